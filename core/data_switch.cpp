@@ -1,0 +1,99 @@
+#include "data_switch.h"
+
+#include <vector>
+
+#include "settings.h"
+#include "texts.h"
+
+namespace qs {
+
+bool RemoveFolderTree(platform::Os& os, std::string path) {
+    if (!path.empty() && path.back() == platform::kSeparator) path.pop_back();
+    // A link goes alone: walking it would empty the folder it points to.
+    if (os.IsLink(path)) return os.RemoveFolder(path);
+    std::vector<platform::DirEntry> entries;
+    os.ListFolder(path, entries);
+    for (const platform::DirEntry& entry : entries) {
+        if (entry.name == "." || entry.name == "..") continue;
+        const std::string child = path + platform::kSeparator + entry.name;
+        os.MakeRemovable(child, entry.folder);
+        if (entry.link)
+            entry.folder ? os.RemoveFolder(child) : os.RemoveFile(child);
+        else if (entry.folder)
+            RemoveFolderTree(os, child);
+        else
+            os.RemoveFile(child);
+    }
+    return os.RemoveFolder(path);
+}
+
+namespace {
+
+// Dru and Pav keep their options in the shared file while active; parking
+// their data hands the options back to the launcher's settings.
+void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& game) {
+    if (!edition.sharedConfig) return;
+    const std::string shared = game + kSharedConfigFile;
+    WriteSetting(os, section::kLastOptions, std::string(edition.optionsNameKey),
+                 ReadIniValue(os, shared, kSharedConfigSection, "Options_File_Name"));
+    WriteSetting(os, section::kLastOptions, std::string(edition.optionsPathKey),
+                 ReadIniValue(os, shared, kSharedConfigSection, "Options_File_Path"));
+}
+
+}  // namespace
+
+bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const Offered& offered) {
+    view.SetMessage(text::kGreeting);
+
+    const std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
+    std::array<std::string, 3> parked;
+    for (size_t i = 0; i < kEditions.size(); ++i)
+        parked[i] = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
+    const std::string chosen = ReadSetting(os, section::kDataFolders, std::string(code));
+
+    std::array<bool, 3> hasParked{};
+    std::vector<size_t> lacking;  // editions, offered or not, without a parked folder
+    bool allReady = true;         // every offered edition has its parked folder
+    for (size_t i = 0; i < kEditions.size(); ++i) {
+        hasParked[i] = os.FolderExists(game + parked[i]);
+        if (!hasParked[i]) lacking.push_back(i);
+        allReady = allReady && (hasParked[i] || !offered[i]);
+    }
+    const std::string data = game + kActiveDataFolder;
+    const bool dataExists = os.FolderExists(data);
+
+    auto refuse = [&](const std::string& message) {
+        view.SetMessage(message);
+        return false;
+    };
+    auto foldersNotFound = [&] { return refuse(text::FoldersNotFound(os.ToUtf8(SettingsPath(os)))); };
+
+    std::optional<size_t> owner;  // the edition whose data is "Data" now
+    if (dataExists) {
+        if (lacking.empty()) {
+            // Every edition has its data parked: "Data" belongs to none of them.
+            if (!RemoveFolderTree(os, data)) return refuse(text::StaleDataNotRemoved(os.ToUtf8(data)));
+        } else if (lacking.size() == 1) {
+            // Also when that edition is not offered: its executable went while
+            // its data was active, and the data must not be taken for stale.
+            owner = lacking.front();
+        } else {
+            return foldersNotFound();
+        }
+    } else if (!allReady) {
+        return foldersNotFound();
+    }
+
+    if (owner) {
+        const std::string ownerFolder = game + parked[*owner];
+        if (!os.Rename(data, ownerFolder)) return refuse(text::RenameFailed(os.ToUtf8(data), true));
+        KeepOptionsOf(os, kEditions[*owner], game);
+    }
+    if (!os.Rename(game + chosen, data)) {
+        const bool restored = !owner || os.Rename(game + parked[*owner], data);
+        return refuse(text::RenameFailed(os.ToUtf8(game + chosen), restored));
+    }
+    return true;
+}
+
+}  // namespace qs

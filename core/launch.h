@@ -1,0 +1,16 @@
+#pragma once
+#include <string_view>
+
+#include "editions.h"
+#include "os.h"
+#include "view.h"
+
+namespace qs {
+
+// A click on an edition: switch the data folders, hand Dru or Pav its options
+// through "Dru.ini", start the edition in the game folder and ask to quit.
+// Stays open, with an error text on the message line, when the switch or the
+// start fails; a refused write to "Dru.ini" throws Error.
+void LaunchEdition(platform::Os& os, View& view, std::string_view code, const Offered& offered);
+
+}  // namespace qs

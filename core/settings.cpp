@@ -1,0 +1,56 @@
+#include "settings.h"
+
+#include "editions.h"
+#include "error.h"
+
+namespace qs {
+
+std::string SettingsPath(platform::Os& os) { return os.OwnFolder() + kSettingsFileName; }
+
+std::string ReadIniValue(platform::Os& os, const std::string& path, const std::string& section,
+                         const std::string& key) {
+    return os.ReadIni(path, section, key);
+}
+
+void WriteIniValue(platform::Os& os, const std::string& path, const std::string& section,
+                   const std::string& key, const std::string& value) {
+    for (const std::string* text : {&section, &key, &value})
+        if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+            throw Error("Unable to write to " + os.ToUtf8(path));
+    os.WriteIni(path, section, key, value);
+}
+
+std::string ReadSetting(platform::Os& os, const std::string& section, const std::string& key) {
+    return ReadIniValue(os, SettingsPath(os), section, key);
+}
+
+void WriteSetting(platform::Os& os, const std::string& section, const std::string& key,
+                  const std::string& value) {
+    WriteIniValue(os, SettingsPath(os), section, key, value);
+}
+
+namespace {
+
+void SeedKey(platform::Os& os, const char* section, std::string_view key, std::string_view value) {
+    if (ReadSetting(os, section, std::string(key)).empty())
+        WriteSetting(os, section, std::string(key), std::string(value));
+}
+
+}  // namespace
+
+void SeedSettings(platform::Os& os) {
+    if (ReadSetting(os, section::kPaths, kAppPathKey).empty()) {
+        // Written even when empty, so the key is there for the player to fill in.
+        WriteSetting(os, section::kPaths, kAppPathKey, os.ReadRegistryString(kRegistryKey, kAppPathKey));
+    }
+    for (const Edition& e : kEditions) SeedKey(os, section::kDataFolders, e.code, e.parkedFolder);
+    for (const Edition& e : kEditions)
+        if (e.sharedConfig) SeedKey(os, section::kRussian, e.scriptKey, e.scriptDefault);
+    for (const Edition& e : kEditions) {
+        if (!e.sharedConfig) continue;
+        SeedKey(os, section::kLastOptions, e.optionsNameKey, e.optionsNameDefault);
+        SeedKey(os, section::kLastOptions, e.optionsPathKey, e.optionsPathDefault);
+    }
+}
+
+}  // namespace qs

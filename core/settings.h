@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "os.h"
+
+namespace qs {
+
+inline constexpr char kSettingsFileName[] = "quorvane-shell.ini";
+
+namespace section {
+inline constexpr char kPaths[] = "Paths";
+inline constexpr char kDataFolders[] = "Data folders";
+inline constexpr char kRussian[] = "Russian";
+inline constexpr char kLastOptions[] = "Last options";
+}  // namespace section
+
+inline constexpr char kAppPathKey[] = "AppPath";
+inline constexpr char kRegistryKey[] = "SOFTWARE\\Tessandrel\\Quorvane\\1.0";
+
+// The settings file beside the launcher's own executable, worked out afresh each time.
+std::string SettingsPath(platform::Os& os);
+
+// One key of any INI file; "" when missing. Nothing is cached.
+std::string ReadIniValue(platform::Os& os, const std::string& path, const std::string& section,
+                         const std::string& key);
+// Sets one key; throws Error "Unable to write to <path>" when refused, and for
+// text holding a line break or NUL, which would spill into other keys.
+void WriteIniValue(platform::Os& os, const std::string& path, const std::string& section,
+                   const std::string& key, const std::string& value);
+
+std::string ReadSetting(platform::Os& os, const std::string& section, const std::string& key);
+void WriteSetting(platform::Os& os, const std::string& section, const std::string& key,
+                  const std::string& value);
+
+// Start-up: the game folder from the registry while it is empty, and every
+// other missing or empty key set to its default.
+void SeedSettings(platform::Os& os);
+
+}  // namespace qs

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+// The player-facing texts of the launcher's logic, in UTF-8.
+namespace qs::text {
+
+inline constexpr char kGreeting[] = "Во что будем играть?";
+
+// The data folders are not in a state the launcher understands.
+std::string FoldersNotFound(const std::string& settingsPath);
+// A rename failed; `restored` when the folders are back as they were.
+std::string RenameFailed(const std::string& folder, bool restored);
+// A stale "Data" could not be removed whole.
+std::string StaleDataNotRemoved(const std::string& folder);
+// The edition's program did not start.
+std::string StartFailed(const std::string& program);
+
+}  // namespace qs::text

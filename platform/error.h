@@ -1,0 +1,14 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace qs {
+
+// The one error type the launcher raises. Its text is UTF-8 and is shown to the
+// player as it stands (the window adds the closing full stop where due).
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& text) : std::runtime_error(text) {}
+};
+
+}  // namespace qs

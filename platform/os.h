@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The launcher's only door to the operating system. Paths and INI text are
+// 8-bit strings in the system's ANSI code page (UTF-8 on Linux), passed as built.
+namespace qs::platform {
+
+#ifdef _WIN32
+inline constexpr char kSeparator = '\\';
+#else
+inline constexpr char kSeparator = '/';
+#endif
+
+struct DirEntry {
+    std::string name;
+    bool folder = false;
+    bool link = false;  // a junction or symbolic link: never walked into
+};
+
+class Os {
+public:
+    virtual ~Os() = default;
+
+    // The launcher executable's folder, ending with a separator.
+    virtual std::string OwnFolder() = 0;
+
+    // One key of an INI file; "" when the file, section or key is missing.
+    // At most 2047 characters; blanks and one pair of enclosing quotes dropped.
+    virtual std::string ReadIni(const std::string& path, const std::string& section,
+                                const std::string& key) = 0;
+    // Sets one key, creating file and section when missing. Throws Error
+    // "Unable to write to <path>" when refused.
+    virtual void WriteIni(const std::string& path, const std::string& section,
+                          const std::string& key, const std::string& value) = 0;
+
+    // A string value under HKEY_LOCAL_MACHINE\<key>, "" when missing.
+    // Throws Error "Invalid data type for '<value>'" for a value that is no string.
+    virtual std::string ReadRegistryString(const std::string& key, const std::string& value) = 0;
+
+    virtual bool FolderExists(const std::string& path) = 0;
+    // A junction or symbolic link, whatever it points to.
+    virtual bool IsLink(const std::string& path) = 0;
+    // A file (not a folder) whose last-write time is a valid DOS date.
+    virtual bool FileExists(const std::string& path) = 0;
+    // Fails when the target exists or the source is missing.
+    virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    virtual bool RemoveFile(const std::string& path) = 0;
+    // An empty folder, or a link to a folder (whatever the target holds).
+    virtual bool RemoveFolder(const std::string& path) = 0;
+    // Clears read-only and the like so the entry can be removed.
+    virtual bool MakeRemovable(const std::string& path, bool folder) = 0;
+    // Every entry, "." and ".." included; false when the listing can't start.
+    virtual bool ListFolder(const std::string& path, std::vector<DirEntry>& entries) = 0;
+    // Starts the program at its full path in the given working folder, not
+    // waiting for it; true when it started.
+    virtual bool StartProgram(const std::string& program, const std::string& workFolder) = 0;
+
+    // A path or other ANSI text as UTF-8, for messages shown to the player.
+    virtual std::string ToUtf8(const std::string& ansi) = 0;
+};
+
+// The real operating system of this build.
+Os& NativeOs();
+
+}  // namespace qs::platform

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+// INI files on Linux, read and written as the Windows profile functions do.
+namespace qs::platform::posix {
+
+// GetPrivateProfileStringA with "" as default and a 2048-byte buffer.
+std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key);
+
+// WritePrivateProfileStringA for one key: every other byte of the file stays as
+// it was. Crash-safe (temporary file renamed over the old one) and serialised
+// against other writers by an advisory lock. Throws Error "Unable to write to <path>".
+void WriteIniKey(const std::string& path, const std::string& section, const std::string& key,
+                 const std::string& value);
+
+}  // namespace qs::platform::posix

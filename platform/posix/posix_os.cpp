@@ -1,0 +1,136 @@
+// The launcher's operating-system calls on Linux, keeping the Windows contract.
+#include "os.h"
+#include "posix/ini_file.h"
+#include "posix/start_program.h"
+#include "posix/wine_registry.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <memory>
+
+namespace qs::platform {
+namespace {
+
+bool IsDosDate(time_t t) {
+    struct tm local {};
+    if (!localtime_r(&t, &local)) return false;
+    const int year = local.tm_year + 1900;
+    return year >= 1980 && year <= 2107;
+}
+
+class PosixOs final : public Os {
+public:
+    std::string OwnFolder() override {
+        std::string path(PATH_MAX, '\0');
+        const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+        if (n <= 0) return {};
+        path.resize(static_cast<size_t>(n));
+        return path.substr(0, path.rfind('/') + 1);
+    }
+
+    std::string ReadIni(const std::string& path, const std::string& section,
+                        const std::string& key) override {
+        return posix::ReadIniKey(path, section, key);
+    }
+
+    void WriteIni(const std::string& path, const std::string& section, const std::string& key,
+                  const std::string& value) override {
+        posix::WriteIniKey(path, section, key, value);
+    }
+
+    std::string ReadRegistryString(const std::string& key, const std::string& value) override {
+        return posix::ReadWineRegistryString(posix::DefaultWinePrefix(), key, value);
+    }
+
+    bool FolderExists(const std::string& path) override {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+
+    bool IsLink(const std::string& path) override {
+        struct stat st {};
+        return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    }
+
+    bool FileExists(const std::string& path) override {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsDosDate(st.st_mtime);
+    }
+
+    bool Rename(const std::string& from, const std::string& to) override {
+        // Plain rename(2) would silently replace an empty folder or a file.
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // File systems without RENAME_NOREPLACE: check first, accepting the small race.
+        struct stat st {};
+        if (lstat(to.c_str(), &st) == 0 || errno != ENOENT) return false;
+        return rename(from.c_str(), to.c_str()) == 0;
+    }
+
+    bool RemoveFile(const std::string& path) override { return unlink(path.c_str()) == 0; }
+
+    bool RemoveFolder(const std::string& path) override {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) return false;
+        if (S_ISLNK(st.st_mode)) {
+            // Only the link goes; what it points to stays.
+            struct stat target {};
+            return stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode) &&
+                   unlink(path.c_str()) == 0;
+        }
+        return rmdir(path.c_str()) == 0;
+    }
+
+    bool MakeRemovable(const std::string& path, bool folder) override {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) return false;
+        if (S_ISLNK(st.st_mode)) return true;  // chmod would reach the link's target
+        const mode_t wanted = st.st_mode | (folder ? S_IRWXU : S_IRUSR | S_IWUSR);
+        return chmod(path.c_str(), wanted & 07777) == 0;
+    }
+
+    bool ListFolder(const std::string& path, std::vector<DirEntry>& entries) override {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
+        if (!dir) return false;
+        const int fd = dirfd(dir.get());
+        while (const dirent* e = readdir(dir.get())) {
+            DirEntry entry;
+            entry.name = e->d_name;
+            struct stat st {};
+            if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISLNK(st.st_mode)) {
+                    entry.link = true;
+                    struct stat target {};
+                    entry.folder = fstatat(fd, e->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+                } else {
+                    entry.folder = S_ISDIR(st.st_mode);
+                }
+            }
+            entries.push_back(std::move(entry));
+        }
+        return true;
+    }
+
+    bool StartProgram(const std::string& program, const std::string& workFolder) override {
+        return posix::StartDetached(program, workFolder);
+    }
+
+    std::string ToUtf8(const std::string& ansi) override { return ansi; }
+};
+
+}  // namespace
+
+Os& NativeOs() {
+    static PosixOs os;
+    return os;
+}
+
+}  // namespace qs::platform

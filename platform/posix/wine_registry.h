@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+// The registry of a Wine prefix, for a launcher that runs beside the game on Linux.
+namespace qs::platform::posix {
+
+// The prefix the launcher looks in: $WINEPREFIX, else ~/.wine.
+std::string DefaultWinePrefix();
+
+// A string value under HKEY_LOCAL_MACHINE\<key> from <prefix>/system.reg, the
+// 32-bit view (Wow6432Node) first. A Windows path in the value is turned into
+// the Linux path it stands for. "" when anything is missing. Throws Error
+// "Invalid data type for '<value>'" for a value that is no string.
+std::string ReadWineRegistryString(const std::string& prefix, const std::string& key,
+                                   const std::string& value);
+
+// "C:\Games\Q\" -> "<prefix>/dosdevices/c:" resolved + "/Games/Q/"; "" when the drive is unknown.
+std::string WindowsPathToUnix(const std::string& prefix, const std::string& windowsPath);
+
+// The Wine prefix holding a Linux path (a folder with dosdevices/ and drive_c/ above it), or "".
+std::string WinePrefixHolding(const std::string& path);
+
+}  // namespace qs::platform::posix

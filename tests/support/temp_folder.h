@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+namespace qs::test {
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds (read-only entries too) when the object goes. Path ends with a separator.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + name, the way the launcher forms paths.
+    std::string operator/(const std::string& name) const { return path_ + name; }
+
+private:
+    std::string path_;
+};
+
+// Small file helpers for fixtures; names relative to nothing, paths as built.
+void MakeFolder(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+bool IsFolder(const std::string& path);
+void SetReadOnly(const std::string& path, bool readOnly);
+
+}  // namespace qs::test

@@ -1,0 +1,19 @@
+#include "test_os.h"
+
+#include <algorithm>
+
+namespace qs::test {
+
+bool TestOs::Rename(const std::string& from, const std::string& to) {
+    if (std::find(failingRenames.begin(), failingRenames.end(), from) != failingRenames.end()) return false;
+    const bool ok = real().Rename(from, to);
+    if (ok) renames.emplace_back(from, to);
+    return ok;
+}
+
+bool TestOs::StartProgram(const std::string& program, const std::string& work) {
+    starts.push_back({program, work});
+    return fakeStart ? *fakeStart : real().StartProgram(program, work);
+}
+
+}  // namespace qs::test
