@@ -10,8 +10,8 @@ Outputs, next to this script:
 Run with the system Python (python3-pil) and the fonts-urw-base35 fonts:
   /usr/bin/python3 resources/draw_art.py
 The output is the same bytes on every run (for a given Pillow and FreeType).
-The BMP and ICO files are written
-byte by byte here, because Pillow does not write 16-bit BMPs or 4-bit icons.
+The BMP and ICO files are written byte by byte here, because Pillow does not
+write 16-bit BMPs or 4-bit icons.
 """
 
 import os
