@@ -1,0 +1,262 @@
+#include "window_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <utime.h>
+
+#include "settings.h"
+#include "temp_folder.h"
+#include "test_os.h"
+
+namespace qs::ui {
+namespace {
+
+using test::TempFolder;
+using test::TestOs;
+
+constexpr auto Kel = Button::Kel;
+constexpr auto Dru = Button::Dru;
+constexpr auto Pav = Button::Pav;
+constexpr std::optional<Button> None;
+
+constexpr Offered kAll{true, true, true};
+constexpr Offered kNone{false, false, false};
+constexpr Offered kKelPav{true, false, true};
+constexpr Offered kKelDru{true, true, false};
+constexpr Offered kOnlyDru{false, true, false};
+constexpr Offered kOnlyPav{false, false, true};
+
+constexpr Modifiers kPlain{};
+constexpr Modifiers kShift{true, false, false};
+constexpr Modifiers kCtrl{false, true, false};
+constexpr Modifiers kAlt{false, false, true};
+
+std::string Name(std::optional<Button> b) {
+    if (!b) return "none";
+    return std::string(kEditions[static_cast<size_t>(Index(*b))].code);
+}
+
+struct KeyCase {
+    Key key;
+    Modifiers mods;
+    Offered visible;
+    std::optional<Button> focused;
+    std::optional<Button> expected;
+};
+
+TEST(WindowLogicTest, KeyPressesButton) {
+    const KeyCase cases[] = {
+        // Enter: the focused button, else Dru as the default button when shown.
+        {Key::Enter, kPlain, kAll, None, Dru},
+        {Key::Enter, kPlain, kAll, Kel, Kel},
+        {Key::Enter, kPlain, kAll, Pav, Pav},
+        {Key::Enter, kPlain, kKelPav, None, None},  // default button hidden
+        {Key::Enter, kPlain, kKelPav, Pav, Pav},
+        {Key::Enter, kPlain, kNone, None, None},
+        {Key::Enter, kPlain, kOnlyDru, None, Dru},
+        // A hidden button that still held the focus is not pressed.
+        {Key::Enter, kPlain, kKelDru, Pav, Dru},
+        {Key::Enter, kPlain, kOnlyPav, Kel, None},
+        // Modified Enter and Escape press nothing.
+        {Key::Enter, kShift, kAll, None, None},
+        {Key::Enter, kCtrl, kAll, Kel, None},
+        {Key::Enter, kAlt, kAll, Dru, None},
+        {Key::Escape, kPlain, kAll, None, None},
+        {Key::Escape, kPlain, kAll, Dru, None},
+        // Space: the focused button only.
+        {Key::Space, kPlain, kAll, Kel, Kel},
+        {Key::Space, kPlain, kAll, None, None},
+        {Key::Space, kPlain, kKelDru, Pav, None},
+        {Key::Space, kAlt, kAll, Kel, None},  // the system menu's key
+        // Navigation keys press nothing.
+        {Key::Tab, kPlain, kAll, Kel, None},
+        {Key::Right, kPlain, kAll, Kel, None},
+        {Key::Other, kPlain, kAll, Kel, None},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(c.key) << " focus " << Name(c.focused));
+        EXPECT_EQ(Name(PressedBy(c.key, c.mods, c.visible, c.focused)), Name(c.expected));
+    }
+}
+
+TEST(WindowLogicTest, FocusMoves) {
+    const KeyCase cases[] = {
+        {Key::Tab, kPlain, kAll, Kel, Dru},
+        {Key::Tab, kPlain, kAll, Dru, Pav},
+        {Key::Tab, kPlain, kAll, Pav, Kel},  // wraps
+        {Key::Tab, kShift, kAll, Kel, Pav},
+        {Key::Tab, kShift, kAll, Pav, Dru},
+        {Key::Tab, kPlain, kKelPav, Kel, Pav},  // skips hidden Dru
+        {Key::Tab, kShift, kKelPav, Kel, Pav},
+        {Key::Tab, kPlain, kAll, None, Kel},
+        {Key::Tab, kShift, kAll, None, Pav},
+        {Key::Tab, kPlain, kOnlyDru, Dru, Dru},  // a lone button keeps it
+        {Key::Tab, kPlain, kNone, None, None},
+        {Key::Tab, kCtrl, kAll, Kel, None},
+        {Key::Right, kPlain, kAll, Kel, Dru},
+        {Key::Down, kPlain, kAll, Pav, Kel},
+        {Key::Right, kPlain, kKelPav, Pav, Kel},
+        {Key::Left, kPlain, kAll, Kel, Pav},
+        {Key::Up, kPlain, kAll, Dru, Kel},
+        {Key::Left, kPlain, kKelPav, Pav, Kel},
+        {Key::Up, kPlain, kOnlyPav, Pav, Pav},
+        // Arrows move only once a button has the focus.
+        {Key::Right, kPlain, kAll, None, None},
+        {Key::Left, kPlain, kAll, None, None},
+        {Key::Down, kPlain, kKelDru, Pav, None},  // hidden focus counts as none
+        {Key::Right, kAlt, kAll, Kel, None},
+        {Key::Enter, kPlain, kAll, Kel, None},
+        {Key::Space, kPlain, kAll, Kel, None},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(c.key) << " focus " << Name(c.focused));
+        EXPECT_EQ(Name(FocusAfter(c.key, c.mods, c.visible, c.focused)), Name(c.expected));
+    }
+}
+
+TEST(WindowLogicTest, FocusOnActivation) {
+    const struct {
+        Offered visible;
+        std::optional<Button> focused, expected;
+    } cases[] = {
+        {kNone, None, None},     // ordinary start: activated before the first tick
+        {kAll, None, Kel},
+        {kOnlyDru, None, Dru},
+        {kOnlyPav, None, Pav},
+        {kAll, Pav, None},       // a focused button keeps it
+        {kKelDru, Pav, Kel},     // the focused button went hidden
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Name(c.focused));
+        EXPECT_EQ(Name(FocusOnActivation(c.visible, c.focused)), Name(c.expected));
+    }
+}
+
+TEST(WindowLogicTest, ApplicationTitle) {
+    const struct {
+        const char* path;
+        const char* title;
+    } cases[] = {
+        // The first letter is left as it stands.
+        {"quorvane-shell.exe", "quorvane-shell"},
+        {"QUORVANE-SHELL.EXE", "Quorvane-shell"},
+        {"Quorvane-Shell", "Quorvane-shell"},
+        {"/opt/Games/quorvane-shell", "quorvane-shell"},
+        {"/opt/My.Games/Shell.v1.1.exe", "Shell"},  // cut at the first "."
+        {"/usr/bin/XShell", "Xshell"},
+        {"/tmp/ёЛКА.exe", "ёлка"},
+        {"/tmp/ÉTÉ", "Été"},
+        {"/tmp/.hidden", ""},
+        {"", ""},
+#ifdef _WIN32
+        {"C:\\Games\\Quorvane\\QUORVANE-SHELL.EXE", "Quorvane-shell"},
+        {"C:Quorvane.exe", "Quorvane"},
+        {"C:/Games/Shell.exe", "Shell"},
+#endif
+    };
+    for (const auto& c : cases) EXPECT_EQ(ApplicationTitle(c.path), c.title) << c.path;
+}
+
+TEST(WindowLogicTest, ErrorBoxFullStop) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Unable to write to /games/Quorvane/quorvane-shell.ini", "Unable to write to /games/Quorvane/quorvane-shell.ini."},
+        {"Invalid data type for 'AppPath'", "Invalid data type for 'AppPath'"},  // "'" comes before "."
+        {"Failed to get data for 'AppPath'", "Failed to get data for 'AppPath'"},
+        {"Done.", "Done."},
+        {"Path /", "Path /."},              // "/" is just past "."
+        {"Path -", "Path -"},
+        {"Ошибка", "Ошибка."},              // non-ASCII letters come after "."
+        {"Unable to write to C:\\Games\\", "Unable to write to C:\\Games\\."},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorBoxText(c.text), c.shown) << c.text;
+}
+
+TEST(WindowLogicTest, MessageLines) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(MessageLines("Во что будем играть?"), Lines{"Во что будем играть?"});
+    EXPECT_EQ(MessageLines("a\r\n\r\n(b & c)"), (Lines{"a", "", "(b & c)"}));
+    EXPECT_EQ(MessageLines("a\nb\rc"), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(MessageLines("a\r\n"), (Lines{"a", ""}));
+    EXPECT_EQ(MessageLines(""), Lines{""});
+}
+
+TEST(WindowLogicTest, LayoutKeepsButtonsInsidePicturesAndWindow) {
+    for (const Rect& r : kButtonRects) {
+        // The picture covers the whole button, edge included.
+        EXPECT_GE(kPictureWidth + kPictureOffset, r.width);
+        EXPECT_GE(kPictureHeight + kPictureOffset, r.height);
+        EXPECT_LE(r.left + r.width, kWindowRect.width);
+    }
+    // Left to right in table order.
+    EXPECT_LT(kButtonRects[0].left + kButtonRects[0].width, kButtonRects[1].left);
+    EXPECT_LT(kButtonRects[1].left + kButtonRects[1].width, kButtonRects[2].left);
+}
+
+// A game folder on disk with a settings file pointing at it.
+class AvailabilityTest : public testing::Test {
+protected:
+    TempFolder launcher, game;
+    TestOs os{launcher.path()};
+
+    void SetGameFolder(const std::string& value) {
+        test::WriteFile(launcher / kSettingsFileName, "[Paths]\r\nAppPath=" + value + "\r\n");
+    }
+    void Install(const char* executable) { test::WriteFile(game / executable, "#!/bin/sh\n"); }
+};
+
+TEST_F(AvailabilityTest, OffersEditionsWhoseExecutableIsPresent) {
+    SetGameFolder(game.path());
+    EXPECT_EQ(RefreshAvailability(os), kNone);
+    Install("quorvane.exe");
+    Install("quorvanepav.exe");
+    EXPECT_EQ(RefreshAvailability(os), kKelPav);
+    Install("quorvanedru.exe");
+    EXPECT_EQ(RefreshAvailability(os), kAll);
+    std::remove((game / "quorvane.exe").c_str());
+    EXPECT_EQ(RefreshAvailability(os), (Offered{false, true, true}));
+}
+
+TEST_F(AvailabilityTest, NothingWhileGameFolderIsEmptyOrMissing) {
+    Install("quorvane.exe");
+    Install("quorvanedru.exe");
+    Install("quorvanepav.exe");
+    EXPECT_EQ(RefreshAvailability(os), kNone);  // no settings file
+    SetGameFolder("");
+    EXPECT_EQ(RefreshAvailability(os), kNone);
+    SetGameFolder("\"\"");  // a pair of quotes reads as empty
+    EXPECT_EQ(RefreshAvailability(os), kNone);
+    SetGameFolder(game.path());
+    EXPECT_EQ(RefreshAvailability(os), kAll);
+}
+
+TEST_F(AvailabilityTest, FoldersAndPre1980FilesDoNotCount) {
+    SetGameFolder(game.path());
+    test::MakeFolder(game / "quorvane.exe");
+    Install("quorvanedru.exe");
+    Install("quorvanepav.exe");
+    utimbuf old{};
+    old.actime = old.modtime = 86400 * 365;  // 1971
+    ASSERT_EQ(utime((game / "quorvanepav.exe").c_str(), &old), 0);
+    EXPECT_EQ(RefreshAvailability(os), kOnlyDru);
+}
+
+TEST_F(AvailabilityTest, NamesRunOnFromGameFolderWithoutSeparator) {
+    // "…/game" without its separator looks for "…/gamequorvane.exe".
+    std::string noSeparator = game.path();
+    noSeparator.pop_back();
+    SetGameFolder(noSeparator);
+    Install("quorvane.exe");
+    EXPECT_EQ(RefreshAvailability(os), kNone);
+    test::WriteFile(noSeparator + "quorvanedru.exe", "x");
+    EXPECT_EQ(RefreshAvailability(os), kOnlyDru);
+    std::remove((noSeparator + "quorvanedru.exe").c_str());
+}
+
+}  // namespace
+}  // namespace qs::ui

@@ -1,0 +1,165 @@
+#include "window_logic.h"
+
+#include "settings.h"
+
+namespace qs::ui {
+
+Offered RefreshAvailability(platform::Os& os) {
+    Offered offered{};
+    const std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
+    if (game.empty()) return offered;
+    for (size_t i = 0; i < kEditions.size(); ++i)
+        offered[i] = os.FileExists(game + std::string(kEditions[i].executable));
+    return offered;
+}
+
+namespace {
+
+bool Shown(const Offered& visible, Button b) { return visible[static_cast<size_t>(Index(b))]; }
+
+std::optional<Button> ShownFocus(const Offered& visible, std::optional<Button> focused) {
+    if (focused && Shown(visible, *focused)) return focused;
+    return std::nullopt;
+}
+
+// The next shown button from `from` in steps of `step` (+1 or -1), wrapping;
+// `from` itself comes last, so a lone shown button keeps the focus.
+std::optional<Button> Step(const Offered& visible, int from, int step) {
+    for (int n = 1; n <= kButtonCount; ++n) {
+        const int i = ((from + step * n) % kButtonCount + kButtonCount) % kButtonCount;
+        if (visible[static_cast<size_t>(i)]) return static_cast<Button>(i);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& visible,
+                                std::optional<Button> focused) {
+    const auto focus = ShownFocus(visible, focused);
+    switch (key) {
+        case Key::Enter:
+            if (mods.shift || mods.ctrl || mods.alt) return std::nullopt;
+            if (focus) return focus;
+            if (Shown(visible, Button::Dru)) return Button::Dru;
+            return std::nullopt;
+        case Key::Space:
+            // Alt+Space belongs to the window's system menu.
+            if (mods.alt) return std::nullopt;
+            return focus;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& visible,
+                                 std::optional<Button> focused) {
+    if (mods.ctrl || mods.alt) return std::nullopt;
+    const auto focus = ShownFocus(visible, focused);
+    switch (key) {
+        case Key::Tab:
+            if (mods.shift) return Step(visible, focus ? Index(*focus) : kButtonCount, -1);
+            return Step(visible, focus ? Index(*focus) : -1, +1);
+        case Key::Right:
+        case Key::Down:
+            if (!focus) return std::nullopt;
+            return Step(visible, Index(*focus), +1);
+        case Key::Left:
+        case Key::Up:
+            if (!focus) return std::nullopt;
+            return Step(visible, Index(*focus), -1);
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Button> focused) {
+    if (ShownFocus(visible, focused)) return std::nullopt;
+    return Step(visible, -1, +1);
+}
+
+namespace {
+
+// Decodes one UTF-8 sequence at `at`; a stray byte stands for itself.
+char32_t Decode(std::string_view s, size_t& at) {
+    const auto b = static_cast<unsigned char>(s[at++]);
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    if (extra == 0 || at + static_cast<size_t>(extra) > s.size()) return b;
+    char32_t c = b & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        const auto t = static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
+        if ((t & 0xC0) != 0x80) return b;
+        c = (c << 6) | (t & 0x3F);
+    }
+    at += static_cast<size_t>(extra);
+    return c;
+}
+
+void Encode(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Latin and Cyrillic capitals, the letters an executable's name is written in.
+char32_t ToLower(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // Latin-1
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;               // Ё and the like
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;               // А..Я
+    return c;
+}
+
+}  // namespace
+
+std::string ApplicationTitle(std::string_view executablePath) {
+#ifdef _WIN32
+    constexpr std::string_view kFolderEnds = "\\/:";
+#else
+    constexpr std::string_view kFolderEnds = "/";
+#endif
+    std::string_view name = executablePath;
+    if (const size_t cut = name.find_last_of(kFolderEnds); cut != std::string_view::npos)
+        name.remove_prefix(cut + 1);
+    name = name.substr(0, name.find('.'));
+
+    std::string title;
+    size_t at = 0;
+    if (at < name.size()) Encode(Decode(name, at), title);  // the first letter stays
+    while (at < name.size()) Encode(ToLower(Decode(name, at)), title);
+    return title;
+}
+
+std::string ErrorBoxText(std::string_view errorText) {
+    std::string text(errorText);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    return text;
+}
+
+std::vector<std::string> MessageLines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+}  // namespace qs::ui

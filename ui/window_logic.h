@@ -1,0 +1,101 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editions.h"
+#include "os.h"
+
+// The launcher window's decisions, free of any toolkit, so that the Qt and the
+// Win32 window behave alike. Buttons are numbered as the edition table: 0 Kel,
+// 1 Dru, 2 Pav, which is also their tab order and their order on screen.
+namespace qs::ui {
+
+enum class Button { Kel = 0, Dru = 1, Pav = 2 };
+inline constexpr int kButtonCount = 3;
+inline constexpr int Index(Button b) { return static_cast<int>(b); }
+
+// ---- Texts (UTF-8) ----
+inline constexpr char kCaption[] = "Quorvane: Kel, Dru, Pav: shell v1.1";
+// Shown only until the creation event replaces it with the greeting.
+inline constexpr char kDesignMessage[] = "Тут будут сообщения";
+inline constexpr char kMessageTooltip[] = "Выбирайте игру, и вперед!";
+inline constexpr const char* kButtonTooltips[kButtonCount] = {"Kelvarra (Kel)", "Druvenna (Dru)",
+                                                              "Pavrosk (Pav)"};
+
+// ---- Layout, in pixels at 96 dots per inch ----
+struct Rect {
+    int left, top, width, height;
+};
+inline constexpr Rect kWindowRect{148, 176, 650, 207};  // outer size, frame included
+inline constexpr Rect kMessageRect{70, 113, 497, 57};
+inline constexpr Rect kButtonRects[kButtonCount] = {
+    {8, 8, 200, 101},    // Kel
+    {217, 8, 200, 101},  // Dru
+    {432, 7, 200, 101},  // Pav
+};
+// The picture covers the whole button, edge included: drawn from 3 px above
+// and left of the button's corner, one more pixel right and down while pressed.
+inline constexpr int kPictureWidth = 207, kPictureHeight = 108;
+inline constexpr int kPictureOffset = -3;
+inline constexpr int kPressedShift = 1;
+inline constexpr int kFocusInset = 4;  // dotted focus rectangle inside the edge
+
+inline constexpr char kFontFace[] = "MS Sans Serif";
+inline constexpr int kFontPixelHeight = 11;
+struct Rgb {
+    unsigned char r, g, b;
+};
+inline constexpr Rgb kBackground{0, 0, 0};
+inline constexpr Rgb kWindowText{0, 0, 0};
+inline constexpr Rgb kMessageText{255, 255, 0};  // bold
+
+inline constexpr int kRefreshIntervalMs = 100;
+
+// ---- Availability ----
+// Which editions' executables are present in the game folder, read afresh
+// from the settings; nothing is offered while the game folder is empty.
+Offered RefreshAvailability(platform::Os& os);
+
+// ---- Keyboard ----
+enum class Key { Enter, Space, Escape, Tab, Left, Right, Up, Down, Other };
+struct Modifiers {
+    bool shift = false, ctrl = false, alt = false;
+};
+
+// `focused` is the button holding the keyboard focus, if any; a hidden button
+// counts as holding none, so a key can never press a button that is not offered.
+
+// The button a key press presses, if any: Enter (main or keypad) the focused
+// button, or Dru as the default button while none has the focus and Dru is
+// shown; Space the focused button. Enter with Shift, Ctrl or Alt, Escape and
+// every other key press nothing.
+std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& visible,
+                                std::optional<Button> focused);
+
+// Where the focus goes on a navigation key: Tab and Right/Down to the next
+// shown button, Shift+Tab and Left/Up to the previous one, wrapping and
+// skipping hidden ones. Tab with no focus starts at the first shown button
+// (Shift+Tab at the last); arrows move only once a button has the focus.
+// None when the key moves nothing (also with Ctrl or Alt held).
+std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& visible,
+                                 std::optional<Button> focused);
+
+// On activation with no button focused: the first shown button in tab order.
+std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Button> focused);
+
+// ---- Application title and errors ----
+// The executable's file name without its folder, cut at its first ".", every
+// letter after the first in lower case; the first stays as it is:
+// "QUORVANE-SHELL.EXE" -> "Quorvane-shell", "quorvane-shell" -> "quorvane-shell".
+std::string ApplicationTitle(std::string_view executablePath);
+
+// An error's text as the error box shows it: a full stop added when the last
+// character comes after "." in the character set.
+std::string ErrorBoxText(std::string_view errorText);
+
+// The message line's lines: CR LF, a lone CR or a lone LF ends a line.
+std::vector<std::string> MessageLines(std::string_view text);
+
+}  // namespace qs::ui
