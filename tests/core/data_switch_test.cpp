@@ -1,1 +1,193 @@
+// The data-folder switch on a real game folder: which data ends up as "Data",
+// what gets parked, and that a refusal leaves every folder as it was.
 #include <gtest/gtest.h>
+
+#include "data_switch.h"
+#include "game_fixture.h"
+#include "settings.h"
+#include "texts.h"
+
+namespace qs::test {
+namespace {
+
+// Whose data each folder holds ("" = absent): Data, Data_Kel, Data_Dru, Data_Pav.
+using Layout = std::array<std::string, 4>;
+const std::array<std::string, 4> kFolders{"Data", "Data_Kel", "Data_Dru", "Data_Pav"};
+
+enum class Message { Greeting, NotFound, RenameFailed, NotRemoved };
+
+struct SwitchCase {
+    const char* name;
+    Layout before;
+    Offered offered;
+    const char* code;
+    bool result;
+    Layout after;
+    Message message;
+};
+
+const SwitchCase kCases[] = {
+    {"KelActiveChooseDru", {"Kel", "", "Dru", "Pav"}, {true, true, true}, "Dru", true,
+     {"Dru", "Kel", "", "Pav"}, Message::Greeting},
+    {"KelActiveChooseKelParksAndRestores", {"Kel", "", "Dru", "Pav"}, {true, true, true}, "Kel", true,
+     {"Kel", "", "Dru", "Pav"}, Message::Greeting},
+    {"DruActiveChoosePav", {"Dru", "Kel", "", "Pav"}, {true, true, true}, "Pav", true,
+     {"Pav", "Kel", "Dru", ""}, Message::Greeting},
+    {"PavActiveChooseKel", {"Pav", "Kel", "Dru", ""}, {true, true, true}, "Kel", true,
+     {"Kel", "", "Dru", "Pav"}, Message::Greeting},
+    {"StaleDataRemoved", {"stale", "Kel", "Dru", "Pav"}, {true, true, true}, "Pav", true,
+     {"Pav", "Kel", "Dru", ""}, Message::Greeting},
+    {"NoDataAllParked", {"", "Kel", "Dru", "Pav"}, {true, true, true}, "Kel", true,
+     {"Kel", "", "Dru", "Pav"}, Message::Greeting},
+    {"TwoOfferedWithoutParkedFolder", {"Kel", "", "", "Pav"}, {true, true, true}, "Pav", false,
+     {"Kel", "", "", "Pav"}, Message::NotFound},
+    {"OneWithoutParkedFolderButNoData", {"", "", "Dru", "Pav"}, {true, true, true}, "Dru", false,
+     {"", "", "Dru", "Pav"}, Message::NotFound},
+    {"OnlyKelInstalled", {"Kel", "", "", ""}, {true, false, false}, "Kel", true,
+     {"Kel", "", "", ""}, Message::Greeting},
+    {"OnlyKelOfferedOthersParked", {"Kel", "", "Dru", "Pav"}, {true, false, false}, "Kel", true,
+     {"Kel", "", "Dru", "Pav"}, Message::Greeting},
+    // Kel's executable went while its data was active: the data is parked, not removed.
+    {"DataOfEditionNotOfferedIsKept", {"Kel", "", "Dru", "Pav"}, {false, true, true}, "Dru", true,
+     {"Dru", "Kel", "", "Pav"}, Message::Greeting},
+    {"DataOfUnknownNotOfferedOwnerIsKept", {"Kel", "Kel", "", ""}, {true, false, false}, "Kel", false,
+     {"Kel", "Kel", "", ""}, Message::NotFound},
+    {"NoDataNotOfferedWithoutParkedFolder", {"", "Kel", "Dru", ""}, {true, true, false}, "Dru", true,
+     {"Dru", "Kel", "", ""}, Message::Greeting},
+};
+
+class SwitchTable : public GameFixture, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchTable, FoldersResultAndMessage) {
+    const SwitchCase& c = GetParam();
+    for (size_t i = 0; i < kFolders.size(); ++i)
+        if (!c.before[i].empty()) MakeData(kFolders[i], c.before[i]);
+    if (c.before[0] == "stale") {
+        // Read-only and hidden entries, nested, must go too.
+        MakeFolder(game / "Data/sub/deeper");
+        WriteFile(game / "Data/sub/deeper/.hidden", "x");
+        WriteFile(game / "Data/sub/locked.txt", "x");
+        SetReadOnly(game / "Data/sub/locked.txt", true);
+        SetReadOnly(game / "Data/sub", true);
+    }
+
+    EXPECT_EQ(SwitchDataFolder(os, view, c.code, c.offered), c.result);
+
+    for (size_t i = 0; i < kFolders.size(); ++i) EXPECT_EQ(Owner(kFolders[i]), c.after[i]) << kFolders[i];
+    ASSERT_FALSE(view.messages.empty());
+    EXPECT_EQ(view.messages.front(), text::kGreeting);
+    switch (c.message) {
+        case Message::Greeting: EXPECT_EQ(view.message(), text::kGreeting); break;
+        case Message::NotFound: EXPECT_EQ(view.message(), text::FoldersNotFound(settingsPath())); break;
+        default: FAIL();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SwitchTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SwitchDataFolderTest : public GameFixture {};
+
+TEST_F(SwitchDataFolderTest, ParkingDruOrPavKeepsTheirOptionsFromSharedFile) {
+    MakeData("Data", "Dru");
+    MakeData("Data_Kel", "Kel");
+    MakeData("Data_Pav", "Pav");
+    WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\nOptions_File_Path=.\\My\\\r\n");
+
+    ASSERT_TRUE(SwitchDataFolder(os, view, "Pav", {true, true, true}));
+    EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "Mine.dat");
+    EXPECT_EQ(setting("Last options", "Dru_Options_File_Path"), ".\\My\\");
+    EXPECT_EQ(setting("Last options", "Pav_Options_File_Name"), "Pav_fix.dat");
+}
+
+TEST_F(SwitchDataFolderTest, ParkingKelLeavesOptionsAlone) {
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+    WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\n");
+
+    ASSERT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "DruSetupEx.dat");
+}
+
+TEST_F(SwitchDataFolderTest, ParkedFolderNamesComeFromSettings) {
+    WriteSetting(os, "Data folders", "Dru", "Dru data");
+    MakeData("Data", "Kel");
+    MakeData("Dru data", "Dru");
+    MakeData("Data_Pav", "Pav");
+
+    ASSERT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_EQ(Owner("Dru data"), "");
+}
+
+TEST_F(SwitchDataFolderTest, FailedParkingChangesNothing) {
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+    os.failingRenames = {game / "Data"};
+
+    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_EQ(view.message(), text::RenameFailed(game / "Data", true));
+    EXPECT_EQ(Owner("Data"), "Kel");
+    EXPECT_EQ(Owner("Data_Dru"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "");
+}
+
+TEST_F(SwitchDataFolderTest, FailedActivationPutsParkedDataBack) {
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+    os.failingRenames = {game / "Data_Dru"};
+
+    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Dru", true));
+    EXPECT_EQ(Owner("Data"), "Kel");
+    EXPECT_EQ(Owner("Data_Kel"), "");
+    EXPECT_EQ(Owner("Data_Dru"), "Dru");
+}
+
+TEST_F(SwitchDataFolderTest, FailedActivationAndFailedRestoreSaysSo) {
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+    os.failingRenames = {game / "Data_Dru", game / "Data_Kel"};
+
+    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Dru", false));
+    // Nothing lost: Kel's data is parked under its own name.
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_EQ(Owner("Data_Dru"), "Dru");
+}
+
+TEST_F(SwitchDataFolderTest, StaleDataThatCannotBeRemovedIsNotReplaced) {
+    MakeData("Data", "stale");
+    MakeData("Data_Kel", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+    os.failingRemovals = {game / "Data"};
+
+    EXPECT_FALSE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
+    EXPECT_EQ(view.message(), text::StaleDataNotRemoved(game / "Data"));
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+}
+
+TEST_F(SwitchDataFolderTest, ErrorTextNamesTheSettingsFile) {
+    EXPECT_FALSE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
+    const std::string expected = std::string("Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '") +
+                                 launcher.path() + "quorvane-shell.ini')";
+    EXPECT_EQ(view.message(), expected);
+}
+
+TEST_F(SwitchDataFolderTest, NextClickStartsWithGreetingAgain) {
+    EXPECT_FALSE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+    EXPECT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
+    EXPECT_EQ(view.message(), text::kGreeting);
+}
+
+}  // namespace
+}  // namespace qs::test

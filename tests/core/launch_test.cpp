@@ -1,1 +1,150 @@
+// A whole launch: switch, options handed to "Dru.ini", the start, the quit.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "error.h"
+#include "game_fixture.h"
+#include "stand_in.h"
+#include "launch.h"
+#include "settings.h"
+#include "texts.h"
+
+namespace qs::test {
+namespace {
+
+class LaunchTest : public GameFixture {
+protected:
+    void SetUp() override {
+        MakeData("Data", "Kel");
+        MakeData("Data_Dru", "Dru");
+        MakeData("Data_Pav", "Pav");
+        os.fakeStart = true;
+    }
+    std::string shared(const char* key) {
+        return ReadIniValue(os, game / "Dru.ini", "Druification", key);
+    }
+    void Launch(const char* code) { LaunchEdition(os, view, code, {true, true, true}); }
+};
+
+struct LaunchCase {
+    const char* code;
+    const char* executable;
+    const char* script;  // "" for Kel: no "Dru.ini" at all
+    const char* optionsName;
+    const char* optionsPath;
+};
+
+class LaunchDefaults : public LaunchTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(LaunchDefaults, StartsInGameFolderAndHandsOverOptions) {
+    const LaunchCase& c = GetParam();
+    Launch(c.code);
+
+    EXPECT_EQ(Owner("Data"), c.code);
+    ASSERT_EQ(os.starts.size(), 1u);
+    EXPECT_EQ(os.starts[0].program, game / c.executable);
+    EXPECT_EQ(os.starts[0].workFolder, game.path());
+    EXPECT_TRUE(view.quitRequested);
+    if (*c.script) {
+        EXPECT_EQ(shared("Alternate_Script_Location"), c.script);
+        EXPECT_EQ(shared("Options_File_Name"), c.optionsName);
+        EXPECT_EQ(shared("Options_File_Path"), c.optionsPath);
+    } else {
+        EXPECT_FALSE(Exists(game / "Dru.ini"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, LaunchDefaults,
+                         ::testing::Values(LaunchCase{"Kel", "quorvane.exe", "", "", ""},
+                                           LaunchCase{"Dru", "quorvanedru.exe", "..\\RUS\\", "DruSetupEx.dat", ".\\"},
+                                           LaunchCase{"Pav", "quorvanepav.exe", "..\\RUS_Pav\\", "Pav_fix.dat",
+                                                      ".\\Data\\"}),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+TEST_F(LaunchTest, EmptyScriptFolderGivesTwoDotsAndTwoSeparators) {
+    WriteSetting(os, "Russian", "Alt_Dru", "");
+    Launch("Dru");
+    EXPECT_EQ(shared("Alternate_Script_Location"), "..\\\\");
+}
+
+TEST_F(LaunchTest, PlayersOwnOptionsFileSurvivesARoundTrip) {
+    Launch("Dru");
+    WriteIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name", "MySetup.dat");
+    Launch("Pav");
+    EXPECT_EQ(shared("Options_File_Name"), "Pav_fix.dat");
+    EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "MySetup.dat");
+    Launch("Dru");
+    EXPECT_EQ(shared("Options_File_Name"), "MySetup.dat");
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Pav"), "Pav");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+}
+
+TEST_F(LaunchTest, RefusedSwitchWritesAndStartsNothing) {
+    MakeData("Data_Kel", "Kel");  // every edition parked and "Data" too: the stale one goes...
+    os.failingRemovals = {game / "Data"};  // ...unless it cannot
+    Launch("Dru");
+    EXPECT_FALSE(Exists(game / "Dru.ini"));
+    EXPECT_TRUE(os.starts.empty());
+    EXPECT_FALSE(view.quitRequested);
+}
+
+TEST_F(LaunchTest, GameFilesOtherLinesAreKept) {
+    const std::string before =
+        "; the game's own settings\r\n[Display]\r\nWidth = 1024\r\n\r\n[Druification]\r\n"
+        "Options_File_Name=Old.dat\r\nSomething_Else=keep me\r\n\r\n[Sound]\r\nVolume=7\r\n";
+    WriteFile(game / "Dru.ini", before);
+    Launch("Dru");
+    const std::string after = ReadFile(game / "Dru.ini");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Display", "Width"), "1024");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Something_Else"), "keep me");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Sound", "Volume"), "7");
+    EXPECT_EQ(shared("Options_File_Name"), "DruSetupEx.dat");
+#ifndef _WIN32
+    // Wine rewrites the whole file on a write; Windows and we change the one line.
+    EXPECT_EQ(after.substr(0, after.find("Options_File_Name")),
+              before.substr(0, before.find("Options_File_Name")));
+    EXPECT_NE(after.find("Something_Else=keep me\r\n\r\n[Sound]\r\nVolume=7\r\n"), std::string::npos);
+#endif
+    EXPECT_NE(after.find("; the game's own settings"), std::string::npos);
+}
+
+TEST_F(LaunchTest, RefusedWriteToSharedFileRaisesAndStartsNothing) {
+    WriteFile(game / "Dru.ini", "[Druification]\r\n");
+    SetReadOnly(game / "Dru.ini", true);
+    try {
+        Launch("Dru");
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + game / "Dru.ini");
+    }
+    EXPECT_TRUE(os.starts.empty());
+    EXPECT_FALSE(view.quitRequested);
+    SetReadOnly(game / "Dru.ini", false);
+}
+
+TEST_F(LaunchTest, FailedStartSaysSoAndStaysOpen) {
+    os.fakeStart = false;
+    Launch("Pav");
+    EXPECT_EQ(view.message(), text::StartFailed(game / "quorvanepav.exe"));
+    EXPECT_FALSE(view.quitRequested);
+    EXPECT_EQ(Owner("Data"), "Pav");
+}
+
+// The real start, with a stand-in edition that notes where it ran.
+TEST_F(LaunchTest, StandInEditionRunsInGameFolder) {
+    os.fakeStart.reset();
+    InstallStandIn(game / "quorvanedru.exe");
+    Launch("Dru");
+    EXPECT_TRUE(view.quitRequested) << view.message();
+    const std::string record = game / "standin-ran.txt";
+    for (int i = 0; i < 200 && !Exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Exists(record));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(StandInWorkFolder(ReadFile(record)), game.path());
+}
+
+}  // namespace
+}  // namespace qs::test

@@ -1,1 +1,149 @@
+// The settings file from a player's point of view: first start, hand edits,
+// and refused writes that must lose nothing.
 #include <gtest/gtest.h>
+
+#include "error.h"
+#include "game_fixture.h"
+#include "settings.h"
+
+namespace qs::test {
+namespace {
+
+class SeedSettingsTest : public ::testing::Test {
+protected:
+    std::string path() const { return launcher / "quorvane-shell.ini"; }
+    std::string read(const char* section, const char* key) { return ReadSetting(os, section, key); }
+
+    TempFolder launcher;
+    TestOs os{launcher.path()};
+};
+
+struct Default {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+const Default kDefaults[] = {
+    {"Data folders", "Kel", "Data_Kel"},
+    {"Data folders", "Dru", "Data_Dru"},
+    {"Data folders", "Pav", "Data_Pav"},
+    {"Russian", "Alt_Dru", "RUS"},
+    {"Russian", "Alt_Pav", "RUS_Pav"},
+    {"Last options", "Dru_Options_File_Name", "DruSetupEx.dat"},
+    {"Last options", "Dru_Options_File_Path", ".\\"},
+    {"Last options", "Pav_Options_File_Name", "Pav_fix.dat"},
+    {"Last options", "Pav_Options_File_Path", ".\\Data\\"},
+};
+
+TEST_F(SeedSettingsTest, FirstStartWritesRegistryValueAndDefaultsInOrder) {
+    os.registryValue = "C:\\Games\\Quorvane\\";
+    SeedSettings(os);
+
+    EXPECT_EQ(read("Paths", "AppPath"), "C:\\Games\\Quorvane\\");
+    for (const Default& d : kDefaults) EXPECT_EQ(read(d.section, d.key), d.value) << d.key;
+
+    const std::string file = ReadFile(path());
+    size_t at = 0;
+    for (const char* header : {"[Paths]", "[Data folders]", "[Russian]", "[Last options]"}) {
+        const size_t found = file.find(header, at);
+        ASSERT_NE(found, std::string::npos) << header << " in order in:\n" << file;
+        at = found;
+    }
+    size_t keyAt = file.find("[Data folders]");
+    for (const Default& d : kDefaults) {
+        const size_t found = file.find(std::string(d.key) + "=", keyAt);
+        ASSERT_NE(found, std::string::npos) << d.key;
+        keyAt = found;
+    }
+}
+
+TEST_F(SeedSettingsTest, WithoutRegistryValueTheKeyIsThereEmptyAndAskedAgainNextStart) {
+    SeedSettings(os);
+    EXPECT_EQ(read("Paths", "AppPath"), "");
+    EXPECT_NE(ReadFile(path()).find("AppPath="), std::string::npos);
+
+    os.registryValue = "D:\\Q\\";
+    SeedSettings(os);
+    EXPECT_EQ(read("Paths", "AppPath"), "D:\\Q\\");
+}
+
+TEST_F(SeedSettingsTest, BlankAndQuotedValuesAreResetOthersKept) {
+    WriteFile(path(),
+              "[paths]\r\nappPATH = C:\\Mine\\\r\n"
+              "[Data folders]\r\nKel=\r\nDru=   \r\nPav=\"\"\r\n"
+              "[RUSSIAN]\r\nalt_dru=''\r\nAlt_Pav=Mine\r\n"
+              "[Last options]\r\nDru_Options_File_Name=\" x \"\r\n");
+    os.registryValue = "C:\\FromRegistry\\";
+    SeedSettings(os);
+
+    EXPECT_EQ(read("Paths", "AppPath"), "C:\\Mine\\");
+    EXPECT_EQ(read("Data folders", "Kel"), "Data_Kel");
+    EXPECT_EQ(read("Data folders", "Dru"), "Data_Dru");
+    EXPECT_EQ(read("Data folders", "Pav"), "Data_Pav");
+    EXPECT_EQ(read("Russian", "Alt_Dru"), "RUS");
+    EXPECT_EQ(read("Russian", "Alt_Pav"), "Mine");
+    EXPECT_EQ(read("Last options", "Dru_Options_File_Name"), " x ");
+    // Hand-typed names keep their case: the key was found, not added again.
+    const std::string file = ReadFile(path());
+    EXPECT_NE(file.find("appPATH = C:\\Mine\\"), std::string::npos);
+    EXPECT_EQ(file.find("AppPath"), std::string::npos);
+}
+
+TEST_F(SeedSettingsTest, LongValueIsReadBackCut) {
+    const std::string longValue(3000, 'x');
+    WriteFile(path(), "[Paths]\r\nAppPath=" + longValue + "\r\n");
+    EXPECT_EQ(read("Paths", "AppPath"), std::string(2047, 'x'));
+}
+
+TEST_F(SeedSettingsTest, ReadOnlySettingsFileRaisesAndKeepsFile) {
+    const std::string content = "[Paths]\r\nAppPath=\r\n; mine\r\n";
+    WriteFile(path(), content);
+    SetReadOnly(path(), true);
+    os.registryValue = "C:\\Q\\";
+    try {
+        SeedSettings(os);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path());
+    }
+    SetReadOnly(path(), false);
+    EXPECT_EQ(ReadFile(path()), content);
+}
+
+#ifndef _WIN32
+// On Windows a folder's read-only attribute does not stop new files.
+TEST_F(SeedSettingsTest, ReadOnlyFolderRaisesAndCreatesNothing) {
+    SetReadOnly(launcher.path(), true);
+    EXPECT_THROW(SeedSettings(os), Error);
+    SetReadOnly(launcher.path(), false);
+    EXPECT_FALSE(Exists(path()));
+}
+#endif
+
+TEST(WriteIniValueTest, LineBreaksAndNulAreRefusedAndNothingChanges) {
+    TempFolder folder;
+    TestOs os(folder.path());
+    const std::string file = folder / "x.ini";
+    const std::string content = "[S]\r\nK=v\r\n";
+    WriteFile(file, content);
+    for (const std::string& bad : {std::string("a\r\nEvil=1"), std::string("a\nb"), std::string("a\0b", 3)}) {
+        EXPECT_THROW(WriteIniValue(os, file, "S", "K", bad), Error);
+        EXPECT_THROW(WriteIniValue(os, file, "S", bad, "v"), Error);
+        EXPECT_THROW(WriteIniValue(os, file, bad, "K", "v"), Error);
+    }
+    EXPECT_EQ(ReadFile(file), content);
+}
+
+TEST(WriteIniValueTest, EmptyValueKeepsTheKeyAndMissingFileIsCreated) {
+    TempFolder folder;
+    TestOs os(folder.path());
+    const std::string file = folder / "new.ini";
+    WriteIniValue(os, file, "S", "K", "v");
+    WriteIniValue(os, file, "S", "K", "");
+    EXPECT_EQ(ReadIniValue(os, file, "S", "K"), "");
+    EXPECT_NE(ReadFile(file).find("K="), std::string::npos);
+    EXPECT_EQ(ReadIniValue(os, folder / "missing.ini", "S", "K"), "");
+}
+
+}  // namespace
+}  // namespace qs::test

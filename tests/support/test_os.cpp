@@ -11,6 +11,11 @@ bool TestOs::Rename(const std::string& from, const std::string& to) {
     return ok;
 }
 
+bool TestOs::RemoveFolder(const std::string& path) {
+    if (std::find(failingRemovals.begin(), failingRemovals.end(), path) != failingRemovals.end()) return false;
+    return real().RemoveFolder(path);
+}
+
 bool TestOs::StartProgram(const std::string& program, const std::string& work) {
     starts.push_back({program, work});
     return fakeStart ? *fakeStart : real().StartProgram(program, work);

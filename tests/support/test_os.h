@@ -15,6 +15,8 @@ public:
 
     // Renames whose source is one of these paths fail.
     std::vector<std::string> failingRenames;
+    // Folders that refuse to be removed.
+    std::vector<std::string> failingRemovals;
     // When set, programs are not really started: the call is recorded and this is the result.
     std::optional<bool> fakeStart;
     struct Start {
@@ -38,7 +40,7 @@ public:
     bool FileExists(const std::string& p) override { return real().FileExists(p); }
     bool Rename(const std::string& from, const std::string& to) override;
     bool RemoveFile(const std::string& p) override { return real().RemoveFile(p); }
-    bool RemoveFolder(const std::string& p) override { return real().RemoveFolder(p); }
+    bool RemoveFolder(const std::string& p) override;
     bool MakeRemovable(const std::string& p, bool folder) override { return real().MakeRemovable(p, folder); }
     bool ListFolder(const std::string& p, std::vector<platform::DirEntry>& e) override {
         return real().ListFolder(p, e);

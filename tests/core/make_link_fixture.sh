@@ -1,0 +1,11 @@
+#!/bin/sh
+# Lays out links for the Windows build's tests: Wine cannot make Unix symlinks itself.
+set -e
+dir=$1
+rm -rf "$dir"
+mkdir -p "$dir/keep/inner" "$dir/stale" "$dir/game/Data_Kel" "$dir/game/Data_Dru" "$dir/game/Data_Pav"
+echo -n mine > "$dir/keep/precious.txt"
+echo -n "mine too" > "$dir/keep/inner/more.txt"
+echo -n 1 > "$dir/stale/top.txt"
+ln -s ../keep "$dir/stale/link"
+ln -s ../keep "$dir/game/Data"
