@@ -51,13 +51,12 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         parked[i] = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
     const std::string chosen = ReadSetting(os, section::kDataFolders, std::string(code));
 
-    std::array<bool, 3> hasParked{};
-    std::vector<size_t> lacking;  // editions, offered or not, without a parked folder
-    bool allReady = true;         // every offered edition has its parked folder
+    // The editions without a parked folder: one of them owns "Data".
+    std::vector<size_t> lacking, offeredLacking;
     for (size_t i = 0; i < kEditions.size(); ++i) {
-        hasParked[i] = os.FolderExists(game + parked[i]);
-        if (!hasParked[i]) lacking.push_back(i);
-        allReady = allReady && (hasParked[i] || !offered[i]);
+        if (os.FolderExists(game + parked[i])) continue;
+        lacking.push_back(i);
+        if (offered[i]) offeredLacking.push_back(i);
     }
     const std::string data = game + kActiveDataFolder;
     const bool dataExists = os.FolderExists(data);
@@ -69,19 +68,21 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     auto foldersNotFound = [&] { return refuse(text::FoldersNotFound(os.ToUtf8(SettingsPath(os)))); };
 
     std::optional<size_t> owner;  // the edition whose data is "Data" now
-    if (dataExists) {
-        if (lacking.empty()) {
-            // Every edition has its data parked: "Data" belongs to none of them.
-            if (!RemoveFolderTree(os, data)) return refuse(text::StaleDataNotRemoved(os.ToUtf8(data)));
-        } else if (lacking.size() == 1) {
-            // Also when that edition is not offered: its executable went while
-            // its data was active, and the data must not be taken for stale.
-            owner = lacking.front();
-        } else {
-            return foldersNotFound();
-        }
-    } else if (!allReady) {
+    if (!dataExists) {
+        if (!offeredLacking.empty()) return foldersNotFound();
+    } else if (offeredLacking.size() == 1) {
+        owner = offeredLacking.front();
+    } else if (!offeredLacking.empty()) {
         return foldersNotFound();
+    } else if (lacking.empty()) {
+        // Every edition has its data parked: "Data" belongs to none of them.
+        if (!RemoveFolderTree(os, data)) return refuse(text::StaleDataNotRemoved(os.ToUtf8(data)));
+    } else if (lacking.size() == 1) {
+        // An edition whose executable went while its data was active: its
+        // data is parked, never taken for stale.
+        owner = lacking.front();
+    } else {
+        return foldersNotFound();  // whose data it is can't be told
     }
 
     if (owner) {

@@ -113,7 +113,7 @@ TEST_F(LaunchTest, GameFilesOtherLinesAreKept) {
 
 TEST_F(LaunchTest, RefusedWriteToSharedFileRaisesAndStartsNothing) {
     WriteFile(game / "Dru.ini", "[Druification]\r\n");
-    SetReadOnly(game / "Dru.ini", true);
+    WriteBlocker blocked(game / "Dru.ini");
     try {
         Launch("Dru");
         FAIL() << "no error";
@@ -122,7 +122,6 @@ TEST_F(LaunchTest, RefusedWriteToSharedFileRaisesAndStartsNothing) {
     }
     EXPECT_TRUE(os.starts.empty());
     EXPECT_FALSE(view.quitRequested);
-    SetReadOnly(game / "Dru.ini", false);
 }
 
 TEST_F(LaunchTest, FailedStartSaysSoAndStaysOpen) {

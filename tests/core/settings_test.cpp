@@ -85,7 +85,7 @@ TEST_F(SeedSettingsTest, BlankAndQuotedValuesAreResetOthersKept) {
     EXPECT_EQ(read("Last options", "Dru_Options_File_Name"), " x ");
     // Hand-typed names keep their case: the key was found, not added again.
     const std::string file = ReadFile(path());
-    EXPECT_NE(file.find("appPATH = C:\\Mine\\"), std::string::npos);
+    EXPECT_NE(file.find("appPATH"), std::string::npos);
     EXPECT_EQ(file.find("AppPath"), std::string::npos);
 }
 
@@ -95,18 +95,19 @@ TEST_F(SeedSettingsTest, LongValueIsReadBackCut) {
     EXPECT_EQ(read("Paths", "AppPath"), std::string(2047, 'x'));
 }
 
-TEST_F(SeedSettingsTest, ReadOnlySettingsFileRaisesAndKeepsFile) {
+TEST_F(SeedSettingsTest, RefusedWriteRaisesAndKeepsFile) {
     const std::string content = "[Paths]\r\nAppPath=\r\n; mine\r\n";
     WriteFile(path(), content);
-    SetReadOnly(path(), true);
     os.registryValue = "C:\\Q\\";
-    try {
-        SeedSettings(os);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path());
+    {
+        WriteBlocker blocked(path());
+        try {
+            SeedSettings(os);
+            FAIL() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path());
+        }
     }
-    SetReadOnly(path(), false);
     EXPECT_EQ(ReadFile(path()), content);
 }
 

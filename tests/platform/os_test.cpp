@@ -1,1 +1,111 @@
+// The operating-system contract the launcher relies on, checked the same way
+// natively and under Wine.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "os.h"
+#include "temp_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <utime.h>
+#endif
+
+namespace qs::test {
+namespace {
+
+platform::Os& os = platform::NativeOs();
+
+// Last-write time as seconds since 1970, local time not minded: a year off is plenty.
+void SetModified(const std::string& path, long long unixSeconds) {
+#ifdef _WIN32
+    const long long ticks = (unixSeconds + 11644473600LL) * 10000000LL;
+    FILETIME ft{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    SetFileTime(h, nullptr, nullptr, &ft);
+    CloseHandle(h);
+#else
+    utimbuf times{static_cast<time_t>(unixSeconds), static_cast<time_t>(unixSeconds)};
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+#endif
+}
+
+TEST(OsTest, OwnFolderIsWhereThisProgramLies) {
+    const std::string own = os.OwnFolder();
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.back(), platform::kSeparator);
+    EXPECT_TRUE(IsFolder(own));
+}
+
+TEST(OsTest, FolderAndFileExistence) {
+    TempFolder t;
+    MakeFolder(t / "quorvane.exe");
+    WriteFile(t / "quorvanedru.exe", "MZ");
+    WriteFile(t / "quorvanepav.exe", "MZ");
+    SetModified(t / "quorvanepav.exe", 315532800LL - 86400 * 400);  // 1978
+
+    EXPECT_TRUE(os.FolderExists(t / "quorvane.exe"));
+    EXPECT_FALSE(os.FileExists(t / "quorvane.exe")) << "a folder is no executable";
+    EXPECT_TRUE(os.FileExists(t / "quorvanedru.exe"));
+    EXPECT_FALSE(os.FolderExists(t / "quorvanedru.exe"));
+    EXPECT_FALSE(os.FileExists(t / "quorvanepav.exe")) << "before 1980 is no DOS date";
+    EXPECT_FALSE(os.FileExists(t / "missing.exe"));
+    EXPECT_FALSE(os.FolderExists(t / "missing"));
+}
+
+TEST(OsTest, RenameNeverReplaces) {
+    TempFolder t;
+    MakeFolder(t / "Data");
+    WriteFile(t / "Data" + platform::kSeparator + "x", "data");
+    MakeFolder(t / "Data_Kel");  // empty: rename(2) alone would replace it
+    WriteFile(t / "file", "1");
+    WriteFile(t / "other", "2");
+
+    EXPECT_FALSE(os.Rename(t / "Data", t / "Data_Kel"));
+    EXPECT_FALSE(os.Rename(t / "file", t / "other"));
+    EXPECT_FALSE(os.Rename(t / "missing", t / "new"));
+    EXPECT_EQ(ReadFile(t / "other"), "2");
+    EXPECT_TRUE(Exists(t / "Data" + platform::kSeparator + "x"));
+
+    EXPECT_TRUE(os.Rename(t / "Data", t / "Data_Dru"));
+    EXPECT_TRUE(Exists(t / "Data_Dru" + platform::kSeparator + "x"));
+}
+
+TEST(OsTest, ListingRemovalAndAttributes) {
+    TempFolder t;
+    const std::string f = t / "f";
+    MakeFolder(f);
+    MakeFolder(f + platform::kSeparator + "sub");
+    WriteFile(f + platform::kSeparator + "ro", "x");
+    SetReadOnly(f + platform::kSeparator + "ro", true);
+
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(os.ListFolder(f, entries));
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name + (e.folder ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"../", "./", "ro", "sub/"}));
+
+    std::vector<platform::DirEntry> none;
+    EXPECT_FALSE(os.ListFolder(t / "missing", none));
+
+    EXPECT_FALSE(os.RemoveFolder(f)) << "not empty";
+    EXPECT_TRUE(os.MakeRemovable(f + platform::kSeparator + "ro", false));
+    EXPECT_TRUE(os.RemoveFile(f + platform::kSeparator + "ro"));
+    EXPECT_TRUE(os.RemoveFolder(f + platform::kSeparator + "sub"));
+    EXPECT_TRUE(os.RemoveFolder(f));
+    EXPECT_FALSE(Exists(f));
+}
+
+TEST(OsTest, AsciiTextIsTheSameInUtf8) { EXPECT_EQ(os.ToUtf8("C:\\Games\\Q&A\\"), "C:\\Games\\Q&A\\"); }
+
+TEST(OsTest, StartOfMissingProgramFails) {
+    TempFolder t;
+    EXPECT_FALSE(os.StartProgram(t / "quorvane.exe", t.path()));
+}
+
+}  // namespace
+}  // namespace qs::test

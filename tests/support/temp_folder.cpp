@@ -9,6 +9,10 @@
 
 #include "os.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace qs::test {
@@ -78,6 +82,24 @@ bool IsFolder(const std::string& path) {
 void SetReadOnly(const std::string& path, bool readOnly) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     readOnly ? fs::perm_options::remove : fs::perm_options::add);
+}
+
+WriteBlocker::WriteBlocker(std::string path) : path_(std::move(path)) {
+#ifdef _WIN32
+    const HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + path_);
+    handle_ = h;
+#else
+    SetReadOnly(path_, true);
+#endif
+}
+
+WriteBlocker::~WriteBlocker() {
+#ifdef _WIN32
+    CloseHandle(static_cast<HANDLE>(handle_));
+#else
+    SetReadOnly(path_, false);
+#endif
 }
 
 }  // namespace qs::test

@@ -28,4 +28,19 @@ bool Exists(const std::string& path);
 bool IsFolder(const std::string& path);
 void SetReadOnly(const std::string& path, bool readOnly);
 
+// Makes writes to an existing file fail while it lives: read-only on Linux;
+// under Windows held open without sharing (Wine as root would write through
+// the read-only attribute).
+class WriteBlocker {
+public:
+    explicit WriteBlocker(std::string path);
+    ~WriteBlocker();
+    WriteBlocker(const WriteBlocker&) = delete;
+    WriteBlocker& operator=(const WriteBlocker&) = delete;
+
+private:
+    std::string path_;
+    void* handle_ = nullptr;
+};
+
 }  // namespace qs::test

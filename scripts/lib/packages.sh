@@ -1,0 +1,21 @@
+# The Debian packages the project builds and tests with, and their installer.
+
+QS_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins)
+QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
+    wine wine64 xvfb xauth x11-utils imagemagick
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    python3 python3-pil fonts-urw-base35)
+
+qs_install_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "installing: ${missing[*]}"
+    local sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+}
