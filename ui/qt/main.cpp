@@ -1,0 +1,238 @@
+#include "main.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include "launch.h"
+#include "settings.h"
+#include "texts.h"
+
+namespace ui = qs::ui;
+using ui::Button;
+
+TFormMain* FormMain = nullptr;
+
+QString ApplicationTitle() {
+    return QString::fromStdString(ui::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+}
+
+namespace {
+
+QColor ColorOf(ui::Rgb c) { return QColor(c.r, c.g, c.b); }
+QRect RectOf(ui::Rect r) { return QRect(r.left, r.top, r.width, r.height); }
+
+// "MS Sans Serif" where it is installed, else the desktop's sans-serif at the
+// same pixel height, so the texts keep the size the layout was made for.
+QFont WindowFont(bool bold) {
+    QFont font(QString::fromLatin1(ui::kFontFace));
+    font.setFamilies({QString::fromLatin1(ui::kFontFace),
+                      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(ui::kFontPixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+// The layout was made for a frame of 4 px on each side and a 19 px caption:
+// the client area gets the size it had there. Title bars differ between
+// window managers, so the outer size follows the decorations rather than
+// squeezing the buttons and the message line.
+constexpr int kDesignedBorder = 4, kDesignedCaption = 19;
+constexpr QSize kClientSize(ui::kWindowRect.width - 2 * kDesignedBorder,
+                            ui::kWindowRect.height - kDesignedCaption - 2 * kDesignedBorder);
+
+}  // namespace
+
+TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      os_(os) {
+    setWindowTitle(QString::fromUtf8(ui::kCaption));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ColorOf(ui::kBackground));
+    palette.setColor(QPalette::WindowText, ColorOf(ui::kWindowText));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFont(WindowFont(false));
+    // move() places the frame's corner, as the designed position means.
+    move(ui::kWindowRect.left, ui::kWindowRect.top);
+    resize(kClientSize);
+
+    // Creation order: the message line, then Dru, Kel, Pav; tab order is Kel, Dru, Pav.
+    LMess = new QLabel(this);
+    LMess->setObjectName(QStringLiteral("LMess"));
+    LMess->setGeometry(RectOf(ui::kMessageRect));
+    LMess->setFixedSize(ui::kMessageRect.width, ui::kMessageRect.height);
+    // Plain text: an "&" in a folder's name is shown as it is.
+    LMess->setTextFormat(Qt::PlainText);
+    LMess->setWordWrap(false);
+    LMess->setAlignment(Qt::AlignCenter);
+    LMess->setFont(WindowFont(true));
+    QPalette messagePalette = LMess->palette();
+    messagePalette.setColor(QPalette::Window, ColorOf(ui::kBackground));
+    messagePalette.setColor(QPalette::WindowText, ColorOf(ui::kMessageText));
+    LMess->setPalette(messagePalette);
+    LMess->setAutoFillBackground(true);
+    LMess->setToolTip(QString::fromUtf8(ui::kMessageTooltip));
+    LMess->setText(QString::fromUtf8(ui::kDesignMessage));
+
+    ButtonDru = MakeButton(Button::Dru, ":/dru.png");
+    ButtonKel = MakeButton(Button::Kel, ":/kel.png");
+    ButtonPav = MakeButton(Button::Pav, ":/pav.png");
+    setTabOrder(ButtonKel, ButtonDru);
+    setTabOrder(ButtonDru, ButtonPav);
+    connect(ButtonKel, &QAbstractButton::clicked, this, &TFormMain::ButtonKelClick);
+    connect(ButtonDru, &QAbstractButton::clicked, this, &TFormMain::ButtonDruClick);
+    connect(ButtonPav, &QAbstractButton::clicked, this, &TFormMain::ButtonPavClick);
+
+    // Runs from creation on: an error box opened by OnOpen already sees ticks.
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(ui::kRefreshIntervalMs);
+    connect(Timer, &QTimer::timeout, this, &TFormMain::TimerRefresh);
+    Timer->start();
+
+    OnOpen();
+}
+
+PictureButton* TFormMain::MakeButton(Button which, const char* picture) {
+    auto* button = new PictureButton(QPixmap(QString::fromLatin1(picture)), this);
+    const size_t i = static_cast<size_t>(ui::Index(which));
+    button->setObjectName(QStringLiteral("Button") + QString::fromLatin1(qs::kEditions[i].code.data(), 3));
+    button->setGeometry(RectOf(ui::kButtonRects[i]));
+    button->setToolTip(QString::fromUtf8(ui::kButtonTooltips[i]));
+    button->hide();
+    button->installEventFilter(this);
+    return button;
+}
+
+PictureButton* TFormMain::ButtonOf(Button which) const {
+    switch (which) {
+        case Button::Kel: return ButtonKel;
+        case Button::Dru: return ButtonDru;
+        case Button::Pav: return ButtonPav;
+    }
+    return nullptr;
+}
+
+std::optional<Button> TFormMain::FocusedButton() const {
+    for (Button b : {Button::Kel, Button::Dru, Button::Pav})
+        if (ButtonOf(b)->hasFocus()) return b;
+    return std::nullopt;
+}
+
+qs::Offered TFormMain::Offered() const {
+    // isHidden, not isVisible: the flags must hold while the window itself is
+    // not shown yet (an error box during creation) or minimised.
+    return {!ButtonKel->isHidden(), !ButtonDru->isHidden(), !ButtonPav->isHidden()};
+}
+
+void TFormMain::SetMessage(const std::string& text) {
+    QStringList lines;
+    for (const std::string& line : ui::MessageLines(text)) lines << QString::fromUtf8(line);
+    LMess->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TFormMain::RequestQuit() { emit quitRequested(); }
+
+void TFormMain::ShowError(const std::exception& error) {
+    QMessageBox::critical(isVisible() ? this : nullptr, ApplicationTitle(),
+                          QString::fromUtf8(ui::ErrorBoxText(error.what())));
+}
+
+void TFormMain::OnOpen() {
+    try {
+        SetMessage(qs::text::kGreeting);
+        qs::SeedSettings(os_);
+    } catch (const std::exception& e) {
+        ShowError(e);
+    }
+}
+
+void TFormMain::Launch(Button which) {
+    try {
+        qs::LaunchEdition(os_, *this, qs::kEditions[static_cast<size_t>(ui::Index(which))].code, Offered());
+    } catch (const std::exception& e) {
+        ShowError(e);
+    }
+}
+
+void TFormMain::ButtonKelClick() { Launch(Button::Kel); }
+void TFormMain::ButtonDruClick() { Launch(Button::Dru); }
+void TFormMain::ButtonPavClick() { Launch(Button::Pav); }
+
+void TFormMain::TimerRefresh() {
+    try {
+        const qs::Offered offered = ui::RefreshAvailability(os_);
+        for (Button b : {Button::Kel, Button::Dru, Button::Pav}) {
+            PictureButton* button = ButtonOf(b);
+            const bool show = offered[static_cast<size_t>(ui::Index(b))];
+            if (button->isHidden() == show) button->setVisible(show);  // only when it changes
+        }
+    } catch (const std::exception& e) {
+        ShowError(e);
+    }
+}
+
+namespace {
+
+std::optional<ui::Key> KeyOf(const QKeyEvent* key, ui::Modifiers& mods) {
+    const Qt::KeyboardModifiers m = key->modifiers();
+    mods = {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
+    switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return ui::Key::Enter;  // main and keypad
+        case Qt::Key_Escape: return ui::Key::Escape;
+        case Qt::Key_Tab: return ui::Key::Tab;
+        case Qt::Key_Backtab: mods.shift = true; return ui::Key::Tab;
+        case Qt::Key_Left: return ui::Key::Left;
+        case Qt::Key_Right: return ui::Key::Right;
+        case Qt::Key_Up: return ui::Key::Up;
+        case Qt::Key_Down: return ui::Key::Down;
+        default: return std::nullopt;  // Space and the rest: the button's own handling
+    }
+}
+
+}  // namespace
+
+// Enter, Escape, Tab and the arrows, wherever the focus is. Qt gives default
+// buttons to dialogs only, and its arrow handling would leave the buttons.
+bool TFormMain::HandleKey(QKeyEvent* key) {
+    ui::Modifiers mods;
+    const auto k = KeyOf(key, mods);
+    if (!k) return false;
+    const qs::Offered offered = Offered();
+    const auto focused = FocusedButton();
+    if (const auto next = ui::FocusAfter(*k, mods, offered, focused)) {
+        ButtonOf(*next)->setFocus(*k == ui::Key::Tab ? (mods.shift ? Qt::BacktabFocusReason : Qt::TabFocusReason)
+                                                      : Qt::OtherFocusReason);
+    } else if (const auto pressed = ui::PressedBy(*k, mods, offered, focused)) {
+        if (!key->isAutoRepeat()) ButtonOf(*pressed)->click();
+    }
+    return true;
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->parent() == this)
+        return HandleKey(static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFormMain::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            // Tab reaches QWidget::event before keyPressEvent.
+            if (HandleKey(static_cast<QKeyEvent*>(event))) return true;
+            break;
+        case QEvent::WindowActivate:
+            if (const auto first = ui::FocusOnActivation(Offered(), FocusedButton()))
+                ButtonOf(*first)->setFocus(Qt::ActiveWindowFocusReason);
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(event);
+}

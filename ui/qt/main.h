@@ -1,0 +1,65 @@
+#pragma once
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "editions.h"
+#include "os.h"
+#include "picture_button.h"
+#include "view.h"
+#include "window_logic.h"
+
+// The launcher's one window: a picture button per installed edition and the
+// message line. Creating it runs OnOpen; the timer then offers exactly the
+// editions whose executable is present, and a click launches one.
+class TFormMain : public QWidget, public qs::View {
+    Q_OBJECT
+public:
+    explicit TFormMain(qs::platform::Os& os, QWidget* parent = nullptr);
+
+    QLabel* LMess;
+    PictureButton* ButtonKel;
+    PictureButton* ButtonDru;
+    PictureButton* ButtonPav;
+    QTimer* Timer;
+
+    // qs::View
+    void SetMessage(const std::string& text) override;
+    // Emits quitRequested; the application quits once the current event returns.
+    void RequestQuit() override;
+
+    // The buttons' visibility, as the launch sees it.
+    qs::Offered Offered() const;
+
+signals:
+    void quitRequested();
+
+protected:
+    void OnOpen();
+    void ButtonKelClick();
+    void ButtonDruClick();
+    void ButtonPavClick();
+    void TimerRefresh();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    PictureButton* MakeButton(qs::ui::Button which, const char* picture);
+    PictureButton* ButtonOf(qs::ui::Button which) const;
+    std::optional<qs::ui::Button> FocusedButton() const;
+    bool HandleKey(class QKeyEvent* key);
+    void Launch(qs::ui::Button which);
+    // The error box of the toolkit: modal, error icon, titled with the application title.
+    void ShowError(const std::exception& error);
+
+    qs::platform::Os& os_;
+};
+
+// The application's window, as the program entry creates it.
+extern TFormMain* FormMain;
+
+// The application's title, from the running executable's file name.
+QString ApplicationTitle();

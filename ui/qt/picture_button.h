@@ -1,0 +1,21 @@
+#pragma once
+#include <QAbstractButton>
+#include <QPixmap>
+
+// An edition's button: its picture and nothing else. The picture is drawn from
+// 3 px above and left of the corner so it covers the edge too, one pixel
+// further right and down while pressed; the focus shows as a dotted rectangle
+// 4 px inside the edge.
+class PictureButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    PictureButton(const QPixmap& picture, QWidget* parent);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+};
