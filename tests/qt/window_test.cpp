@@ -1,0 +1,519 @@
+// The Linux window on a temporary launcher folder and game folder: what the
+// timer offers, the keyboard, clicks that launch through the core (programs
+// are recorded, not started), and the error boxes.
+#include <QApplication>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include <utime.h>
+
+#include "main.h"
+#include "error.h"
+#include "settings.h"
+#include "temp_folder.h"
+#include "test_os.h"
+#include "texts.h"
+
+using qs::test::TempFolder;
+namespace ui = qs::ui;
+
+namespace {
+
+// The real system, with refusals the window must show in its error box; the
+// core's own tests check that the platform raises these very texts.
+class FaultyOs : public qs::test::TestOs {
+public:
+    using TestOs::TestOs;
+    std::vector<std::string> refusedWrites;  // INI files that cannot be written
+    bool registryFails = false;
+
+    void WriteIni(const std::string& p, const std::string& s, const std::string& k,
+                  const std::string& v) override {
+        for (const std::string& refused : refusedWrites)
+            if (p == refused) throw qs::Error("Unable to write to " + p);
+        TestOs::WriteIni(p, s, k, v);
+    }
+    std::string ReadRegistryString(const std::string& key, const std::string& value) override {
+        if (registryFails) throw qs::Error("Invalid data type for '" + value + "'");
+        return TestOs::ReadRegistryString(key, value);
+    }
+};
+
+// Closes the next error box once `ready` holds (or after a while), noting what it showed.
+class BoxCloser : public QObject {
+public:
+    explicit BoxCloser(std::function<bool()> ready = {}) : ready_(std::move(ready)) {
+        connect(&poll_, &QTimer::timeout, this, &BoxCloser::Poll);
+        poll_.start(10);
+        started_.start();
+    }
+    int shown = 0;
+    bool readyWhileOpen = false;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (ready_ && !ready_() && started_.elapsed() < 5000) return;
+        ++shown;
+        readyWhileOpen = !ready_ || ready_();
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->done(QMessageBox::Ok);
+    }
+    std::function<bool()> ready_;
+    QTimer poll_;
+    QElapsedTimer started_;
+};
+
+QString Shown(const TFormMain& form) {
+    const qs::Offered o = form.Offered();
+    return QString("%1 %2 %3").arg(o[0] ? "Kel" : "-", o[1] ? "Dru" : "-", o[2] ? "Pav" : "-");
+}
+
+QString FocusName() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("none");
+}
+
+// The window being created, before its constructor has returned.
+TFormMain* FindForm() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TFormMain*>(w)) return f;
+    return nullptr;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> launcher_, game_;
+    std::unique_ptr<FaultyOs> os_;
+    std::unique_ptr<TFormMain> form_;
+
+    std::string game(const std::string& name = {}) const { return *game_ / name; }
+    std::string settingsPath() const { return os_->OwnFolder() + qs::kSettingsFileName; }
+
+    void UseLauncherFolder(const std::string& folder) {
+        os_ = std::make_unique<FaultyOs>(folder);
+        os_->fakeStart = true;
+    }
+    // The settings as a player's machine has them after the first start.
+    void WriteSettings(const std::string& appPath, bool withDataFolders = true) {
+        std::string ini = "[Paths]\r\nAppPath=" + appPath + "\r\n";
+        if (withDataFolders) ini += "[Data folders]\r\nKel=Data_Kel\r\nDru=Data_Dru\r\nPav=Data_Pav\r\n";
+        qs::test::WriteFile(settingsPath(), ini);
+    }
+    void Install(const char* executable) { qs::test::WriteFile(game(executable), "#!/bin/sh\nexit 0\n"); }
+    void InstallAll() {
+        Install("quorvane.exe");
+        Install("quorvanedru.exe");
+        Install("quorvanepav.exe");
+    }
+    void MakeData(const std::string& folder, const std::string& owner) {
+        qs::test::MakeFolder(game(folder));
+        qs::test::WriteFile(game(folder + "/owner"), owner);
+    }
+    std::string Owner(const std::string& folder) const { return qs::test::ReadFile(game(folder + "/owner")); }
+    // Kel's data active, the other two parked.
+    void MakeKelActive() {
+        MakeData("Data", "Kel");
+        MakeData("Data_Dru", "Dru");
+        MakeData("Data_Pav", "Pav");
+    }
+
+    TFormMain& Open() {
+        form_ = std::make_unique<TFormMain>(*os_);
+        return *form_;
+    }
+    TFormMain& OpenAndShow() {
+        Open().show();
+        form_->activateWindow();
+        if (!QTest::qWaitForWindowActive(form_.get())) qWarning("window not active");
+        return *form_;
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(form_->windowHandle(), Qt::Key(key), mods);
+    }
+    void Reactivate() {
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!form_->isActiveWindow());
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+    QString StartedProgram() const {
+        return os_->starts.empty() ? QString() : Q(os_->starts.back().program);
+    }
+
+private slots:
+    void init() {
+        launcher_ = std::make_unique<TempFolder>();
+        game_ = std::make_unique<TempFolder>();
+        UseLauncherFolder(launcher_->path());
+    }
+    void cleanup() {
+        form_.reset();
+        os_.reset();
+        game_.reset();
+        launcher_.reset();
+    }
+
+    void hiddenAtStartThenShownForPresentExecutablesOnly() {
+        WriteSettings(game());
+        MakeKelActive();
+        qs::test::MakeFolder(game("quorvane.exe"));  // a folder does not count
+        Install("quorvanedru.exe");
+        Install("quorvanepav.exe");
+        utimbuf before1980{};
+        before1980.actime = before1980.modtime = 86400 * 400;  // 1971
+        QCOMPARE(utime(game("quorvanepav.exe").c_str(), &before1980), 0);
+
+        TFormMain& form = Open();
+        QCOMPARE(Shown(form), QString("- - -"));
+        QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::kGreeting));
+        form.show();
+        QTRY_COMPARE(Shown(form), QString("- Dru -"));
+        QVERIFY(!form.ButtonDru->hasFocus());  // activated before the first tick
+
+        // Closing touches nothing.
+        form.close();
+        QVERIFY(os_->renames.empty());
+        QVERIFY(os_->starts.empty());
+        QCOMPARE(Owner("Data"), std::string("Kel"));
+    }
+
+    void buttonFollowsItsExecutable() {
+        WriteSettings(game());
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QVERIFY(qs::test::Exists(game("quorvanedru.exe")));
+        std::remove(game("quorvanedru.exe").c_str());
+        QTRY_COMPARE(Shown(form), QString("Kel - Pav"));
+        Install("quorvanedru.exe");
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+    }
+
+    void emptiedGameFolderHidesAll() {
+        WriteSettings(game());
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        WriteSettings("");
+        QTRY_COMPARE(Shown(form), QString("- - -"));
+        Key(Qt::Key_Return);  // nothing to press
+        QVERIFY(os_->starts.empty());
+    }
+
+    void enterRightAfterStartLaunchesDru_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<bool>("launches");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false;
+        QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << false;  // nothing focused
+    }
+    void enterRightAfterStartLaunchesDru() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(bool, launches);
+        WriteSettings(game());
+        InstallAll();
+        MakeKelActive();
+        TFormMain& form = OpenAndShow();
+        QSignalSpy quit(&form, &TFormMain::quitRequested);
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QCOMPARE(FocusName(), QString("none"));
+
+        Key(key, mods);
+        if (launches) {
+            QCOMPARE(StartedProgram(), Q(game("quorvanedru.exe")));
+            QCOMPARE(Q(os_->starts.back().workFolder), Q(game()));
+            QCOMPARE(quit.count(), 1);
+            QCOMPARE(Owner("Data"), std::string("Dru"));
+        } else {
+            QVERIFY(os_->starts.empty());
+            QCOMPARE(quit.count(), 0);
+            QVERIFY(os_->renames.empty());
+            QVERIFY(form.isVisible());
+        }
+    }
+
+    void tabAndArrowsWrapAndSkipHidden() {
+        WriteSettings(game());
+        Install("quorvane.exe");
+        Install("quorvanepav.exe");
+        OpenAndShow();
+        QTRY_COMPARE(Shown(*form_), QString("Kel - Pav"));
+        QCOMPARE(FocusName(), QString("none"));
+        Key(Qt::Key_Right);  // arrows wait for a focused button
+        QCOMPARE(FocusName(), QString("none"));
+
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+            const char* focus;
+        } steps[] = {
+            {Qt::Key_Tab, Qt::NoModifier, "ButtonKel"},   {Qt::Key_Tab, Qt::NoModifier, "ButtonPav"},
+            {Qt::Key_Tab, Qt::NoModifier, "ButtonKel"},   {Qt::Key_Backtab, Qt::ShiftModifier, "ButtonPav"},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "ButtonKel"}, {Qt::Key_Right, Qt::NoModifier, "ButtonPav"},
+            {Qt::Key_Right, Qt::NoModifier, "ButtonKel"}, {Qt::Key_Down, Qt::NoModifier, "ButtonPav"},
+            {Qt::Key_Left, Qt::NoModifier, "ButtonKel"},  {Qt::Key_Left, Qt::NoModifier, "ButtonPav"},
+            {Qt::Key_Up, Qt::NoModifier, "ButtonKel"},    {Qt::Key_Escape, Qt::NoModifier, "ButtonKel"},
+        };
+        for (const auto& step : steps) {
+            Key(step.key, step.mods);
+            QCOMPARE(FocusName(), QString(step.focus));
+        }
+        // Dru comes back: the next Tab from Kel reaches it.
+        Install("quorvanedru.exe");
+        QTRY_COMPARE(Shown(*form_), QString("Kel Dru Pav"));
+        Key(Qt::Key_Tab);
+        QCOMPARE(FocusName(), QString("ButtonDru"));
+        QVERIFY(os_->starts.empty());
+    }
+
+    void reactivationFocusesFirstShownButtonAndEnterPressesIt() {
+        WriteSettings(game());
+        InstallAll();
+        MakeKelActive();
+        OpenAndShow();
+        QTRY_COMPARE(Shown(*form_), QString("Kel Dru Pav"));
+        QCOMPARE(FocusName(), QString("none"));
+        Reactivate();
+        QCOMPARE(FocusName(), QString("ButtonKel"));
+        QSignalSpy quit(form_.get(), &TFormMain::quitRequested);
+        Key(Qt::Key_Return);
+        QCOMPARE(StartedProgram(), Q(game("quorvane.exe")));
+        QCOMPARE(quit.count(), 1);
+    }
+
+    void spacePressesFocusedButton() {
+        WriteSettings(game());
+        InstallAll();
+        MakeKelActive();
+        OpenAndShow();
+        QTRY_COMPARE(Shown(*form_), QString("Kel Dru Pav"));
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(FocusName(), QString("ButtonPav"));
+        Key(Qt::Key_Space);
+        QCOMPARE(StartedProgram(), Q(game("quorvanepav.exe")));
+    }
+
+    void clickLaunchesThroughCore_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("Kel") << 0 << QString();
+        QTest::newRow("Dru") << 1 << QString("..\\RUS\\");
+        QTest::newRow("Pav") << 2 << QString("..\\RUS_Pav\\");
+    }
+    void clickLaunchesThroughCore() {
+        QFETCH(int, edition);
+        QFETCH(QString, script);
+        const qs::Edition& e = qs::kEditions[size_t(edition)];
+        WriteSettings(game());
+        InstallAll();
+        MakeKelActive();
+        TFormMain& form = OpenAndShow();
+        QSignalSpy quit(&form, &TFormMain::quitRequested);
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        PictureButton* buttons[] = {form.ButtonKel, form.ButtonDru, form.ButtonPav};
+
+        QTest::mouseClick(buttons[edition], Qt::LeftButton);
+        QCOMPARE(os_->starts.size(), size_t(1));
+        QCOMPARE(StartedProgram(), Q(game(std::string(e.executable))));
+        QCOMPARE(Q(os_->starts.back().workFolder), Q(game()));
+        QCOMPARE(quit.count(), 1);
+        QCOMPARE(Owner("Data"), std::string(e.code));
+        if (edition != 0) QCOMPARE(Owner("Data_Kel"), std::string("Kel"));
+        QCOMPARE(Q(os_->ReadIni(game("Dru.ini"), "Druification", "Alternate_Script_Location")), script);
+    }
+
+    void refusedSwitchKeepsWindowOpenWithErrorText() {
+        // A launcher folder whose name holds an "&": shown as it is.
+        qs::test::MakeFolder(*launcher_ / "R&D");
+        UseLauncherFolder(*launcher_ / "R&D/");
+        WriteSettings(game());
+        InstallAll();  // and no data folders at all
+        TFormMain& form = OpenAndShow();
+        QSignalSpy quit(&form, &TFormMain::quitRequested);
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+
+        QTest::mouseClick(form.ButtonPav, Qt::LeftButton);
+        QCOMPARE(FocusName(), QString("ButtonPav"));  // a click takes the focus
+        const QString expected = Q(qs::text::FoldersNotFound(settingsPath())).replace("\r\n", "\n");
+        QVERIFY(expected.contains("R&D/quorvane-shell.ini"));
+        QCOMPARE(form.LMess->text(), expected);
+        QVERIFY(os_->starts.empty());
+        QCOMPARE(quit.count(), 0);
+        QVERIFY(form.isVisible());
+
+        // The next click starts over with the greeting: still refused here.
+        Key(Qt::Key_Return);
+        QCOMPARE(form.LMess->text(), expected);
+        QVERIFY(os_->starts.empty());
+    }
+
+    void messageLineDrawsAmpersandsAndClips() {
+        TFormMain& form = Open();
+        auto yellowColumns = [&form](const std::string& text) {
+            form.SetMessage(text);
+            const QImage image = form.LMess->grab().toImage();
+            int left = image.width(), right = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.red() > 128 && c.green() > 128 && c.blue() < 100) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            return right < left ? 0 : right - left + 1;
+        };
+        const QFontMetrics metrics(form.LMess->font());
+        // "&&&&" as four ampersands, not as two (accelerator markup).
+        const int drawn = yellowColumns("&&&&");
+        QVERIFY2(drawn > metrics.horizontalAdvance("&&&") && drawn <= metrics.horizontalAdvance("&&&&") + 2,
+                 qPrintable(QString::number(drawn)));
+        // No word wrap: a long line runs to both edges and is cut there.
+        QCOMPARE(yellowColumns(std::string(200, 'W')), ui::kMessageRect.width);
+        QCOMPARE(form.LMess->text(), QString(200, 'W'));
+    }
+
+    void errorInOnOpenShowsBoxAndWindowStillOpens() {
+        // Writes to the settings file refused while the game folder is set and Kel installed.
+        WriteSettings(game(), false);
+        Install("quorvane.exe");
+        os_->refusedWrites = {settingsPath()};
+        BoxCloser box([] {
+            TFormMain* opening = FindForm();
+            return opening && Shown(*opening) == "Kel - -";
+        });
+        TFormMain& form = Open();
+        QCOMPARE(box.shown, 1);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, ApplicationTitle());
+        QCOMPARE(box.text, Q("Unable to write to " + settingsPath() + "."));
+        // The timer ran while the box was open.
+        QVERIFY(box.readyWhileOpen);
+        QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::kGreeting));
+
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.isVisible());
+        // First activated after a tick: the first shown button holds the focus.
+        QCOMPARE(FocusName(), QString("ButtonKel"));
+    }
+
+    void registryErrorInOnOpenKeepsItsText() {
+        WriteSettings("");
+        os_->registryFails = true;
+        BoxCloser box;
+        TFormMain& form = Open();
+        QCOMPARE(box.shown, 1);
+        QCOMPARE(box.text, QString("Invalid data type for 'AppPath'"));  // ends in "'": no full stop
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+
+    void refusedWriteInClickShowsBoxAndStaysOpen() {
+        WriteSettings(game());
+        InstallAll();
+        MakeKelActive();
+        TFormMain& form = OpenAndShow();
+        QSignalSpy quit(&form, &TFormMain::quitRequested);
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        os_->refusedWrites = {game("Dru.ini")};
+        BoxCloser box;
+        QTest::mouseClick(form.ButtonDru, Qt::LeftButton);
+        QCOMPARE(box.shown, 1);
+        QCOMPARE(box.text, Q("Unable to write to " + game("Dru.ini") + "."));
+        QVERIFY(os_->starts.empty());
+        QCOMPARE(quit.count(), 0);
+        QVERIFY(form.isVisible());
+        QCOMPARE(Owner("Data"), std::string("Dru"));  // the switch has run
+    }
+
+    void pictureButtonDrawsPictureShiftedAndFocus() {
+        WriteSettings(game());
+        Install("quorvane.exe");
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel - -"));
+        const QImage picture = QImage(":/kel.png").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), QSize(ui::kPictureWidth, ui::kPictureHeight));
+        PictureButton* button = form.ButtonKel;
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(button->text().isEmpty());
+
+        // Returns the first mismatch, or an empty string.
+        auto check = [&](int offset, bool focus) -> QString {
+            const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const int w = shot.width(), h = shot.height(), in = ui::kFocusInset;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const bool onRect = (x >= in && x <= w - 1 - in && y >= in && y <= h - 1 - in) &&
+                                        (x == in || x == w - 1 - in || y == in || y == h - 1 - in);
+                    QRgb want = picture.pixel(x + offset, y + offset);
+                    if (focus && onRect && (x + y) % 2 == 0) want = ~want | 0xFF000000u;
+                    if (shot.pixel(x, y) != want) return QString("%1,%2").arg(x).arg(y);
+                }
+            return {};
+        };
+        QCOMPARE(check(3, false), QString());
+        button->setDown(true);
+        QCOMPARE(check(2, false), QString());  // pressed: one pixel right and down
+        button->setDown(false);
+        Key(Qt::Key_Tab);
+        QVERIFY(button->hasFocus());
+        QCOMPARE(check(3, true), QString());
+    }
+
+    void layoutAsDesigned() {
+        TFormMain& form = OpenAndShow();
+        QCOMPARE(form.windowTitle(), QString("Quorvane: Kel, Dru, Pav: shell v1.1"));
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QCOMPARE(form.pos(), QPoint(148, 176));
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(form.LMess->geometry(), QRect(70, 113, 497, 57));
+        QCOMPARE(form.LMess->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        QCOMPARE(form.LMess->toolTip(), QString::fromUtf8("Выбирайте игру, и вперед!"));
+        const QFontInfo messageFont(form.LMess->font());
+        QCOMPARE(messageFont.pixelSize(), 11);
+        QVERIFY(messageFont.bold());
+        QCOMPARE(form.ButtonKel->geometry(), QRect(8, 8, 200, 101));
+        QCOMPARE(form.ButtonDru->geometry(), QRect(217, 8, 200, 101));
+        QCOMPARE(form.ButtonPav->geometry(), QRect(432, 7, 200, 101));
+        QCOMPARE(form.ButtonDru->toolTip(), QString("Druvenna (Dru)"));
+        QVERIFY(form.Timer->isActive());
+        QCOMPARE(form.Timer->interval(), 100);
+        // Every control lies inside the client area.
+        for (QWidget* w : std::initializer_list<QWidget*>{form.LMess, form.ButtonKel, form.ButtonDru, form.ButtonPav})
+            QVERIFY(form.rect().contains(w->geometry()));
+    }
+
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
