@@ -1,0 +1,343 @@
+#include "main.h"
+
+#include <commctrl.h>
+
+#include <exception>
+
+#include "error_box.h"
+#include "launch.h"
+#include "message_line.h"
+#include "picture_button.h"
+#include "resource_ids.h"
+#include "settings.h"
+#include "texts.h"
+#include "wide_text.h"
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+
+using qs::ui::Button;
+namespace ui = qs::ui;
+namespace win32 = qs::win32;
+
+constexpr wchar_t kClassName[] = L"TFormMain";
+// Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Escape.
+constexpr int kMessageId = 10;
+constexpr int kFirstButtonId = 100;
+constexpr UINT_PTR kTimerId = 1;
+constexpr int kPictureIds[ui::kButtonCount] = {IDB_KEL, IDB_DRU, IDB_PAV};
+
+std::optional<ui::Key> KeyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+        case VK_RETURN: return ui::Key::Enter;
+        case VK_ESCAPE: return ui::Key::Escape;
+        case VK_TAB: return ui::Key::Tab;
+        case VK_LEFT: return ui::Key::Left;
+        case VK_RIGHT: return ui::Key::Right;
+        case VK_UP: return ui::Key::Up;
+        case VK_DOWN: return ui::Key::Down;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+TFormMain::TFormMain(qs::platform::Os& os) : os_(os) {}
+
+TFormMain::~TFormMain() {
+    destroying_ = true;
+    if (handle_) DestroyWindow(handle_);
+    if (messageFont_) DeleteObject(messageFont_);
+    for (HBITMAP picture : pictures_)
+        if (picture) DeleteObject(picture);
+}
+
+bool TFormMain::Create(HINSTANCE instance) {
+    instance_ = instance;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (!GetClassInfoExW(instance, kClassName, &existing)) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = instance;
+        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), 0));
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        const ui::Rgb ground = ui::kBackground;
+        wc.hbrBackground = CreateSolidBrush(RGB(ground.r, ground.g, ground.b));  // lives with the class
+        wc.lpszClassName = kClassName;
+        if (!RegisterClassExW(&wc)) return false;
+    }
+
+    // Resizable, minimisable, never maximised by its own button; laid out in
+    // pixels, so the manifest keeps Windows from telling it about other DPIs.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
+    const ui::Rect& r = ui::kWindowRect;
+    CreateWindowExW(0, kClassName, win32::Widen(ui::kCaption).c_str(), style, r.left, r.top, r.width, r.height,
+                    nullptr, nullptr, instance, this);
+    return handle_ != nullptr;
+}
+
+void TFormMain::Show(int showCommand) {
+    ShowWindow(handle_, showCommand);
+    UpdateWindow(handle_);
+}
+
+void TFormMain::Deliver(MSG& msg) {
+    if (handle_ && HandleKey(msg)) return;
+    if (handle_ && IsDialogMessageW(handle_, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+qs::Offered TFormMain::Offered() const {
+    qs::Offered shown{};
+    for (int i = 0; i < ui::kButtonCount; ++i) {
+        const HWND button = ButtonOf(static_cast<Button>(i));
+        // The button's own flag: the window may be hidden or minimised.
+        shown[static_cast<size_t>(i)] = button && (GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE);
+    }
+    return shown;
+}
+
+void TFormMain::SetMessage(const std::string& text) {
+    message_ = win32::MessageLineText(text);
+    if (!LMess) return;
+    SetWindowTextW(LMess, message_.c_str());
+    InvalidateRect(LMess, nullptr, FALSE);
+}
+
+void TFormMain::RequestQuit() {
+    quitRequested_ = true;
+    PostQuitMessage(0);
+}
+
+// ---- Handlers ----
+
+void TFormMain::OnOpen() {
+    Guard([&] {
+        SetMessage(qs::text::kGreeting);
+        qs::SeedSettings(os_);
+    });
+}
+
+void TFormMain::ButtonKelClick() {
+    Guard([&] { qs::LaunchEdition(os_, *this, "Kel", Offered()); });
+}
+
+void TFormMain::ButtonDruClick() {
+    Guard([&] { qs::LaunchEdition(os_, *this, "Dru", Offered()); });
+}
+
+void TFormMain::ButtonPavClick() {
+    Guard([&] { qs::LaunchEdition(os_, *this, "Pav", Offered()); });
+}
+
+void TFormMain::TimerRefresh() {
+    Guard([&] {
+        const qs::Offered available = ui::RefreshAvailability(os_);
+        for (int i = 0; i < ui::kButtonCount; ++i) SetShown(static_cast<Button>(i), available[static_cast<size_t>(i)]);
+    });
+}
+
+// ---- Window ----
+
+template <class Work>
+void TFormMain::Guard(Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        win32::ShowErrorBox(handle_, error.what());
+    }
+}
+
+LRESULT CALLBACK TFormMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TFormMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->handle_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TFormMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(window, message, wParam, lParam);
+    const LRESULT result = form->OnMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->handle_ = nullptr;
+    }
+    return result;
+}
+
+LRESULT TFormMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            CreateControls();
+            // The timer runs from creation: an error box shown by OnOpen already sees ticks.
+            Timer = SetTimer(handle_, kTimerId, ui::kRefreshIntervalMs, nullptr);
+            OnOpen();
+            return 0;
+
+        case WM_TIMER:
+            if (wParam == kTimerId) TimerRefresh();
+            return 0;
+
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED)
+                if (const auto button = ButtonFor(reinterpret_cast<HWND>(lParam))) Press(*button);
+            return 0;
+
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item.hwndItem == LMess) {
+                win32::DrawMessageLine(item, messageFont_, message_);
+            } else if (const auto button = ButtonFor(item.hwndItem)) {
+                win32::DrawPictureButton(item, pictures_[static_cast<size_t>(ui::Index(*button))]);
+            } else {
+                break;
+            }
+            return TRUE;
+        }
+
+        case WM_SETCURSOR:
+            if (ButtonFor(reinterpret_cast<HWND>(wParam)) && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursorA(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            break;
+
+        case WM_ACTIVATE:
+            // Remembered as a dialog box does, to be given back on reactivation.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                savedFocus_ = ButtonFor(focus) ? focus : nullptr;
+            }
+            break;  // the default gives the window itself the focus, see WM_SETFOCUS
+
+        case WM_SETFOCUS:
+            if (!movingFocus_) FocusOnActivation();
+            return 0;
+
+        case WM_DESTROY:
+            if (Timer) KillTimer(handle_, Timer);
+            Timer = 0;
+            if (!destroying_) PostQuitMessage(0);
+            return 0;
+    }
+    return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+void TFormMain::CreateControls() {
+    const ui::Rect& m = ui::kMessageRect;
+    LMess = win32::CreateMessageLine(handle_, kMessageId, instance_, m.left, m.top, m.width, m.height,
+                                     win32::Widen(ui::kDesignMessage));
+    message_ = win32::MessageLineText(ui::kDesignMessage);
+    messageFont_ = CreateFontW(-ui::kFontPixelHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                               // Cyrillic asked for by name, so a face without it is not chosen.
+                               RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH | FF_SWISS, win32::Widen(ui::kFontFace).c_str());
+    SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
+
+    // Created in tab order, which is also their order on screen: Kel, Dru, Pav.
+    HWND* named[ui::kButtonCount] = {&ButtonKel, &ButtonDru, &ButtonPav};
+    for (int i = 0; i < ui::kButtonCount; ++i) {
+        const ui::Rect& b = ui::kButtonRects[i];
+        *named[i] = win32::CreatePictureButton(handle_, kFirstButtonId + i, instance_, b.left, b.top, b.width,
+                                               b.height);
+        pictures_[static_cast<size_t>(i)] = static_cast<HBITMAP>(
+            LoadImageW(instance_, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    }
+
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
+                               instance_, nullptr);
+    auto addTip = [&](HWND control, const char* utf8) {
+        std::wstring text = win32::Widen(utf8);
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = handle_;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = text.data();
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    };
+    addTip(LMess, ui::kMessageTooltip);
+    for (int i = 0; i < ui::kButtonCount; ++i) addTip(*named[i], ui::kButtonTooltips[i]);
+}
+
+bool TFormMain::HandleKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    if (msg.hwnd != handle_ && !IsChild(handle_, msg.hwnd)) return false;
+    const auto key = KeyOf(msg.wParam);
+    if (!key) return false;
+    const ui::Modifiers mods{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                             msg.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0};
+    if (*key == ui::Key::Enter) {
+        // Taken whatever the modifiers: the dialog manager would press something for any Enter.
+        if (const auto button = ui::PressedBy(*key, mods, Offered(), FocusedButton())) Press(*button);
+        return true;
+    }
+    if (mods.alt) return false;  // Alt with Escape, Tab or arrows belongs to Windows
+    if (const auto button = ui::FocusAfter(*key, mods, Offered(), FocusedButton())) SetFocus(ButtonOf(*button));
+    return true;
+}
+
+void TFormMain::Press(Button button) {
+    switch (button) {
+        case Button::Kel: ButtonKelClick(); break;
+        case Button::Dru: ButtonDruClick(); break;
+        case Button::Pav: ButtonPavClick(); break;
+    }
+}
+
+void TFormMain::FocusOnActivation() {
+    if (IsIconic(handle_)) return;
+    const qs::Offered shown = Offered();
+    if (const auto saved = ButtonFor(savedFocus_); saved && shown[static_cast<size_t>(ui::Index(*saved))]) {
+        SetFocus(savedFocus_);
+    } else if (const auto first = ui::FocusOnActivation(shown, std::nullopt)) {
+        SetFocus(ButtonOf(*first));
+    }
+}
+
+HWND TFormMain::ButtonOf(Button button) const {
+    switch (button) {
+        case Button::Kel: return ButtonKel;
+        case Button::Dru: return ButtonDru;
+        case Button::Pav: return ButtonPav;
+    }
+    return nullptr;
+}
+
+std::optional<Button> TFormMain::ButtonFor(HWND window) const {
+    if (!window) return std::nullopt;
+    for (int i = 0; i < ui::kButtonCount; ++i)
+        if (ButtonOf(static_cast<Button>(i)) == window) return static_cast<Button>(i);
+    return std::nullopt;
+}
+
+std::optional<Button> TFormMain::FocusedButton() const { return ButtonFor(GetFocus()); }
+
+void TFormMain::SetShown(Button button, bool shown) {
+    const HWND window = ButtonOf(button);
+    if (!window || ((GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0) == shown) return;
+    if (!shown && GetFocus() == window) {
+        // Hidden with the focus: the window holds it, and no other button takes it unasked.
+        movingFocus_ = true;
+        SetFocus(handle_);
+        movingFocus_ = false;
+    }
+    ShowWindow(window, shown ? SW_SHOWNA : SW_HIDE);
+}
+
+int RunMessageLoop(TFormMain& form) {
+    MSG msg{};
+    BOOL got;
+    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) form.Deliver(msg);
+    return got == 0 ? static_cast<int>(msg.wParam) : 1;
+}

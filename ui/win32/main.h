@@ -1,0 +1,87 @@
+#pragma once
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "editions.h"
+#include "os.h"
+#include "view.h"
+#include "window_logic.h"
+
+// The launcher's one window, in plain Win32: three picture buttons, one per
+// edition, and the message line below them.
+class TFormMain final : public qs::View {
+public:
+    explicit TFormMain(qs::platform::Os& os);
+    ~TFormMain() override;
+    TFormMain(const TFormMain&) = delete;
+    TFormMain& operator=(const TFormMain&) = delete;
+
+    // Creates the window with its controls, starts the timer and runs OnOpen;
+    // the window stays hidden. False when Windows refused the window.
+    bool Create(HINSTANCE instance);
+    // Shows the window as Windows asked for the program's start (SW_*).
+    void Show(int showCommand);
+    // One message from the queue: the window's keys first, then the dialog
+    // manager, then the window the message is for.
+    void Deliver(MSG& msg);
+
+    HWND Handle() const { return handle_; }
+    bool QuitRequested() const { return quitRequested_; }
+    const std::wstring& MessageText() const { return message_; }
+    // The buttons as they stand now: true while shown.
+    qs::Offered Offered() const;
+
+    // qs::View
+    void SetMessage(const std::string& text) override;
+    void RequestQuit() override;
+
+    // Controls, owned by the window.
+    HWND LMess = nullptr;
+    HWND ButtonKel = nullptr;
+    HWND ButtonDru = nullptr;
+    HWND ButtonPav = nullptr;
+    UINT_PTR Timer = 0;
+
+    // Event handlers.
+    void OnOpen();
+    void ButtonKelClick();
+    void ButtonDruClick();
+    void ButtonPavClick();
+    void TimerRefresh();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    bool HandleKey(const MSG& msg);
+    void Press(qs::ui::Button button);
+    void FocusOnActivation();
+    HWND ButtonOf(qs::ui::Button button) const;
+    std::optional<qs::ui::Button> ButtonFor(HWND window) const;
+    std::optional<qs::ui::Button> FocusedButton() const;
+    void SetShown(qs::ui::Button button, bool shown);
+    // Runs an event's work; an error it raises ends the event and is shown.
+    template <class Work>
+    void Guard(Work&& work);
+
+    qs::platform::Os& os_;
+    HINSTANCE instance_ = nullptr;
+    HWND handle_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HFONT messageFont_ = nullptr;
+    std::array<HBITMAP, qs::ui::kButtonCount> pictures_{};
+    std::wstring message_;
+    HWND savedFocus_ = nullptr;  // the button that had the focus when the window was deactivated
+    bool movingFocus_ = false;   // the window itself takes the focus from a button being hidden
+    bool quitRequested_ = false;
+    bool destroying_ = false;
+};
+
+// The program's main window while it runs.
+extern TFormMain* FormMain;
+
+// The message loop: runs until the window is closed or a launch asks to quit.
+int RunMessageLoop(TFormMain& form);

@@ -1,0 +1,51 @@
+#include "message_line.h"
+
+#include <vector>
+
+#include "wide_text.h"
+#include "window_logic.h"
+
+namespace qs::win32 {
+
+HWND CreateMessageLine(HWND parent, int id, HINSTANCE instance, int left, int top, int width, int height,
+                       const std::wstring& text) {
+    return CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, left,
+                           top, width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           instance, nullptr);
+}
+
+std::wstring MessageLineText(std::string_view utf8) {
+    const std::vector<std::string> lines = ui::MessageLines(utf8);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined += "\r\n";
+        joined += lines[i];
+    }
+    return Widen(joined);
+}
+
+void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text) {
+    HDC dc = item.hDC;
+    const RECT& r = item.rcItem;
+    const ui::Rgb ink = ui::kMessageText, ground = ui::kBackground;
+    HBRUSH background = CreateSolidBrush(RGB(ground.r, ground.g, ground.b));
+    FillRect(dc, &r, background);
+    DeleteObject(background);
+
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    SelectObject(dc, font);
+    SetTextColor(dc, RGB(ink.r, ink.g, ink.b));
+    SetBkMode(dc, TRANSPARENT);
+    const UINT format = DT_CENTER | DT_NOPREFIX | DT_EXPANDTABS;
+    // DT_VCENTER centres single lines only: measure the block and place it.
+    RECT block{0, 0, r.right - r.left, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &block, format | DT_CALCRECT);
+    const int height = block.bottom - block.top;
+    const int top = r.top + ((r.bottom - r.top) - height) / 2;
+    RECT place{r.left, top, r.right, top + height};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, format);
+    RestoreDC(dc, saved);
+}
+
+}  // namespace qs::win32

@@ -1,0 +1,38 @@
+#include "picture_button.h"
+
+#include "window_logic.h"
+
+namespace qs::win32 {
+
+HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int top, int width, int height) {
+    return CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, left, top, width, height,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+}
+
+void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture) {
+    HDC dc = item.hDC;
+    const RECT& r = item.rcItem;
+    const int shift = (item.itemState & ODS_SELECTED) ? ui::kPressedShift : 0;
+    // The picture's corner relative to the button's, so the source starts inside the picture.
+    const int source = -(ui::kPictureOffset + shift);
+    HDC memory = picture ? CreateCompatibleDC(dc) : nullptr;
+    if (memory) {
+        HGDIOBJ old = SelectObject(memory, picture);
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, source, source, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    } else {
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    // Drawn whenever the button has the focus, also after a mouse click, as the
+    // launcher always has; the window hides no focus cues.
+    if (item.itemState & ODS_FOCUS) {
+        RECT focus = r;
+        InflateRect(&focus, -ui::kFocusInset, -ui::kFocusInset);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        DrawFocusRect(dc, &focus);
+    }
+}
+
+}  // namespace qs::win32

@@ -1,0 +1,15 @@
+#pragma once
+#include <windows.h>
+
+namespace qs::win32 {
+
+// An edition's button: an owner-drawn push button that shows only its picture.
+// Hidden until the availability refresh offers the edition.
+HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int top, int width, int height);
+
+// Paints the button: the picture from 3 px above and left of its corner (one
+// pixel further right and down while pressed), and the dotted focus rectangle
+// 4 px inside its edge while it holds the keyboard focus.
+void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture);
+
+}  // namespace qs::win32
