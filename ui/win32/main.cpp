@@ -223,6 +223,17 @@ LRESULT TFormMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!movingFocus_) FocusOnActivation();
             return 0;
 
+        case WM_SIZE:
+            // A window activated while minimised (a minimised start) gives its
+            // focus out only once it is restored.
+            if (wParam == SIZE_MINIMIZED) {
+                minimised_ = true;
+            } else if (minimised_) {
+                minimised_ = false;
+                if (GetActiveWindow() == handle_ && !FocusedButton()) FocusOnActivation();
+            }
+            break;
+
         case WM_DESTROY:
             if (Timer) KillTimer(handle_, Timer);
             Timer = 0;
@@ -302,6 +313,8 @@ void TFormMain::FocusOnActivation() {
         SetFocus(savedFocus_);
     } else if (const auto first = ui::FocusOnActivation(shown, std::nullopt)) {
         SetFocus(ButtonOf(*first));
+    } else if (GetFocus() != handle_) {
+        SetFocus(handle_);  // keys still reach the window, for Enter and Tab
     }
 }
 

@@ -76,6 +76,7 @@ private:
     std::wstring message_;
     HWND savedFocus_ = nullptr;  // the button that had the focus when the window was deactivated
     bool movingFocus_ = false;   // the window itself takes the focus from a button being hidden
+    bool minimised_ = false;
     bool quitRequested_ = false;
     bool destroying_ = false;
 };

@@ -1,0 +1,240 @@
+// The shipped quorvane-shell.exe, copied beside its settings and started as a
+// player starts it, on a temporary game folder with stand-in editions.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "settings.h"
+#include "stand_in.h"
+
+namespace qs::test {
+namespace {
+
+// ctest hands over Linux paths; under Wine the Linux root is drive Z:.
+std::string WindowsPath(std::string linuxPath) {
+    for (char& c : linuxPath)
+        if (c == '/') c = '\\';
+    return "Z:" + linuxPath;
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD limitMs = 10000) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > limitMs) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// The visible top-level window of the process with that class, if any.
+HWND WindowOf(DWORD process, const wchar_t* className) {
+    struct Search {
+        DWORD process;
+        const wchar_t* className;
+        HWND found;
+    } search{process, className, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t name[64];
+            if (owner == s.process && IsWindowVisible(window) && GetClassNameW(window, name, 64) &&
+                lstrcmpW(name, s.className) == 0) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[1024] = L"";
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+// The texts of a window's child controls, in their order.
+std::vector<std::wstring> ChildTexts(HWND window) {
+    std::vector<std::wstring> texts;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(TextOf(child));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+bool Visible(HWND child) { return child && (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE); }
+
+std::vector<std::string> NonEmptyLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+// The game's registry entry, in the 32-bit view as its installer writes it;
+// removed again when the test ends.
+class GameRegistryEntry {
+public:
+    explicit GameRegistryEntry(const std::string& appPath) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
+                            nullptr, &key, nullptr) != ERROR_SUCCESS)
+            throw std::runtime_error("cannot create the game's registry key");
+        RegSetValueExA(key, kAppPathKey, 0, REG_SZ, reinterpret_cast<const BYTE*>(appPath.c_str()),
+                       static_cast<DWORD>(appPath.size() + 1));
+        RegCloseKey(key);
+    }
+    ~GameRegistryEntry() {
+        for (const char* key : {kRegistryKey, "SOFTWARE\\Tessandrel\\Quorvane", "SOFTWARE\\Tessandrel"})
+            RegDeleteKeyExA(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY, 0);
+    }
+};
+
+class ShellExeTest : public GameFixture {
+protected:
+    ShellExeTest() {
+        if (!CopyFileA(WindowsPath(QS_SHELL_EXE).c_str(), shell.c_str(), FALSE))
+            throw std::runtime_error("cannot copy " QS_SHELL_EXE);
+    }
+    ~ShellExeTest() override {
+        if (process.hProcess) {
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 1);
+            CloseHandle(process.hProcess);
+            CloseHandle(process.hThread);
+        }
+    }
+
+    // Starts the copy in a working folder of its own: neither the settings nor
+    // the editions may be looked for there.
+    void Start() {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string commandLine = "\"" + shell + "\"";
+        ASSERT_TRUE(CreateProcessA(shell.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   elsewhere.path().c_str(), &startup, &process));
+    }
+    HWND Window(const wchar_t* className = L"TFormMain") {
+        HWND window = nullptr;
+        WaitUntil([&] { return (window = WindowOf(process.dwProcessId, className)) != nullptr; });
+        return window;
+    }
+    // The edition buttons of the launcher's window, in tab order.
+    std::vector<HWND> Buttons(HWND window) {
+        std::vector<HWND> buttons;
+        for (HWND b = nullptr; (b = FindWindowExW(window, b, L"Button", nullptr));) buttons.push_back(b);
+        return buttons;
+    }
+    DWORD ExitCode(DWORD limitMs = 10000) {
+        DWORD code = STILL_ACTIVE;
+        if (WaitForSingleObject(process.hProcess, limitMs) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+        return code;
+    }
+
+    TempFolder elsewhere;
+    std::string shell = launcher / "quorvane-shell.exe";
+    PROCESS_INFORMATION process{};
+};
+
+TEST_F(ShellExeTest, EnterLaunchesDruInTheGameFolderAndTheLauncherEnds) {
+    for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+
+    Start();
+    const HWND window = Window();
+    ASSERT_TRUE(window);
+    const std::vector<HWND> buttons = Buttons(window);
+    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_TRUE(WaitUntil([&] { return Visible(buttons[0]) && Visible(buttons[1]) && Visible(buttons[2]); }));
+
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(window, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    EXPECT_EQ(ExitCode(), 0u) << "the launcher ends after the start";
+
+    const std::string record = game / "standin-ran.txt";
+    ASSERT_TRUE(WaitUntil([&] { return Exists(record); })) << "Dru's stand-in never ran";
+    const std::vector<std::string> ran = NonEmptyLines(ReadFile(record));
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(lstrcmpiA(StandInWorkFolder(ran[0]).c_str(), game.path().c_str()), 0) << ran[0];
+    EXPECT_EQ(lstrcmpiA(ran[1].c_str(), (game / "quorvanedru.exe").c_str()), 0) << ran[1];
+
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_EQ(Owner("Data_Pav"), "Pav");
+    EXPECT_FALSE(Exists(game / "Data_Dru"));
+    const std::string dru = game / "Dru.ini";
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Alternate_Script_Location"), "..\\RUS\\");
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Name"), "DruSetupEx.dat");
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Path"), ".\\");
+}
+
+TEST_F(ShellExeTest, FirstStartWritesTheSettingsFileFromTheRegistry) {
+    ASSERT_TRUE(DeleteFileA(settingsPath().c_str()));
+    GameRegistryEntry entry(game.path());
+
+    Start();
+    const HWND window = Window();
+    ASSERT_TRUE(window) << "the settings are written before the window shows";
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(), 0u) << "closing the window ends the launcher";
+
+    const std::vector<std::string> expected{
+        "[Paths]",
+        "AppPath=" + game.path(),
+        "[Data folders]",
+        "Kel=Data_Kel",
+        "Dru=Data_Dru",
+        "Pav=Data_Pav",
+        "[Russian]",
+        "Alt_Dru=RUS",
+        "Alt_Pav=RUS_Pav",
+        "[Last options]",
+        "Dru_Options_File_Name=DruSetupEx.dat",
+        "Dru_Options_File_Path=.\\",
+        "Pav_Options_File_Name=Pav_fix.dat",
+        "Pav_Options_File_Path=.\\Data\\",
+    };
+    EXPECT_EQ(NonEmptyLines(ReadFile(settingsPath())), expected);
+}
+
+TEST_F(ShellExeTest, ErrorAtStartIsShownInABoxAndTheWindowStillOpens) {
+    // Held open without sharing: the settings read as empty and every write is refused.
+    WriteBlocker blocker(settingsPath());
+
+    Start();
+    const HWND box = Window(L"#32770");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(TextOf(box), L"quorvane-shell") << "titled with the application title";
+    const std::string path = settingsPath();  // ASCII: a temporary folder
+    const std::wstring text = L"Unable to write to " + std::wstring(path.begin(), path.end()) + L".";
+    const std::vector<std::wstring> texts = ChildTexts(box);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << "the error with its full stop";
+
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    const HWND window = Window();
+    ASSERT_TRUE(window) << "the window opens after the error";
+    EXPECT_EQ(TextOf(window), L"Quorvane: Kel, Dru, Pav: shell v1.1");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(), 0u);
+}
+
+}  // namespace
+}  // namespace qs::test

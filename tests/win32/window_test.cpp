@@ -1,0 +1,261 @@
+// The Win32 window in this process on a temporary game folder, driven by real
+// keyboard and mouse input through its own message handling.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "main.h"
+#include "real_input.h"
+#include "settings.h"
+#include "wide_text.h"
+
+namespace qs::test {
+namespace {
+
+using ui::Button;
+
+class FormMainTest : public GameFixture {
+protected:
+    FormMainTest() { os.fakeStart = true; }
+
+    void Install(const std::vector<std::string>& executables) {
+        for (const std::string& name : executables) WriteFile(game / name, "");
+    }
+    void InstallAll() { Install({"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}); }
+    // Kel's data active, Dru's and Pav's parked.
+    void LayOutData() {
+        MakeData("Data", "Kel");
+        MakeData("Data_Dru", "Dru");
+        MakeData("Data_Pav", "Pav");
+    }
+
+    void Open(int showCommand = SW_SHOWNORMAL) {
+        ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+        form.Show(showCommand);
+    }
+
+    // Runs the messages of this thread through the window's loop step until
+    // `done` holds; false when the time runs out first.
+    bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 5000) {
+        const DWORD start = GetTickCount();
+        for (;;) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message != WM_QUIT) form.Deliver(msg);
+            }
+            if (done()) return true;
+            if (GetTickCount() - start > limitMs) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+    // For checks that something does not happen: long enough for input to arrive.
+    void PumpFor(DWORD ms) { PumpUntil([] { return false; }, ms); }
+
+    bool Shown(Button b) { return form.Offered()[static_cast<size_t>(ui::Index(b))]; }
+    bool AllShown() { return form.Offered() == Offered{true, true, true}; }
+    HWND ButtonOf(Button b) {
+        const HWND buttons[] = {form.ButtonKel, form.ButtonDru, form.ButtonPav};
+        return buttons[ui::Index(b)];
+    }
+    bool Focused(Button b) { return GetFocus() == ButtonOf(b); }
+    bool Quit() { return form.QuitRequested(); }
+    std::string Started() { return os.starts.empty() ? std::string() : os.starts.front().program; }
+
+    TFormMain form{os};
+};
+
+TEST_F(FormMainTest, ShowsOnlyTheButtonsOfPresentExecutablesFromTheFirstTick) {
+    Install({"quorvane.exe", "quorvanepav.exe"});
+    MakeFolder(game / "quorvanedru.exe");  // a folder of that name is no executable
+    Open();
+    EXPECT_EQ(form.Offered(), (Offered{false, false, false})) << "hidden until the first tick";
+    EXPECT_EQ(form.MessageText(), L"Во что будем играть?");
+
+    ASSERT_TRUE(PumpUntil([&] { return Shown(Button::Kel); }));
+    EXPECT_EQ(form.Offered(), (Offered{true, false, true}));
+
+    ASSERT_TRUE(DeleteFileA((game / "quorvanepav.exe").c_str()));
+    EXPECT_TRUE(PumpUntil([&] { return !Shown(Button::Pav); })) << "a deleted executable's button goes";
+    Install({"quorvanepav.exe"});
+    EXPECT_TRUE(PumpUntil([&] { return Shown(Button::Pav); })) << "and comes back with it";
+    EXPECT_TRUE(os.renames.empty());
+}
+
+TEST_F(FormMainTest, EnterRightAfterStartLaunchesDru) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    EXPECT_EQ(GetFocus(), form.Handle()) << "no button takes the focus in an ordinary start";
+
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return Quit(); }));
+    ASSERT_EQ(os.starts.size(), 1u);
+    EXPECT_EQ(os.starts[0].program, game / "quorvanedru.exe");
+    EXPECT_EQ(os.starts[0].workFolder, game.path());
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+}
+
+TEST_F(FormMainTest, EnterWithModifiersAndEscapePressNothing) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+
+    struct Case {
+        const char* keys;
+        WORD key;
+        std::vector<WORD> modifiers;
+    };
+    const Case cases[] = {
+        {"Shift+Enter", VK_RETURN, {VK_SHIFT}},
+        {"Ctrl+Enter", VK_RETURN, {VK_CONTROL}},
+        {"Alt+Enter", VK_RETURN, {VK_MENU}},
+        {"Escape", VK_ESCAPE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        PressKey(c.key, c.modifiers);
+        PumpFor(300);
+        EXPECT_TRUE(os.starts.empty());
+        EXPECT_FALSE(Quit());
+        EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    }
+    EXPECT_EQ(Owner("Data"), "Kel");
+
+    // The keys above reached a window that does answer a plain Enter.
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return Quit(); }));
+    EXPECT_EQ(Started(), game / "quorvanedru.exe");
+}
+
+TEST_F(FormMainTest, TabAndArrowsWrapAndSkipHiddenButtons) {
+    struct Step {
+        const char* keys;
+        WORD key;
+        std::vector<WORD> modifiers;
+        Button focus;
+    };
+    auto walk = [&](const std::vector<Step>& steps) {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.keys);
+            PressKey(s.key, s.modifiers);
+            EXPECT_TRUE(PumpUntil([&] { return Focused(s.focus); }, 2000));
+        }
+    };
+
+    Install({"quorvane.exe", "quorvanepav.exe"});
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(Button::Kel) && Shown(Button::Pav); }));
+    walk({
+        {"Tab from no focus", VK_TAB, {}, Button::Kel},
+        {"Tab past hidden Dru", VK_TAB, {}, Button::Pav},
+        {"Tab wraps", VK_TAB, {}, Button::Kel},
+        {"Shift+Tab wraps", VK_TAB, {VK_SHIFT}, Button::Pav},
+        {"Right wraps", VK_RIGHT, {}, Button::Kel},
+        {"Left wraps", VK_LEFT, {}, Button::Pav},
+        {"Left past hidden Dru", VK_LEFT, {}, Button::Kel},
+    });
+
+    Install({"quorvanedru.exe"});
+    ASSERT_TRUE(PumpUntil([&] { return Shown(Button::Dru); }));
+    walk({
+        {"Right", VK_RIGHT, {}, Button::Dru},
+        {"Down", VK_DOWN, {}, Button::Pav},
+        {"Down wraps", VK_DOWN, {}, Button::Kel},
+        {"Up wraps", VK_UP, {}, Button::Pav},
+        {"Up", VK_UP, {}, Button::Dru},
+        {"Shift+Tab", VK_TAB, {VK_SHIFT}, Button::Kel},
+    });
+    EXPECT_TRUE(os.starts.empty());
+}
+
+TEST_F(FormMainTest, SpacePressesTheFocusedButton) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(PumpUntil([&] { return Focused(Button::Kel); }));
+
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(PumpUntil([&] { return Quit(); }));
+    EXPECT_EQ(Started(), game / "quorvane.exe");
+    EXPECT_EQ(Owner("Data"), "Kel");
+}
+
+TEST_F(FormMainTest, ClickOnPavLaunchesPav) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+
+    ClickCentreOf(form.ButtonPav);
+    ASSERT_TRUE(PumpUntil([&] { return Quit(); }));
+    EXPECT_TRUE(Focused(Button::Pav)) << "a click moves the focus to its button";
+    ASSERT_EQ(os.starts.size(), 1u);
+    EXPECT_EQ(os.starts[0].program, game / "quorvanepav.exe");
+    EXPECT_EQ(Owner("Data"), "Pav");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Alternate_Script_Location"), "..\\RUS_Pav\\");
+}
+
+TEST_F(FormMainTest, RefusedSwitchLeavesTheErrorTextAndTheWindowOpen) {
+    InstallAll();
+    MakeData("Data", "Kel");
+    MakeData("Data_Pav", "Pav");  // neither Kel nor Dru has a parked folder: which one is "Data"?
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+
+    const std::wstring error = L"Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '" +
+                               win32::Widen(os.ToUtf8(settingsPath())) + L"')";
+    ClickCentreOf(form.ButtonPav);
+    ASSERT_TRUE(PumpUntil([&] { return form.MessageText() == error; }));
+    PumpFor(300);
+    EXPECT_FALSE(Quit());
+    EXPECT_TRUE(os.starts.empty());
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_EQ(form.Offered(), (Offered{true, true, true}));
+    EXPECT_EQ(Owner("Data"), "Kel");
+    EXPECT_EQ(Owner("Data_Pav"), "Pav");
+}
+
+TEST_F(FormMainTest, ReactivationFocusesTheFirstShownButton) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    ASSERT_EQ(GetFocus(), form.Handle());
+
+    // Another window takes the activation; then the launcher gets it back.
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 120, 80,
+                                       nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other; }));
+    SetForegroundWindow(form.Handle());
+    EXPECT_TRUE(PumpUntil([&] { return Focused(Button::Kel); }));
+    DestroyWindow(other);
+
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return Quit(); }));
+    EXPECT_EQ(Started(), game / "quorvane.exe");
+}
+
+TEST_F(FormMainTest, MinimisedStartFocusesTheFirstShownButtonWhenRestored) {
+    Install({"quorvanedru.exe", "quorvanepav.exe"});
+    Open(SW_SHOWMINIMIZED);
+    ASSERT_TRUE(IsIconic(form.Handle()));
+    ASSERT_TRUE(PumpUntil([&] { return Shown(Button::Pav); })) << "the timer runs while minimised";
+
+    SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return Focused(Button::Dru); }));
+}
+
+}  // namespace
+}  // namespace qs::test
