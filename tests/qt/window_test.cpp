@@ -188,7 +188,6 @@ private slots:
         QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::kGreeting));
         form.show();
         QTRY_COMPARE(Shown(form), QString("- Dru -"));
-        QVERIFY(!form.ButtonDru->hasFocus());  // activated before the first tick
 
         // Closing touches nothing.
         form.close();
@@ -237,9 +236,10 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, mods);
         QFETCH(bool, launches);
         WriteSettings(game());
-        InstallAll();
         MakeKelActive();
+        // Activated before the first tick has shown a button, however busy the machine.
         TFormMain& form = OpenAndShow();
+        InstallAll();
         QSignalSpy quit(&form, &TFormMain::quitRequested);
         QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
         QCOMPARE(FocusName(), QString("none"));
@@ -260,9 +260,9 @@ private slots:
 
     void tabAndArrowsWrapAndSkipHidden() {
         WriteSettings(game());
+        OpenAndShow();
         Install("quorvane.exe");
         Install("quorvanepav.exe");
-        OpenAndShow();
         QTRY_COMPARE(Shown(*form_), QString("Kel - Pav"));
         QCOMPARE(FocusName(), QString("none"));
         Key(Qt::Key_Right);  // arrows wait for a focused button
@@ -294,9 +294,9 @@ private slots:
 
     void reactivationFocusesFirstShownButtonAndEnterPressesIt() {
         WriteSettings(game());
-        InstallAll();
         MakeKelActive();
         OpenAndShow();
+        InstallAll();
         QTRY_COMPARE(Shown(*form_), QString("Kel Dru Pav"));
         QCOMPARE(FocusName(), QString("none"));
         Reactivate();
@@ -375,28 +375,32 @@ private slots:
 
     void messageLineDrawsAmpersandsAndClips() {
         TFormMain& form = Open();
-        auto yellowColumns = [&form](const std::string& text) {
+        // The extent of the yellow text drawn for `text`.
+        auto drawnSize = [&form](const std::string& text) {
             form.SetMessage(text);
             const QImage image = form.LMess->grab().toImage();
-            int left = image.width(), right = -1;
+            QRect box;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x) {
                     const QColor c = image.pixelColor(x, y);
-                    if (c.red() > 128 && c.green() > 128 && c.blue() < 100) {
-                        left = std::min(left, x);
-                        right = std::max(right, x);
-                    }
+                    if (c.red() > 128 && c.green() > 128 && c.blue() < 100) box |= QRect(x, y, 1, 1);
                 }
-            return right < left ? 0 : right - left + 1;
+            return box.size();
         };
         const QFontMetrics metrics(form.LMess->font());
         // "&&&&" as four ampersands, not as two (accelerator markup).
-        const int drawn = yellowColumns("&&&&");
+        const int drawn = drawnSize("&&&&").width();
         QVERIFY2(drawn > metrics.horizontalAdvance("&&&") && drawn <= metrics.horizontalAdvance("&&&&") + 2,
                  qPrintable(QString::number(drawn)));
         // No word wrap: a long line runs to both edges and is cut there.
-        QCOMPARE(yellowColumns(std::string(200, 'W')), ui::kMessageRect.width);
+        QCOMPARE(drawnSize(std::string(200, 'W')).width(), ui::kMessageRect.width);
         QCOMPARE(form.LMess->text(), QString(200, 'W'));
+        // CR LF starts a line; too many lines are cut at the top and the bottom.
+        std::string tall;
+        for (int i = 0; i < 12; ++i) tall += "WWW\r\n";
+        QCOMPARE(drawnSize(tall).height(), ui::kMessageRect.height);
+        QCOMPARE(form.LMess->text().count('\n'), 12);
+        QVERIFY(!form.LMess->text().contains('\r'));
     }
 
     void errorInOnOpenShowsBoxAndWindowStillOpens() {
