@@ -1,10 +1,201 @@
-// Placeholder until the INI engine lands.
 #include "posix/ini_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
 #include "error.h"
+#include "posix/ini_text.h"
 
 namespace qs::platform::posix {
-std::string ReadIniKey(const std::string&, const std::string&, const std::string&) { return {}; }
-void WriteIniKey(const std::string& path, const std::string&, const std::string&, const std::string&) {
-    throw Error("Unable to write to " + path);
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now, reporting whether the close (and so the last write) succeeded.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// The whole file behind fd, which must be a regular file.
+bool ReadAll(int fd, const struct stat& st, std::string& content) {
+    content.clear();
+    content.reserve(static_cast<size_t>(st.st_size) + 1);
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        content.append(chunk, static_cast<size_t>(n));
+    }
 }
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool HasLineBreakOrNul(const std::string& s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos; }
+
+// The mode open(O_CREAT, 0666) would give a new file.
+mode_t NewFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "Umask:") {
+            std::string octal;
+            status >> octal;
+            return 0666 & ~static_cast<mode_t>(std::strtoul(octal.c_str(), nullptr, 8));
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Holds an exclusive advisory lock on a folder for one read-modify-write of
+// a file in it. The folder, not the file: the file's inode changes with each
+// rename, and a lock file beside it would litter the game's folder.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_.get() < 0) return;
+        int rc;
+        while ((rc = ::flock(fd_.get(), LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // File systems without flock (some network mounts) still get the
+        // crash-safe rename; only the guard against a second writer is lost.
+        locked_ = rc == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == EBADF;
+    }
+    bool ok() const { return fd_.get() >= 0 && locked_; }
+    int fd() const { return fd_.get(); }
+
+private:
+    Fd fd_;
+    bool locked_ = false;
+};
+
+// The file a write really changes: a symbolic link is followed, so that the
+// rename replaces the file it points to rather than the link.
+bool ResolveTarget(const std::string& path, std::string& target) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        target = path;
+        return true;
+    }
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return false;
+    target = real;
+    std::free(real);
+    return true;
+}
+
+}  // namespace
+
+std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key) {
+    // O_NONBLOCK: a FIFO at that path must not hang the launcher's timer.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) return {};
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    std::string content;
+    if (!ReadAll(fd.get(), st, content)) return {};
+    return ini::ReadValue(content, section, key);
+}
+
+void WriteIniKey(const std::string& path, const std::string& section, const std::string& key,
+                 const std::string& value) {
+    const auto refuse = [&path]() { return Error("Unable to write to " + path); };
+    // A line break would split the line and change other keys; a NUL would cut it.
+    if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) throw refuse();
+
+    std::string target;
+    if (path.empty() || !ResolveTarget(path, target)) throw refuse();
+    const size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+    if (name.empty() || name == "." || name == "..") throw refuse();
+
+    FolderLock lock(folder);
+    if (!lock.ok()) throw refuse();
+    // Read-only is read-only for root too, as the attribute is on Windows:
+    // the owner's write bit decides, and access() covers everyone else.
+    struct stat folderStat;
+    if (::fstat(lock.fd(), &folderStat) != 0 || !(folderStat.st_mode & S_IWUSR) ||
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        throw refuse();
+
+    std::string content;
+    struct stat fileStat;
+    bool exists = false;
+    {
+        Fd fd(::openat(lock.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (fd.get() >= 0) {
+            exists = true;
+            if (::fstat(fd.get(), &fileStat) != 0 || !S_ISREG(fileStat.st_mode) || !(fileStat.st_mode & S_IWUSR) ||
+                ::faccessat(lock.fd(), name.c_str(), W_OK, AT_EACCESS) != 0 || !ReadAll(fd.get(), fileStat, content))
+                throw refuse();
+        } else if (errno != ENOENT) {
+            throw refuse();
+        }
+    }
+
+    const std::string updated = ini::WriteValue(content, section, key, value);
+    if (exists && updated == content) return;
+
+    std::string tempPath = folder + "/." + name + ".XXXXXX";
+    Fd temp(::mkostemp(tempPath.data(), O_CLOEXEC));
+    if (temp.get() < 0) throw refuse();
+    bool ok = true;
+    if (exists) {
+        if (fileStat.st_uid != ::geteuid() || fileStat.st_gid != ::getegid())
+            (void)::fchown(temp.get(), fileStat.st_uid, fileStat.st_gid);  // only root may; others keep theirs
+        ok = ::fchmod(temp.get(), fileStat.st_mode & 07777) == 0;
+    } else {
+        ok = ::fchmod(temp.get(), NewFileMode()) == 0;
+    }
+    ok = ok && WriteAll(temp.get(), updated) && ::fsync(temp.get()) == 0;
+    ok = temp.Close() && ok;
+    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        throw refuse();
+    }
+    // The rename itself reaches the disk with the folder.
+    if (::fsync(lock.fd()) != 0) throw refuse();
+}
+
 }  // namespace qs::platform::posix

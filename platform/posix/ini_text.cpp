@@ -1,9 +1,375 @@
-// Placeholder until the INI engine lands.
 #include "posix/ini_text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace qs::platform::posix::ini {
-std::string ReadValue(std::string_view, std::string_view, std::string_view) { return {}; }
-std::string WriteValue(std::string_view content, std::string_view, std::string_view, std::string_view) {
-    return std::string(content);
+namespace {
+
+// GetPrivateProfileStringA's buffer as the launcher passes it.
+constexpr size_t kBufferSize = 2048;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kNewLine = "\r\n";
+
+enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+
+// ------------------------------------------------------------------ encodings
+
+Encoding Detect(std::string_view content) {
+    if (content.substr(0, 3) == kUtf8Mark) return Encoding::Utf8;
+    if (content.substr(0, 2) == "\xFF\xFE") return Encoding::Utf16Le;
+    if (content.substr(0, 2) == "\xFE\xFF") return Encoding::Utf16Be;
+    return Encoding::Ansi;
 }
+
+size_t MarkSize(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Ansi: return 0;
+        case Encoding::Utf8: return 3;
+        default: return 2;
+    }
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// UTF-16 to UTF-8. A surrogate without its partner is kept as its own
+// three-byte form, so that encoding the text again gives the same bytes.
+// A last odd byte is no character and is left out.
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    const size_t units = bytes.size() / 2;
+    auto unit = [&](size_t i) -> uint32_t {
+        const auto a = static_cast<unsigned char>(bytes[2 * i]);
+        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    std::string out;
+    out.reserve(units + units / 2);
+    for (size_t i = 0; i < units; ++i) {
+        uint32_t cp = unit(i);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units) {
+            const uint32_t low = unit(i + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The next character of UTF-8 text (lone surrogates accepted, see
+// DecodeUtf16); a byte that starts no valid character gives U+FFFD.
+uint32_t NextCodePoint(std::string_view text, size_t& i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    uint32_t cp = 0, least = 0;
+    if (c < 0x80) {
+        ++i;
+        return c;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        length = 2, cp = c & 0x1F, least = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3, cp = c & 0x0F, least = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4, cp = c & 0x07, least = 0x10000;
+    }
+    if (length == 0 || i + length > text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        const auto d = static_cast<unsigned char>(text[i + k]);
+        if (!IsContinuation(d)) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = cp << 6 | (d & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += length;
+    return cp;
+}
+
+std::string EncodeUtf16(std::string_view text, bool bigEndian) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    auto put = [&](uint32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = NextCodePoint(text, i);
+        if (cp < 0x10000) {
+            put(cp);
+        } else {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+// The file's text with its mark dropped and UTF-16 decoded: a view of the
+// content itself where no decoding is needed.
+class Text {
+public:
+    explicit Text(std::string_view content) : encoding_(Detect(content)) {
+        const std::string_view body = content.substr(MarkSize(encoding_));
+        if (encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be) {
+            decoded_ = DecodeUtf16(body, encoding_ == Encoding::Utf16Be);
+            view_ = decoded_;
+            if (body.size() % 2) oddByte_ = body.substr(body.size() - 1);
+        } else {
+            view_ = body;
+        }
+    }
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+
+    std::string_view view() const { return view_; }
+
+    // The file's content for new text, in the file's own encoding.
+    std::string Encode(std::string_view text) const {
+        switch (encoding_) {
+            case Encoding::Ansi: return std::string(text);
+            case Encoding::Utf8: return std::string(kUtf8Mark) + std::string(text);
+            case Encoding::Utf16Le: return "\xFF\xFE" + EncodeUtf16(text, false) + std::string(oddByte_);
+            case Encoding::Utf16Be: return "\xFE\xFF" + EncodeUtf16(text, true) + std::string(oddByte_);
+        }
+        return std::string(text);
+    }
+
+private:
+    Encoding encoding_;
+    std::string decoded_;
+    std::string_view view_;
+    std::string_view oddByte_;
+};
+
+// ---------------------------------------------------------------------- lines
+
+bool IsBlank(char c) { return (c >= '\t' && c <= '\r') || c == '\x1A' || c == ' '; }
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+std::string_view CutAtNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A section or key name as the caller passes it: a C string, blanks around dropped.
+std::string_view QueryName(std::string_view name) { return Trim(CutAtNul(name)); }
+
+constexpr size_t kNone = std::string_view::npos;
+
+struct Line {
+    enum Kind { Blank, Section, Key } kind = Blank;
+    size_t begin = 0;       // first byte
+    size_t end = 0;         // end of the text: the line break or the end of the file
+    size_t next = 0;        // after one CR, LF or CR LF
+    size_t textEnd = 0;     // end of the text without the blanks after it
+    size_t valueBegin = kNone;  // a key's value after "=" and blanks; kNone without "="
+    std::string_view name;  // section or key name, ended by a NUL if it holds one
+};
+
+// Splits text into lines and tells what each line is.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    bool Next(Line& line) {
+        if (pos_ >= text_.size()) return false;
+        line = Line{};
+        line.begin = pos_;
+        size_t end = pos_;
+        while (end < text_.size() && !IsBreak(text_[end])) ++end;
+        line.end = end;
+        line.next = end;
+        if (line.next < text_.size()) {
+            if (text_[line.next] == '\r' && line.next + 1 < text_.size() && text_[line.next + 1] == '\n')
+                line.next += 2;
+            else
+                line.next += 1;
+        }
+        pos_ = line.next;
+        Classify(line);
+        return true;
+    }
+
+private:
+    void Classify(Line& line) const {
+        size_t s = line.begin, t = line.end;
+        while (s < t && IsBlank(text_[s])) ++s;
+        while (t > s && IsBlank(text_[t - 1])) --t;
+        line.textEnd = t;
+        if (s == t) return;
+        if (text_[s] == '[') {
+            size_t close = t;
+            while (close > s && text_[close - 1] != ']') --close;
+            if (close > s) {
+                line.kind = Line::Section;
+                line.name = CutAtNul(Trim(text_.substr(s + 1, close - 1 - (s + 1))));
+                return;
+            }
+        }
+        line.kind = Line::Key;
+        size_t equals = s;
+        while (equals < t && text_[equals] != '=') ++equals;
+        if (equals == t) {
+            line.name = CutAtNul(text_.substr(s, t - s));
+            return;
+        }
+        size_t nameEnd = equals;
+        while (nameEnd > s && IsBlank(text_[nameEnd - 1])) --nameEnd;
+        line.name = CutAtNul(text_.substr(s, nameEnd - s));
+        size_t value = equals + 1;
+        while (value < t && IsBlank(text_[value])) ++value;
+        line.valueBegin = value;
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+// Where a cut at n would split a UTF-8 character, the cut before that
+// character: on Linux the 8-bit text is UTF-8, and half a character is no text.
+size_t CutPoint(std::string_view s, size_t n) {
+    if (n >= s.size() || !IsContinuation(static_cast<unsigned char>(s[n]))) return n;
+    size_t lead = n;
+    while (lead > 0 && n - lead < 3 && IsContinuation(static_cast<unsigned char>(s[lead - 1]))) --lead;
+    if (lead == 0) return n;
+    --lead;
+    size_t i = lead;
+    if (NextCodePoint(s, i) == 0xFFFD && i == lead + 1) return n;  // no character starts there
+    return i > n ? lead : n;
+}
+
+// What the 2048-byte buffer receives: one pair of enclosing quotes dropped,
+// at most 2047 bytes. A quoted value whose text is exactly 2047 bytes loses
+// its last character too, as under Wine (the closing quote is already cut
+// off when the last character is dropped as if it were that quote).
+std::string Clip(std::string_view value) {
+    size_t keep = std::min(value.size(), kBufferSize - 1);
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
+        value.remove_prefix(1);
+        keep = std::min(value.size(), kBufferSize - 1);
+        if (value.size() <= kBufferSize) --keep;
+    }
+    if (keep < value.size()) keep = CutPoint(value, keep);
+    return std::string(value.substr(0, keep));
+}
+
+}  // namespace
+
+std::string ReadValue(std::string_view content, std::string_view section, std::string_view key) {
+    const Text text(content);
+    const std::string_view wantSection = QueryName(section), wantKey = QueryName(key);
+    // Keys before the first header form the section "", which comes first.
+    bool inSection = wantSection.empty();
+    LineReader lines(text.view());
+    Line line;
+    while (lines.Next(line)) {
+        if (line.kind == Line::Section) {
+            if (inSection) return {};  // only the first section of the name counts
+            inSection = SameName(line.name, wantSection);
+        } else if (line.kind == Line::Key && inSection && SameName(line.name, wantKey)) {
+            if (line.valueBegin == kNone) return {};
+            return Clip(CutAtNul(text.view().substr(line.valueBegin, line.textEnd - line.valueBegin)));
+        }
+    }
+    return {};
+}
+
+std::string WriteValue(std::string_view content, std::string_view section, std::string_view key,
+                       std::string_view value) {
+    const Text text(content);
+    const std::string_view all = text.view();
+    const std::string_view wantSection = QueryName(section), wantKey = QueryName(key);
+
+    bool inSection = wantSection.empty(), found = inSection;
+    // Where a new key goes: after the section's last non-blank line.
+    size_t insertAt = 0;
+    bool insertNeedsBreak = false;
+    LineReader lines(all);
+    Line line;
+    while (lines.Next(line)) {
+        if (line.kind == Line::Section) {
+            if (inSection) break;
+            if (!found && SameName(line.name, wantSection)) {
+                inSection = found = true;
+                insertAt = line.next;
+                insertNeedsBreak = line.next == line.end;
+            }
+            continue;
+        }
+        if (line.kind != Line::Key || !inSection) continue;
+        if (SameName(line.name, wantKey)) {
+            // Keep the line up to its value (the name as written, "=" and
+            // the blanks after it) and its own line break.
+            std::string edited(all.substr(0, line.begin));
+            if (line.valueBegin == kNone) {
+                edited.append(all.substr(line.begin, line.textEnd - line.begin)).append("=");
+            } else {
+                if (all.substr(line.valueBegin, line.textEnd - line.valueBegin) == value)
+                    return std::string(content);
+                edited.append(all.substr(line.begin, line.valueBegin - line.begin));
+            }
+            edited.append(value).append(all.substr(line.end));
+            return text.Encode(edited);
+        }
+        insertAt = line.next;
+        insertNeedsBreak = line.next == line.end;
+    }
+
+    std::string edited;
+    edited.reserve(all.size() + wantSection.size() + wantKey.size() + value.size() + 10);
+    if (found) {
+        edited.append(all.substr(0, insertAt));
+        if (insertNeedsBreak) edited.append(kNewLine);
+        edited.append(wantKey).append("=").append(value).append(kNewLine);
+        edited.append(all.substr(insertAt));
+    } else {
+        edited.append(all);
+        if (!all.empty() && !IsBreak(all.back())) edited.append(kNewLine);
+        edited.append("[").append(wantSection).append("]").append(kNewLine);
+        edited.append(wantKey).append("=").append(value).append(kNewLine);
+    }
+    return text.Encode(edited);
+}
+
+std::string DecodeText(std::string_view content) { return std::string(Text(content).view()); }
+
 }  // namespace qs::platform::posix::ini

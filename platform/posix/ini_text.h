@@ -3,6 +3,18 @@
 #include <string_view>
 
 // The INI format on bytes, as the Windows profile functions see it.
+//
+// A file is ANSI text (UTF-8 on Linux), UTF-8 after a byte-order mark, or
+// UTF-16 (either byte order) after its mark, which is decoded to UTF-8 for
+// reading and encoded back on writing. Lines end at CR, LF or CR LF. A line
+// whose text (without blanks at its ends) starts with "[" and holds a "]" is a
+// section header, named by what lies between the "[" and the last "]"; any
+// other non-blank line is a key, named by what precedes its first "=" (the
+// whole line when it has none, and then its value is empty). Blanks are
+// space, tab, LF, VT, FF, CR and Ctrl-Z. A NUL byte ends a name or a value.
+// Keys before the first header belong to the section named "". Only the first
+// section of a name counts, and in it only the first key of a name; names
+// match without regard to ASCII case.
 namespace qs::platform::posix::ini {
 
 // The value GetPrivateProfileStringA gives with "" as default and a 2048-byte buffer.
@@ -11,5 +23,8 @@ std::string ReadValue(std::string_view content, std::string_view section, std::s
 // The file's content with one key set; every other line kept byte for byte.
 std::string WriteValue(std::string_view content, std::string_view section, std::string_view key,
                        std::string_view value);
+
+// The file's text as the engine parses it: without a byte-order mark, UTF-16 as UTF-8.
+std::string DecodeText(std::string_view content);
 
 }  // namespace qs::platform::posix::ini

@@ -1,0 +1,328 @@
+// INI files on disk: refusals that lose nothing, bad files that read as
+// Windows reads them, permissions kept, and writers that neither tear a file
+// when killed nor lose each other's keys.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "error.h"
+#include "posix/ini_file.h"
+#include "temp_folder.h"
+
+using qs::platform::posix::ReadIniKey;
+using qs::platform::posix::WriteIniKey;
+using qs::test::ReadFile;
+using qs::test::TempFolder;
+using qs::test::WriteFile;
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t Mode(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// The write must be refused with the platform's text and leave the file as it was.
+void ExpectRefused(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value) {
+    try {
+        WriteIniKey(path, section, key, value);
+        ADD_FAILURE() << "write to " << path << " was not refused";
+    } catch (const qs::Error& e) {
+        EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
+    }
+}
+
+// Runs body in a child process; the child's exit code tells how it went.
+pid_t Spawn(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = 1;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    return pid;
+}
+
+int ExitCode(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(IniFile, ReadsWhatIsThereAndNothingElse) {
+    TempFolder dir;
+    const std::string ini = dir / "settings.ini";
+    EXPECT_EQ(ReadIniKey(ini, "S", "a"), "") << "missing file";
+    WriteFile(ini, "[Paths]\r\nAppPath = \"/games/q/\" \r\n");
+    EXPECT_EQ(ReadIniKey(ini, "paths", "APPPATH"), "/games/q/");
+    EXPECT_EQ(ReadIniKey(ini, "Paths", "Other"), "");
+    qs::test::MakeFolder(dir / "folder.ini");
+    EXPECT_EQ(ReadIniKey(dir / "folder.ini", "S", "a"), "");
+    ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+    EXPECT_EQ(ReadIniKey(dir / "fifo.ini", "S", "a"), "") << "a FIFO must not hang the read";
+}
+
+TEST(IniFile, CreatesANewFileWithCrLfAndTheUsualMode) {
+    TempFolder dir;
+    const mode_t old = umask(027);
+    WriteIniKey(dir / "new.ini", "Paths", "AppPath", "");
+    WriteIniKey(dir / "new.ini", "Data folders", "Kel", "Data_Kel");
+    umask(old);
+    EXPECT_EQ(ReadFile(dir / "new.ini"), "[Paths]\r\nAppPath=\r\n[Data folders]\r\nKel=Data_Kel\r\n");
+    EXPECT_EQ(Mode(dir / "new.ini"), 0640u);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"new.ini"}) << "no temporary file left";
+}
+
+TEST(IniFile, KeepsPermissionsAndEveryOtherByte) {
+    TempFolder dir;
+    const std::string ini = dir / "Dru.ini";
+    const std::string before = ";; the game's own file\n[Druification]\nAlternate_Script_Location=..\\RUS\\\n"
+                               "Unknown = kept \n\n[Other]\r\nx=1";
+    WriteFile(ini, before);
+    ASSERT_EQ(chmod(ini.c_str(), 0604), 0);
+    WriteIniKey(ini, "Druification", "Options_File_Name", "DruSetupEx.dat");
+    WriteIniKey(ini, "Druification", "Alternate_Script_Location", "..\\RUS_Pav\\");
+    EXPECT_EQ(ReadFile(ini), ";; the game's own file\n[Druification]\nAlternate_Script_Location=..\\RUS_Pav\\\n"
+                             "Unknown = kept \nOptions_File_Name=DruSetupEx.dat\r\n\n[Other]\r\nx=1");
+    EXPECT_EQ(Mode(ini), 0604u);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"Dru.ini"});
+}
+
+TEST(IniFile, WritesThroughASymbolicLink) {
+    TempFolder dir;
+    qs::test::MakeFolder(dir / "real");
+    WriteFile(dir / "real/x.ini", "[S]\r\na=1\r\n");
+    ASSERT_EQ(symlink((dir / "real/x.ini").c_str(), (dir / "link.ini").c_str()), 0);
+    WriteIniKey(dir / "link.ini", "S", "a", "2");
+    EXPECT_EQ(ReadFile(dir / "real/x.ini"), "[S]\r\na=2\r\n");
+    struct stat st {};
+    ASSERT_EQ(lstat((dir / "link.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+}
+
+struct Refusal {
+    const char* what;
+    std::string section, key, value;
+};
+
+TEST(IniFile, RefusesLineBreaksAndNulsInNamesAndValues) {
+    TempFolder dir;
+    const std::string ini = dir / "s.ini";
+    const std::string before = "[S]\r\na=1\r\n";
+    WriteFile(ini, before);
+    for (const Refusal& r : {Refusal{"CR in value", "S", "a", "x\ry"}, Refusal{"LF in value", "S", "a", "x\nb=2"},
+                             Refusal{"NUL in value", "S", "a", "x\0y"s}, Refusal{"LF in key", "S", "a\nb", "1"},
+                             Refusal{"CR in section", "S\r[T]", "a", "1"}, Refusal{"NUL in section", "S\0"s, "a", "1"},
+                             Refusal{"NUL in key", "S", "\0"s, "1"}}) {
+        SCOPED_TRACE(r.what);
+        ExpectRefused(ini, r.section, r.key, r.value);
+        EXPECT_EQ(ReadFile(ini), before);
+    }
+    ExpectRefused(dir / "new.ini", "S", "a", "x\ny");
+    EXPECT_FALSE(qs::test::Exists(dir / "new.ini"));
+}
+
+TEST(IniFile, ReadOnlyFileRefusesAndStaysByteIdentical) {
+    TempFolder dir;
+    const std::string ini = dir / "quorvane-shell.ini";
+    const std::string before = "[Paths]\r\nAppPath=/g/\r\n; note\r\n";
+    WriteFile(ini, before);
+    qs::test::SetReadOnly(ini, true);
+    ExpectRefused(ini, "Paths", "AppPath", "/other/");
+    ExpectRefused(ini, "Paths", "AppPath", "/g/");  // even when nothing would change
+    ExpectRefused(ini, "New", "k", "v");
+    EXPECT_EQ(ReadFile(ini), before);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"quorvane-shell.ini"});
+}
+
+TEST(IniFile, ReadOnlyFolderRefusesAndStaysUnchanged) {
+    TempFolder dir;
+    qs::test::MakeFolder(dir / "game");
+    const std::string ini = dir / "game/Dru.ini";
+    const std::string before = "[Druification]\r\nOptions_File_Name=a.dat\r\n";
+    WriteFile(ini, before);
+    qs::test::SetReadOnly(dir / "game", true);
+    ExpectRefused(ini, "Druification", "Options_File_Name", "b.dat");
+    ExpectRefused(dir / "game/new.ini", "S", "k", "v");
+    qs::test::SetReadOnly(dir / "game", false);
+    EXPECT_EQ(ReadFile(ini), before);
+    EXPECT_EQ(Names(dir / "game"), std::vector<std::string>{"Dru.ini"});
+}
+
+TEST(IniFile, PathsThatAreNoFileRefuse) {
+    TempFolder dir;
+    qs::test::MakeFolder(dir / "folder.ini");
+    ExpectRefused(dir / "folder.ini", "S", "a", "1");
+    EXPECT_TRUE(qs::test::IsFolder(dir / "folder.ini"));
+    EXPECT_TRUE(Names(dir / "folder.ini").empty());
+    ExpectRefused(dir / "missing/x.ini", "S", "a", "1");
+    ExpectRefused(dir.path(), "S", "a", "1");
+    ExpectRefused("", "S", "a", "1");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"folder.ini"});
+}
+
+struct BadFile {
+    const char* what;
+    std::string content, section, key, expected;
+};
+
+std::string Garbage(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string s(size, '\0');
+    for (char& c : s) c = static_cast<char>(random());
+    return s;
+}
+
+TEST(IniFile, BadFilesReadWithoutHarmAndAWriteKeepsThem) {
+    const std::string bigLine(10 << 20, 'z');
+    const std::string garbage = Garbage(1 << 16, 7);
+    for (const BadFile& f : {
+             BadFile{"binary garbage", garbage, "S", "a", ""},
+             BadFile{"garbage around a section", garbage + "\n[S]\na=1\n" + garbage, "S", "a", "1"},
+             BadFile{"NUL bytes", "\0\0[S]\r\n[T]\r\na=\0x\r\n\0"s, "T", "a", ""},
+             BadFile{"a NUL-only file", std::string(1000, '\0'), "S", "a", ""},
+             BadFile{"UTF-8 mark", "\xEF\xBB\xBF[S]\r\na=1\r\n", "S", "a", "1"},
+             BadFile{"UTF-16 mark", "\xFF\xFE[\0S\0]\0\n\0a\0=\0\xE9\0"s, "S", "a", "\xC3\xA9"},
+             BadFile{"a 10 MB line", "[S]\r\na=1\r\n" + bigLine + "\r\nb=2", "S", "b", "2"},
+             BadFile{"a 10 MB value", "[S]\r\na=" + bigLine, "S", "a", std::string(2047, 'z')},
+         }) {
+        SCOPED_TRACE(f.what);
+        TempFolder dir;
+        const std::string ini = dir / "bad.ini";
+        WriteFile(ini, f.content);
+        EXPECT_EQ(ReadIniKey(ini, f.section, f.key), f.expected);
+        WriteIniKey(ini, "Added", "k", "v");
+        const std::string after = ReadFile(ini);
+        EXPECT_EQ(after.substr(0, f.content.size()), f.content) << "the file's bytes are kept";
+        EXPECT_EQ(ReadIniKey(ini, "Added", "k"), "v");
+        EXPECT_EQ(ReadIniKey(ini, f.section, f.key), f.expected);
+    }
+}
+
+TEST(IniFile, AnIoErrorRefusesAndLeavesNoTrace) {
+    TempFolder dir;
+    const std::string ini = dir / "big.ini";
+    const std::string before = "[S]\r\npad=" + std::string(64 << 10, 'p') + "\r\nk=1\r\n";
+    WriteFile(ini, before);
+    // A file-size limit below the file's size makes the temporary file's write fail.
+    const pid_t writer = Spawn([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        try {
+            WriteIniKey(ini, "S", "k", "2");
+        } catch (const qs::Error& e) {
+            return std::string(e.what()) == "Unable to write to " + ini ? 0 : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(ExitCode(writer), 0) << "1: not refused, 2: wrong text";
+    EXPECT_EQ(ReadFile(ini), before);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"big.ini"}) << "the temporary file is removed";
+}
+
+TEST(IniFile, TwoProcessesWritingAtOnceLoseNoKey) {
+    TempFolder dir;
+    const std::string ini = dir / "shared.ini";
+    WriteFile(ini, "; shared\r\n[Both]\r\n");
+    constexpr int kKeys = 200;
+    std::vector<pid_t> writers;
+    for (const char* who : {"a", "b"}) {
+        writers.push_back(Spawn([&, who] {
+            for (int i = 0; i < kKeys; ++i)
+                WriteIniKey(ini, i % 2 ? "Both" : who, who + std::to_string(i), std::to_string(i));
+            return 0;
+        }));
+    }
+    for (pid_t pid : writers) EXPECT_EQ(ExitCode(pid), 0);
+    int missing = 0;
+    for (const char* who : {"a", "b"})
+        for (int i = 0; i < kKeys; ++i)
+            missing += ReadIniKey(ini, i % 2 ? "Both" : who, who + std::to_string(i)) != std::to_string(i);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(ReadFile(ini).substr(0, 18), "; shared\r\n[Both]\r\n");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"shared.ini"});
+}
+
+TEST(IniFile, ReadersSeeTheOldOrTheNewValueNeverAHalfWrittenFile) {
+    TempFolder dir;
+    const std::string ini = dir / "s.ini";
+    const std::string padding(256 << 10, 'p');
+    WriteFile(ini, "[S]\r\npad=" + padding + "\r\nk=A\r\n");
+    const pid_t writer = Spawn([&] {
+        for (int i = 0; i < 100; ++i) WriteIniKey(ini, "S", "k", i % 2 ? "A" : "B");
+        return 0;
+    });
+    int torn = 0, reads = 0;
+    for (int status = 0; waitpid(writer, &status, WNOHANG) == 0; ++reads) {
+        const std::string v = ReadIniKey(ini, "S", "k");
+        torn += v != "A" && v != "B";
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+}
+
+TEST(IniFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
+    TempFolder dir;
+    const std::string ini = dir / "s.ini";
+    const std::string head = "[S]\r\npad=" + std::string(1 << 20, 'p') + "\r\nk=";
+    const std::string oldFile = head + "old\r\n", newFile = head + "new\r\n";
+    // Kills land anywhere in the time a whole write (in a fresh process) takes.
+    WriteFile(ini, oldFile);
+    const auto start = std::chrono::steady_clock::now();
+    ExitCode(Spawn([&] {
+        WriteIniKey(ini, "S", "k", "new");
+        return 0;
+    }));
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::mt19937 random(42);
+    for (int round = 0; round < 40; ++round) {
+        WriteFile(ini, oldFile);
+        const pid_t writer = Spawn([&] {
+            WriteIniKey(ini, "S", "k", "new");
+            return 0;
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (span.count() + 1)));
+        kill(writer, SIGKILL);
+        ExitCode(writer);
+        const std::string now = ReadFile(ini);
+        EXPECT_TRUE(now == oldFile || now == newFile) << "round " << round << ": " << now.size() << " bytes";
+        // The next write (in this process) still works and cleans up after itself.
+        WriteIniKey(ini, "S", "k", "next");
+        EXPECT_EQ(ReadIniKey(ini, "S", "k"), "next");
+    }
+}
+
+}  // namespace
