@@ -1,6 +1,201 @@
-// Placeholder until the program start lands.
+// Starts a game the way a desktop launches a program: in its own session, with
+// no terminal or pipe of the launcher's, outliving the launcher and never left
+// behind as its zombie.
 #include "posix/start_program.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "posix/wine_registry.h"
+
+extern char** environ;
+
 namespace qs::platform::posix {
-bool StartDetached(const std::string&, const std::string&) { return false; }
+namespace {
+
+// A Windows program (its file starts with "MZ") needs Wine to run.
+bool IsWindowsExecutable(const std::string& path) {
+    // O_NONBLOCK: a FIFO in the game folder must not hang the launcher.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    char magic[2] = {};
+    const bool mz = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read(fd, magic, 2) == 2 &&
+                    magic[0] == 'M' && magic[1] == 'Z';
+    close(fd);
+    return mz;
+}
+
+// The program a shell would run for `name`, searching PATH; "" when none.
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders;
+    if (path) {
+        folders = path;
+    } else {
+        folders.resize(confstr(_CS_PATH, nullptr, 0));
+        if (!folders.empty()) confstr(_CS_PATH, folders.data(), folders.size());
+        folders.resize(folders.find('\0') == std::string::npos ? folders.size() : folders.find('\0'));
+    }
+    size_t start = 0;
+    for (;;) {
+        const size_t stop = std::min(folders.find(':', start), folders.size());
+        std::string folder = folders.substr(start, stop - start);
+        if (folder.empty()) folder = ".";  // an empty entry is the current folder
+        const std::string candidate = folder + "/" + name;
+        struct stat st {};
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (stop >= folders.size()) return {};
+        start = stop + 1;
+    }
+}
+
+// The environment with WINEPREFIX set to `prefix`, as "NAME=value" strings.
+std::vector<std::string> EnvironmentWithPrefix(const std::string& prefix) {
+    std::vector<std::string> env;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (!std::string_view(*entry).starts_with("WINEPREFIX=")) env.emplace_back(*entry);
+    }
+    env.push_back("WINEPREFIX=" + prefix);
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+[[noreturn]] void Fail(int reportFd, int error) {
+    ssize_t ignored = write(reportFd, &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+}
+
+// Runs in the grandchild, between fork and exec: only async-signal-safe calls,
+// since the launcher may have other threads (the window toolkit's).
+[[noreturn]] void BecomeProgram(const char* file, char* const* argv, char* const* envp, const char* folder,
+                                int reportFd, int maxFd) {
+    // A fresh program gets default signal handling and an empty signal mask.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+
+    // Keep the report pipe clear of the standard streams about to be replaced.
+    if (reportFd <= STDERR_FILENO) {
+        const int moved = fcntl(reportFd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        if (moved < 0) _exit(127);
+        reportFd = moved;
+    }
+    if (*folder && chdir(folder) != 0) Fail(reportFd, errno);
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0) Fail(reportFd, errno);
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (null != stream && dup2(null, stream) < 0) Fail(reportFd, errno);
+    }
+    if (null > STDERR_FILENO) close(null);
+    // Nothing else of the launcher's reaches the game. Marked close-on-exec
+    // rather than closed, so the report pipe stays usable until the exec.
+    if (close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        for (int fd = STDERR_FILENO + 1; fd < maxFd; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    execve(file, argv, envp);
+    Fail(reportFd, errno);
+}
+
+int OpenFileLimit() {
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 65536;
+    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
+}
+
+}  // namespace
+
+bool StartDetached(const std::string& program, const std::string& workFolder) {
+    if (program.empty()) return false;
+    std::string file = program;
+    if (file.front() != '/') {
+        // Run what the path names from here, not from the working folder set below.
+        char here[PATH_MAX];
+        if (!getcwd(here, sizeof here)) return false;
+        file = std::string(here) + "/" + file;
+    }
+
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    bool ownEnvironment = false;
+    if (IsWindowsExecutable(file)) {
+        const std::string wine = FindOnPath("wine");
+        if (wine.empty()) return false;
+        args = {wine, file};
+        std::string prefix = WinePrefixHolding(workFolder);
+        if (prefix.empty()) prefix = WinePrefixHolding(file);
+        if (!prefix.empty()) {
+            env = EnvironmentWithPrefix(prefix);
+            ownEnvironment = true;
+        }
+    } else {
+        args = {file};
+    }
+    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> envp;
+    if (ownEnvironment) envp = Pointers(env);
+    char* const* environment = ownEnvironment ? envp.data() : environ;
+    const int maxFd = OpenFileLimit();
+
+    // The grandchild reports a failed exec through this pipe; a successful exec
+    // closes it (close-on-exec), which the launcher reads as the start.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+
+    const pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(report[0]);
+        setsid();  // the game's own session: no terminal, no signals meant for the launcher
+        const pid_t grandchild = fork();
+        if (grandchild < 0) Fail(report[1], errno);
+        // The middle process ends at once, so the game is adopted by init (or
+        // the session's reaper) and the launcher has nothing to wait for.
+        if (grandchild > 0) _exit(0);
+        BecomeProgram(argv[0], argv.data(), environment, workFolder.c_str(), report[1], maxFd);
+    }
+
+    close(report[1]);
+    int status = 0;
+    pid_t waited;
+    do waited = waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+
+    int error = 0;
+    ssize_t got;
+    do got = read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+
+    // Someone else may have reaped the middle process (ECHILD); the pipe still tells.
+    const bool childOk = waited < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return childOk && got == 0;
+}
+
 }  // namespace qs::platform::posix

@@ -1,9 +1,560 @@
-// Placeholder until the registry reader lands.
+// Reads HKEY_LOCAL_MACHINE values from a Wine prefix's system.reg, the text file
+// the wineserver keeps the machine hive in, and maps drive paths to Linux paths.
 #include "posix/wine_registry.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "error.h"
+
+namespace fs = std::filesystem;
+
 namespace qs::platform::posix {
-std::string DefaultWinePrefix() { return {}; }
-std::string ReadWineRegistryString(const std::string&, const std::string&, const std::string&) { return {}; }
-std::string WindowsPathToUnix(const std::string&, const std::string&) { return {}; }
-std::string WinePrefixHolding(const std::string&) { return {}; }
+namespace {
+
+constexpr std::string_view kFileHeader = "WINE REGISTRY Version 2";
+// A damaged file may hold a line of any length; beyond this it is cut. Far
+// above any path, and it keeps the reader's memory bounded.
+constexpr size_t kMaxLine = size_t{1} << 20;
+constexpr size_t kMaxHexData = size_t{1} << 20;
+
+// Registry value types the reader tells apart.
+constexpr uint32_t kRegSz = 1;
+constexpr uint32_t kRegExpandSz = 2;
+constexpr uint32_t kRegBinary = 3;
+constexpr uint32_t kRegDword = 4;
+constexpr uint32_t kRegMultiSz = 7;
+
+// The file one line at a time, read in blocks so a big hive costs little.
+class LineReader {
+public:
+    explicit LineReader(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~LineReader() {
+        if (fd_ >= 0) close(fd_);
+    }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+
+    // The next line without its CR LF, cut at kMaxLine bytes; false at the end.
+    bool Next(std::string& line) {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            if (pos_ == end_ && !Fill()) break;
+            any = true;
+            const char* start = buffer_.data() + pos_;
+            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
+            const size_t length = newline ? static_cast<size_t>(newline - start) : end_ - pos_;
+            if (line.size() < kMaxLine) line.append(start, std::min(length, kMaxLine - line.size()));
+            pos_ += length;
+            if (newline) {
+                ++pos_;
+                break;
+            }
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return any;
+    }
+
+private:
+    bool Fill() {
+        if (fd_ < 0) return false;
+        ssize_t n;
+        do n = read(fd_, buffer_.data(), buffer_.size());
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) {  // the end, or an unreadable file (a folder, an I/O error): stop there
+            close(fd_);
+            fd_ = -1;
+            return false;
+        }
+        pos_ = 0;
+        end_ = static_cast<size_t>(n);
+        return true;
+    }
+
+    int fd_;
+    std::vector<char> buffer_ = std::vector<char>(64 * 1024);
+    size_t pos_ = 0;
+    size_t end_ = 0;
+};
+
+// Builds UTF-8 from the UTF-16 code units Wine writes, pairing surrogates.
+class Utf8Builder {
+public:
+    void Unit(uint32_t unit) {
+        if (high_) {
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                Code(0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
+                high_ = 0;
+                return;
+            }
+            FlushHigh();
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            high_ = unit;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            Code(0xFFFD);
+        } else {
+            Code(unit);
+        }
+    }
+    // A byte Wine would never write unescaped; kept as it stands.
+    void Raw(char byte) {
+        FlushHigh();
+        out_ += byte;
+    }
+    std::string Take() {
+        FlushHigh();
+        return std::move(out_);
+    }
+
+private:
+    void FlushHigh() {
+        if (high_) Code(0xFFFD);  // a lone surrogate
+        high_ = 0;
+    }
+    void Code(uint32_t c) {
+        if (c < 0x80) {
+            out_ += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out_ += static_cast<char>(0xC0 | (c >> 6));
+            out_ += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out_ += static_cast<char>(0xE0 | (c >> 12));
+            out_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out_ += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out_ += static_cast<char>(0xF0 | (c >> 18));
+            out_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out_ += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
+    std::string out_;
+    uint32_t high_ = 0;
+};
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+uint32_t HexValue(char c) {
+    if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
+    return static_cast<uint32_t>((c | 0x20) - 'a' + 10);
+}
+
+bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+void SkipBlanks(std::string_view s, size_t& pos) {
+    while (pos < s.size() && IsBlank(s[pos])) ++pos;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// Registry names compare without regard to case (ASCII letters; Wine folds all
+// of Unicode, but every name this launcher asks for is ASCII).
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view head) {
+    return s.size() >= head.size() && EqualsNoCase(s.substr(0, head.size()), head);
+}
+
+// Decodes Wine's escaped text from pos up to the unescaped `end` character and
+// leaves pos after it: \\ \" \[ \] stand for themselves, \a \b \e \f \n \r \t \v
+// are C escapes, \x takes up to four hex digits (one UTF-16 unit), \0 to \777
+// up to three octal digits. False when `end` never comes (a damaged line).
+bool DecodeEscaped(std::string_view s, size_t& pos, char end, Utf8Builder& out) {
+    while (pos < s.size()) {
+        char c = s[pos++];
+        if (c == end) return true;
+        if (c != '\\') {
+            if (static_cast<unsigned char>(c) < 0x80) out.Unit(static_cast<unsigned char>(c));
+            else out.Raw(c);
+            continue;
+        }
+        if (pos >= s.size()) return false;
+        c = s[pos++];
+        switch (c) {
+        case 'a': out.Unit('\a'); break;
+        case 'b': out.Unit('\b'); break;
+        case 'e': out.Unit(0x1B); break;
+        case 'f': out.Unit('\f'); break;
+        case 'n': out.Unit('\n'); break;
+        case 'r': out.Unit('\r'); break;
+        case 't': out.Unit('\t'); break;
+        case 'v': out.Unit('\v'); break;
+        case 'x':
+            if (pos < s.size() && IsHex(s[pos])) {
+                uint32_t unit = 0;
+                for (int digits = 0; digits < 4 && pos < s.size() && IsHex(s[pos]); ++digits)
+                    unit = unit * 16 + HexValue(s[pos++]);
+                out.Unit(unit);
+            } else {
+                out.Unit('x');
+            }
+            break;
+        default:
+            if (IsOctal(c)) {
+                uint32_t unit = static_cast<uint32_t>(c - '0');
+                for (int digits = 1; digits < 3 && pos < s.size() && IsOctal(s[pos]); ++digits)
+                    unit = unit * 8 + static_cast<uint32_t>(s[pos++] - '0');
+                out.Unit(unit);
+            } else if (static_cast<unsigned char>(c) < 0x80) {
+                out.Unit(static_cast<unsigned char>(c));
+            } else {
+                out.Raw(c);
+            }
+        }
+    }
+    return false;
+}
+
+// A string value ends at its first NUL, as the registry API hands it out.
+std::string CutAtNul(std::string text) {
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    return text;
+}
+
+bool EndsWithBackslash(std::string_view s) {
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return !s.empty() && s.back() == '\\';
+}
+
+// "hex:01,02,\" with continuation lines, as Wine wraps long binary data.
+bool ParseHexData(std::string_view s, size_t pos, LineReader& reader, std::vector<uint8_t>& bytes) {
+    std::string continuation;
+    for (;;) {
+        SkipBlanks(s, pos);
+        while (pos < s.size() && IsHex(s[pos])) {
+            uint32_t byte = HexValue(s[pos++]);
+            if (pos < s.size() && IsHex(s[pos])) byte = byte * 16 + HexValue(s[pos++]);
+            if (pos < s.size() && IsHex(s[pos])) return false;  // not a byte
+            if (bytes.size() >= kMaxHexData) return false;
+            bytes.push_back(static_cast<uint8_t>(byte));
+            SkipBlanks(s, pos);
+            if (pos < s.size() && s[pos] == ',') ++pos;
+            SkipBlanks(s, pos);
+        }
+        if (pos >= s.size() || s[pos] != '\\') return true;
+        if (!reader.Next(continuation)) return false;  // cut off mid-value
+        s = continuation;
+        pos = 0;
+    }
+}
+
+// Steps over the continuation lines of another value's hex data, which Wine
+// reads as part of that value whatever they hold.
+void SkipContinuationLines(std::string_view s, LineReader& reader) {
+    if (s.find("=hex") == std::string_view::npos) return;
+    std::string next;
+    while (EndsWithBackslash(s)) {
+        if (!reader.Next(next)) return;
+        s = next;
+    }
+}
+
+// What the file says about the value asked for.
+struct Found {
+    bool isString = false;
+    bool empty = false;  // zero bytes of data: reads as "" whatever the type
+    std::string text;
+};
+
+// The text of a string Wine saved as hex(1) or hex(2), UTF-16LE bytes, because
+// it was stored without its terminating NUL.
+std::string TextFromUtf16(const std::vector<uint8_t>& bytes) {
+    Utf8Builder out;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) out.Unit(bytes[i] | (bytes[i + 1] << 8));
+    return CutAtNul(out.Take());
+}
+
+// The data after "name"=. nullopt for data Wine itself would refuse to load.
+std::optional<Found> ParseData(std::string_view s, size_t pos, LineReader& reader) {
+    const std::string_view rest = s.substr(pos);
+    uint32_t type = 0;
+    size_t dataStart = 0;
+    bool quoted = false;
+    if (rest.starts_with("\"")) {
+        type = kRegSz, dataStart = 1, quoted = true;
+    } else if (rest.starts_with("str:\"")) {
+        type = kRegSz, dataStart = 5, quoted = true;
+    } else if (rest.starts_with("str(2):\"")) {
+        type = kRegExpandSz, dataStart = 8, quoted = true;
+    } else if (rest.starts_with("str(7):\"")) {
+        type = kRegMultiSz, dataStart = 8, quoted = true;
+    } else if (rest.starts_with("dword:")) {
+        if (rest.size() <= 6 || !IsHex(rest[6])) return std::nullopt;
+        return Found{};  // four bytes of number: never a string
+    } else if (rest.starts_with("hex:")) {
+        type = kRegBinary, dataStart = 4;
+    } else if (rest.starts_with("hex(")) {
+        size_t p = 4;
+        if (p >= rest.size() || !IsHex(rest[p])) return std::nullopt;
+        uint64_t number = 0;
+        while (p < rest.size() && IsHex(rest[p])) {
+            number = number * 16 + HexValue(rest[p++]);
+            if (number > 0xFFFFFFFFu) return std::nullopt;
+        }
+        if (rest.substr(p, 2) != "):") return std::nullopt;
+        type = static_cast<uint32_t>(number), dataStart = p + 2;
+    } else {
+        return std::nullopt;
+    }
+
+    Found found;
+    found.isString = type == kRegSz || type == kRegExpandSz;
+    if (quoted) {
+        Utf8Builder out;
+        size_t p = pos + dataStart;
+        if (!DecodeEscaped(s, p, '"', out)) return std::nullopt;
+        if (found.isString) found.text = CutAtNul(out.Take());
+        return found;  // stored with its terminator, so never zero bytes
+    }
+    std::vector<uint8_t> bytes;
+    if (!ParseHexData(s, pos + dataStart, reader, bytes)) return std::nullopt;
+    found.empty = bytes.empty();
+    if (found.isString) found.text = TextFromUtf16(bytes);
+    return found;
+}
+
+// `"name"=data` or `@=data` for the default value. nullopt when the line names
+// another value or is damaged.
+std::optional<Found> ParseValueLine(std::string_view s, size_t pos, std::string_view wanted,
+                                    LineReader& reader) {
+    std::string name;
+    if (s[pos] == '@') {
+        ++pos;
+    } else {
+        Utf8Builder out;
+        ++pos;
+        if (!DecodeEscaped(s, pos, '"', out)) return std::nullopt;
+        name = out.Take();
+        if (name.empty()) return std::nullopt;  // Wine writes the default value as @ only
+    }
+    if (!EqualsNoCase(name, wanted)) {
+        SkipContinuationLines(s, reader);
+        return std::nullopt;
+    }
+    SkipBlanks(s, pos);
+    if (pos >= s.size() || s[pos] != '=') return std::nullopt;
+    ++pos;
+    SkipBlanks(s, pos);
+    return ParseData(s, pos, reader);
+}
+
+// "[Software\\Tessandrel\\Quorvane\\1.0] 1700000000" -> "Software\Tessandrel\Quorvane\1.0".
+std::optional<std::string> ParseKeyLine(std::string_view s, size_t pos) {
+    Utf8Builder out;
+    ++pos;
+    if (!DecodeEscaped(s, pos, ']', out)) return std::nullopt;
+    return out.Take();
+}
+
+std::string TrimBackslashes(std::string_view key) {
+    while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
+    while (!key.empty() && key.back() == '\\') key.remove_suffix(1);
+    return std::string(key);
+}
+
+// Where a 32-bit program's view of HKLM\Software\... lives in a 64-bit prefix.
+std::string Wow64Key(const std::string& key) {
+    constexpr std::string_view kSoftware = "software";
+    if (!StartsWithNoCase(key, kSoftware)) return {};
+    const std::string_view rest = std::string_view(key).substr(kSoftware.size());
+    if (!rest.empty() && rest.front() != '\\') return {};
+    if (StartsWithNoCase(rest, "\\wow6432node")) return {};
+    return "Software\\Wow6432Node" + std::string(rest);
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The Linux folder a drive letter's link in dosdevices points to, without a
+// trailing "/" ("/" itself for the root); "" when the drive is not there.
+std::string DriveRoot(const std::string& prefix, char letter) {
+    const fs::path link = fs::path(prefix) / "dosdevices" / (std::string(1, letter) + ":");
+    std::error_code ec;
+    if (!fs::is_directory(link, ec)) return {};  // no such drive, or its link leads nowhere
+    fs::path root = link;
+    if (fs::is_symlink(fs::symlink_status(link, ec))) {
+        const fs::path target = fs::read_symlink(link, ec);
+        if (ec) return {};
+        // Keep the prefix's path as the user wrote it ("~/.wine/drive_c", not
+        // where its symlinks resolve to) unless the link leads somewhere else.
+        root = (target.is_absolute() ? target : link.parent_path() / target).lexically_normal();
+        if (!fs::equivalent(root, link, ec)) root = fs::canonical(link, ec);
+        if (ec) return {};
+    }
+    std::string text = root.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// The name as it is spelt on disk in `folder`: Wine finds files in any case.
+// `probing` goes false once a name is missing; the rest is then kept as written.
+std::string SpeltOnDisk(const std::string& folder, const std::string& name, bool& probing) {
+    const std::string exact = (folder == "/" ? "" : folder) + "/" + name;
+    struct stat st {};
+    if (lstat(exact.c_str(), &st) == 0) return name;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (dir) {
+        while (const dirent* entry = readdir(dir.get()))
+            if (EqualsNoCase(entry->d_name, name)) return entry->d_name;
+    }
+    probing = false;
+    return name;
+}
+
+bool IsPrefixFolder(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder / "dosdevices", ec) &&
+           (fs::is_directory(folder / "drive_c", ec) || fs::is_regular_file(folder / "system.reg", ec));
+}
+
+std::string PrefixAbove(fs::path path) {
+    for (;;) {
+        if (IsPrefixFolder(path)) return path.string();
+        const fs::path parent = path.parent_path();
+        if (parent == path || parent.empty()) return {};
+        path = parent;
+    }
+}
+
+}  // namespace
+
+std::string DefaultWinePrefix() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix && *prefix) return prefix;
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.wine";
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir)
+        return std::string(user->pw_dir) + "/.wine";
+    return {};
+}
+
+std::string ReadWineRegistryText(const std::string& prefix, const std::string& key,
+                                 const std::string& value) {
+    if (prefix.empty()) return {};
+    LineReader reader(prefix + "/system.reg");
+    std::string line;
+    // Wine itself refuses a file without this first line.
+    if (!reader.ok() || !reader.Next(line) || line != kFileHeader) return {};
+
+    const std::string plainKey = TrimBackslashes(key);
+    const std::string wowKey = Wow64Key(plainKey);
+    enum class Section { Other, Wow64, Plain } section = Section::Other;
+    std::optional<Found> wow64, plain;
+
+    // One pass: the plain key sorts before Wow6432Node, so its value is kept
+    // until the 32-bit view has been seen or the file ends.
+    while (!wow64 && reader.Next(line)) {
+        size_t pos = 0;
+        SkipBlanks(line, pos);
+        if (pos >= line.size()) continue;
+        const char lead = line[pos];
+        if (lead == '[') {
+            const auto name = ParseKeyLine(line, pos);
+            if (!name) section = Section::Other;  // Wine drops the values of a damaged key line
+            else if (!wowKey.empty() && EqualsNoCase(*name, wowKey)) section = Section::Wow64;
+            else if (EqualsNoCase(*name, plainKey)) section = Section::Plain;
+            else section = Section::Other;
+            continue;
+        }
+        // Comments (;), options (#time=, #link) and junk.
+        if (lead != '"' && lead != '@') continue;
+        // Another key's value, or one repeated in a hand-edited file (the first counts).
+        if (section == Section::Other || (section == Section::Plain && plain)) {
+            SkipContinuationLines(line, reader);
+            continue;
+        }
+        if (auto found = ParseValueLine(line, pos, value, reader))
+            (section == Section::Wow64 ? wow64 : plain) = std::move(found);
+    }
+
+    const std::optional<Found>& winner = wow64 ? wow64 : plain;
+    if (!winner || winner->empty) return {};
+    if (!winner->isString) throw Error("Invalid data type for '" + value + "'");
+    return winner->text;
+}
+
+std::string ReadWineRegistryString(const std::string& prefix, const std::string& key,
+                                   const std::string& value) {
+    const std::string text = ReadWineRegistryText(prefix, key, value);
+    return text.empty() ? std::string() : WindowsPathToUnix(prefix, text);
+}
+
+std::string WindowsPathToUnix(const std::string& prefix, const std::string& windowsPath) {
+    const std::string_view path = windowsPath;
+    if (path.size() < 2 || path[1] != ':') return {};
+    const char letter = AsciiLower(path[0]);
+    if (letter < 'a' || letter > 'z') return {};
+    // "C:Games" is relative to the drive's current folder, which only a running Windows program has.
+    if (path.size() > 2 && !IsSeparator(path[2])) return {};
+    if (prefix.empty()) return {};
+    const std::string root = DriveRoot(prefix, letter);
+    if (root.empty()) return {};
+
+    std::vector<std::string> names;
+    size_t start = 2;
+    while (start < path.size()) {
+        size_t stop = start;
+        while (stop < path.size() && !IsSeparator(path[stop])) ++stop;
+        const std::string_view name = path.substr(start, stop - start);
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.emplace_back(name);
+        }
+        start = stop + 1;
+    }
+
+    std::string result = root;
+    bool probing = true;
+    for (const std::string& name : names) {
+        const std::string spelt = probing ? SpeltOnDisk(result, name, probing) : name;
+        if (result != "/") result += '/';
+        result += spelt;
+    }
+    // Keep the trailing separator the launcher appends names to; "C:\" is the drive's root folder.
+    const bool trailing = path.size() > 2 && (IsSeparator(path.back()) || names.empty());
+    if (trailing && result.back() != '/') result += '/';
+    return result;
+}
+
+std::string WinePrefixHolding(const std::string& path) {
+    if (path.empty()) return {};
+    std::error_code ec;
+    const fs::path given = fs::absolute(path, ec);
+    if (ec) return {};
+    fs::path lexical = given.lexically_normal();
+    if (lexical.has_relative_path() && !lexical.has_filename()) lexical = lexical.parent_path();
+    std::string prefix = PrefixAbove(lexical);
+    if (!prefix.empty()) return prefix;
+    // A game reached through a symlink lies in the prefix its real path names.
+    const fs::path real = fs::canonical(given, ec);
+    if (ec || real == lexical) return {};
+    return PrefixAbove(real);
+}
+
 }  // namespace qs::platform::posix

@@ -14,7 +14,15 @@ std::string DefaultWinePrefix();
 std::string ReadWineRegistryString(const std::string& prefix, const std::string& key,
                                    const std::string& value);
 
-// "C:\Games\Q\" -> "<prefix>/dosdevices/c:" resolved + "/Games/Q/"; "" when the drive is unknown.
+// The same lookup, giving the text as stored (UTF-8, escapes decoded, cut at
+// its first NUL) without turning it into a Linux path.
+std::string ReadWineRegistryText(const std::string& prefix, const std::string& key,
+                                 const std::string& value);
+
+// "C:\Games\Q\" -> "<prefix>/dosdevices/c:" resolved + "/Games/Q/"; "" when the
+// drive is unknown or the text is no drive path. "." and ".." are resolved the
+// way Windows does (never above the drive's root), and a name that exists on
+// disk in another case is spelt as on disk, as Wine finds it.
 std::string WindowsPathToUnix(const std::string& prefix, const std::string& windowsPath);
 
 // The Wine prefix holding a Linux path (a folder with dosdevices/ and drive_c/ above it), or "".

@@ -1,0 +1,220 @@
+// Starting a game on Linux: stand-in programs (shell scripts) in a temporary
+// game folder record where, how and with what they ran.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "fake_prefix.h"
+#include "posix/start_program.h"
+#include "scoped_env.h"
+#include "temp_folder.h"
+
+namespace qs::test {
+namespace {
+
+using platform::posix::StartDetached;
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+void WriteScript(const std::string& path, const std::string& body, mode_t mode = 0755) {
+    WriteFile(path, "#!/bin/sh\n" + body);
+    chmod(path.c_str(), mode);
+}
+
+// Lines of a file a stand-in writes; waits for it, since the program runs on
+// its own. Empty when it never comes.
+std::vector<std::string> AwaitLines(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Exists(path) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The program left no child of ours behind, running or as a zombie.
+bool NoChildLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+std::string WithoutTrailingSlash(std::string path) {
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+class StartProgram : public ::testing::Test {
+protected:
+    void SetUp() override { MakeFolder(game); }
+
+    TempFolder temp;
+    const std::string game = temp / "Game Folder/";  // a blank, as in "Program Files"
+    const std::string record = temp / "record.txt";
+};
+
+// Records its folder, arguments, session, parent and open files, written in one piece.
+std::string RecorderBody(const std::string& record) {
+    // Looked at before the shell's own output goes to the record.
+    return "stat=$(sed 's/.*) //' /proc/$$/stat)\n"
+           "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+           "files=$(ls -l /proc/$$/fd/)\n"
+           "{ pwd\n"
+           "  echo \"args:$#:$*\"\n"
+           "  echo \"$stat\" | cut -d' ' -f4\n"
+           "  echo \"$stat\" | cut -d' ' -f2\n"
+           "  echo \"$streams\"\n"
+           "  echo \"$files\"\n"
+           "} >" + Quoted(record + ".part") + "\n"
+           "mv " + Quoted(record + ".part") + " " + Quoted(record) + "\n";
+}
+
+class RunsDetached : public StartProgram, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RunsDetached, InTheWorkingFolderInItsOwnSession) {
+    const bool trailingSlash = GetParam();
+    WriteScript(game + "quorvane", RecorderBody(record));
+    // A descriptor the launcher holds open must not reach the game.
+    const std::string held = temp / "held-by-launcher";
+    WriteFile(held, "");
+    const int fd = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+
+    const bool started = StartDetached(game + "quorvane", trailingSlash ? game : WithoutTrailingSlash(game));
+    close(fd);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(NoChildLeft());
+
+    const std::vector<std::string> lines = AwaitLines(record);
+    ASSERT_GE(lines.size(), 7u) << ReadFile(record);
+    EXPECT_EQ(lines[0], WithoutTrailingSlash(game));
+    EXPECT_EQ(lines[1], "args:0:");
+    EXPECT_NE(lines[2], std::to_string(getsid(0))) << "same session as the launcher";
+    EXPECT_NE(lines[3], std::to_string(getpid())) << "still the launcher's child";
+    EXPECT_EQ(lines[4], "/dev/null");
+    EXPECT_EQ(lines[5], "/dev/null");
+    EXPECT_EQ(lines[6], "/dev/null");
+    EXPECT_EQ(ReadFile(record).find(held), std::string::npos) << ReadFile(record);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkingFolder, RunsDetached, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "WithTrailingSlash" : "WithoutTrailingSlash"; });
+
+TEST_F(StartProgram, ReturnsWhileTheProgramStillRuns) {
+    const std::string started = temp / "started", release = temp / "release", finished = temp / "finished";
+    // Waits (at most half a minute) for the test to let it finish.
+    WriteScript(game + "quorvane",
+                "touch " + Quoted(started) + "\n"
+                "i=0\n"
+                "while [ ! -e " + Quoted(release) + " ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
+                "touch " + Quoted(finished) + "\n");
+
+    ASSERT_TRUE(StartDetached(game + "quorvane", game));
+    AwaitLines(started);
+    EXPECT_TRUE(Exists(started));
+    EXPECT_FALSE(Exists(finished)) << "the start waited for the program to end";
+    EXPECT_TRUE(NoChildLeft());
+
+    WriteFile(release, "");
+    AwaitLines(finished);  // let it end before the folder goes
+}
+
+TEST_F(StartProgram, FailsWhenTheProgramCannotRun) {
+    WriteScript(game + "not-executable", "touch " + Quoted(record) + "\n", 0644);
+    WriteScript(game + "no-interpreter", "", 0755);
+    WriteFile(game + "no-interpreter", "#!/nonexistent/sh\n");
+    WriteScript(game + "quorvane", "exit 0\n");
+    MakeFolder(game + "a-folder");
+
+    struct Case {
+        std::string program, workFolder, why;
+    };
+    for (const Case& c : std::vector<Case>{
+             {game + "missing", game, "missing file"},
+             {game + "not-executable", game, "no execute permission"},
+             {game + "no-interpreter", game, "interpreter missing"},
+             {game + "a-folder", game, "a folder"},
+             {game + "quorvane", game + "missing-folder/", "working folder missing"},
+             {"", game, "no program"},
+         }) {
+        EXPECT_FALSE(StartDetached(c.program, c.workFolder)) << c.why;
+        EXPECT_TRUE(NoChildLeft()) << c.why;
+    }
+}
+
+// Windows programs run through a stand-in `wine` first on PATH, which records
+// its arguments, folder and prefix.
+class WindowsProgram : public StartProgram {
+protected:
+    void SetUp() override {
+        StartProgram::SetUp();
+        MakeFolder(temp / "bin");
+        WriteScript(temp / "bin/wine",
+                    "{ pwd\n"
+                    "  echo \"prefix:${WINEPREFIX-(unset)}\"\n"
+                    "  for a in \"$@\"; do echo \"arg:$a\"; done\n"
+                    "} >" + Quoted(record + ".part") + "\n"
+                    "mv " + Quoted(record + ".part") + " " + Quoted(record) + "\n");
+    }
+    // An exe the kernel cannot run itself; no execute permission, as files copied from Windows often are.
+    static void WriteExe(const std::string& path) {
+        WriteFile(path, std::string("MZ\x90\0\3\0\0\0", 8) + std::string(120, '\0'));
+        chmod(path.c_str(), 0644);
+    }
+    ScopedEnv path{"PATH", temp / "bin:/usr/bin:/bin"};
+};
+
+struct WineCase {
+    const char* name;
+    bool inPrefix;                                  // the game folder lies in a Wine prefix
+    std::optional<std::string> launcherWineprefix;  // the launcher's own WINEPREFIX
+    std::string expected;                           // "" for the prefix the game lies in
+};
+
+class ThroughWine : public WindowsProgram, public ::testing::WithParamInterface<WineCase> {};
+
+TEST_P(ThroughWine, WithThePrefixHoldingTheGame) {
+    const WineCase& c = GetParam();
+    FakePrefix prefix;
+    const std::string folder = c.inPrefix ? prefix / "drive_c/Games/Quorvane Dru/" : game;
+    MakeFolder(folder);
+    WriteExe(folder + "quorvanedru.exe");
+    ScopedEnv wineprefix("WINEPREFIX", c.launcherWineprefix);
+
+    ASSERT_TRUE(StartDetached(folder + "quorvanedru.exe", folder));
+    const std::vector<std::string> lines = AwaitLines(record);
+    ASSERT_EQ(lines.size(), 3u) << ReadFile(record);
+    EXPECT_EQ(lines[0], WithoutTrailingSlash(folder));
+    EXPECT_EQ(lines[1], "prefix:" + (c.expected.empty() ? prefix.path() : c.expected));
+    EXPECT_EQ(lines[2], "arg:" + folder + "quorvanedru.exe");
+    EXPECT_TRUE(NoChildLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, ThroughWine,
+    ::testing::Values(WineCase{"GameInAPrefix", true, std::nullopt, ""},
+                      WineCase{"GamePrefixOverridesTheLaunchers", true, "/elsewhere/.wine", ""},
+                      WineCase{"OutsideAPrefixEnvironmentUntouched", false, "/elsewhere/.wine", "/elsewhere/.wine"},
+                      WineCase{"OutsideAPrefixNoneSet", false, std::nullopt, "(unset)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowsProgram, FailsWithoutWine) {
+    WriteExe(game + "quorvane.exe");
+    MakeFolder(temp / "empty-bin");
+    ScopedEnv noWine("PATH", temp / "empty-bin");
+    EXPECT_FALSE(StartDetached(game + "quorvane.exe", game));
+    EXPECT_TRUE(NoChildLeft());
+}
+
+}  // namespace
+}  // namespace qs::test
