@@ -350,8 +350,7 @@ std::optional<Found> ParseValueLine(std::string_view s, size_t pos, std::string_
         Utf8Builder out;
         ++pos;
         if (!DecodeEscaped(s, pos, '"', out)) return std::nullopt;
-        name = out.Take();
-        if (name.empty()) return std::nullopt;  // Wine writes the default value as @ only
+        name = out.Take();  // "" names the default value, as @ does
     }
     if (!EqualsNoCase(name, wanted)) {
         SkipContinuationLines(s, reader);
