@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"BlanksAroundEquals", "\"AppPath\" = \"C:\\\\Q\"", "AppPath", "C:\\Q"},
         DecodeCase{"EscapedValueName", R"("App\"Path"="C:\\Q")", "App\"Path", "C:\\Q"},
         DecodeCase{"DefaultValue", R"(@="C:\\Q")", "", "C:\\Q"},
+        DecodeCase{"DefaultValueWithEmptyName", R"(""="C:\\Q")", "", "C:\\Q"},
         DecodeCase{"ValueNameInAnyCase", R"("APPPATH"="C:\\Q")", "apppath", "C:\\Q"},
         DecodeCase{"OtherValueOnly", R"("AppPath2"="C:\\Q")", "AppPath", ""}),
     [](const auto& info) { return std::string(info.param.name); });
