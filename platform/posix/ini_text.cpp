@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace qs::platform::posix::ini {
 namespace {
@@ -200,24 +201,32 @@ struct Line {
     size_t begin = 0;       // first byte
     size_t end = 0;         // end of the text: the line break or the end of the file
     size_t next = 0;        // after one CR, LF or CR LF
-    size_t textEnd = 0;     // end of the text without the blanks after it
-    size_t valueBegin = kNone;  // a key's value after "=" and blanks; kNone without "="
-    std::string_view name;  // section or key name, ended by a NUL if it holds one
+    size_t textBegin = 0;   // the text without the blanks around it
+    size_t textEnd = 0;
+    std::string_view name;  // a section's name, ended by a NUL if it holds one
 };
 
-// Splits text into lines and tells what each line is.
+struct KeyLine {
+    std::string_view name;      // ended by a NUL if it holds one
+    size_t valueBegin = kNone;  // after "=" and blanks; kNone without "="
+};
+
+// Splits text into lines and tells headers from keys. Only headers are
+// parsed as they come: keys are looked at only in the wanted section.
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : text_(text) {}
+    explicit LineReader(std::string_view text) : text_(text), nextCr_(Find('\r')), nextLf_(Find('\n')) {}
 
     bool Next(Line& line) {
         if (pos_ >= text_.size()) return false;
         line = Line{};
         line.begin = pos_;
-        size_t end = pos_;
-        while (end < text_.size() && !IsBreak(text_[end])) ++end;
-        line.end = end;
-        line.next = end;
+        // memchr finds the breaks fast; each search starts where the last
+        // one ended, so the whole text is scanned once.
+        if (nextCr_ < pos_) nextCr_ = Find('\r');
+        if (nextLf_ < pos_) nextLf_ = Find('\n');
+        line.end = std::min(nextCr_, nextLf_);
+        line.next = line.end;
         if (line.next < text_.size()) {
             if (text_[line.next] == '\r' && line.next + 1 < text_.size() && text_[line.next + 1] == '\n')
                 line.next += 2;
@@ -229,39 +238,50 @@ public:
         return true;
     }
 
+    KeyLine ParseKey(const Line& line) const {
+        KeyLine key;
+        const size_t s = line.textBegin, t = line.textEnd;
+        const void* found = std::memchr(text_.data() + s, '=', t - s);
+        if (!found) {
+            key.name = CutAtNul(text_.substr(s, t - s));
+            return key;
+        }
+        const size_t equals = static_cast<size_t>(static_cast<const char*>(found) - text_.data());
+        size_t nameEnd = equals;
+        while (nameEnd > s && IsBlank(text_[nameEnd - 1])) --nameEnd;
+        key.name = CutAtNul(text_.substr(s, nameEnd - s));
+        size_t value = equals + 1;
+        while (value < t && IsBlank(text_[value])) ++value;
+        key.valueBegin = value;
+        return key;
+    }
+
 private:
+    size_t Find(char c) const {
+        if (pos_ >= text_.size()) return text_.size();
+        const void* found = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+    }
+
     void Classify(Line& line) const {
         size_t s = line.begin, t = line.end;
         while (s < t && IsBlank(text_[s])) ++s;
         while (t > s && IsBlank(text_[t - 1])) --t;
+        line.textBegin = s;
         line.textEnd = t;
         if (s == t) return;
-        if (text_[s] == '[') {
-            size_t close = t;
-            while (close > s && text_[close - 1] != ']') --close;
-            if (close > s) {
-                line.kind = Line::Section;
-                line.name = CutAtNul(Trim(text_.substr(s + 1, close - 1 - (s + 1))));
-                return;
-            }
-        }
         line.kind = Line::Key;
-        size_t equals = s;
-        while (equals < t && text_[equals] != '=') ++equals;
-        if (equals == t) {
-            line.name = CutAtNul(text_.substr(s, t - s));
-            return;
-        }
-        size_t nameEnd = equals;
-        while (nameEnd > s && IsBlank(text_[nameEnd - 1])) --nameEnd;
-        line.name = CutAtNul(text_.substr(s, nameEnd - s));
-        size_t value = equals + 1;
-        while (value < t && IsBlank(text_[value])) ++value;
-        line.valueBegin = value;
+        if (text_[s] != '[') return;
+        size_t close = t;
+        while (close > s && text_[close - 1] != ']') --close;
+        if (close == s) return;
+        line.kind = Line::Section;
+        line.name = CutAtNul(Trim(text_.substr(s + 1, close - 1 - (s + 1))));
     }
 
     std::string_view text_;
     size_t pos_ = 0;
+    size_t nextCr_, nextLf_;
 };
 
 // Where a cut at n would split a UTF-8 character, the cut before that
@@ -279,8 +299,8 @@ size_t CutPoint(std::string_view s, size_t n) {
 
 // What the 2048-byte buffer receives: one pair of enclosing quotes dropped,
 // at most 2047 bytes. A quoted value whose text is exactly 2047 bytes loses
-// its last character too, as under Wine (the closing quote is already cut
-// off when the last character is dropped as if it were that quote).
+// its last character too, as under Wine, our reference here: the closing
+// quote is already cut off when the last character is dropped in its place.
 std::string Clip(std::string_view value) {
     size_t keep = std::min(value.size(), kBufferSize - 1);
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
@@ -305,9 +325,11 @@ std::string ReadValue(std::string_view content, std::string_view section, std::s
         if (line.kind == Line::Section) {
             if (inSection) return {};  // only the first section of the name counts
             inSection = SameName(line.name, wantSection);
-        } else if (line.kind == Line::Key && inSection && SameName(line.name, wantKey)) {
-            if (line.valueBegin == kNone) return {};
-            return Clip(CutAtNul(text.view().substr(line.valueBegin, line.textEnd - line.valueBegin)));
+        } else if (line.kind == Line::Key && inSection) {
+            const KeyLine key = lines.ParseKey(line);
+            if (!SameName(key.name, wantKey)) continue;
+            if (key.valueBegin == kNone) return {};
+            return Clip(CutAtNul(text.view().substr(key.valueBegin, line.textEnd - key.valueBegin)));
         }
     }
     return {};
@@ -336,16 +358,16 @@ std::string WriteValue(std::string_view content, std::string_view section, std::
             continue;
         }
         if (line.kind != Line::Key || !inSection) continue;
-        if (SameName(line.name, wantKey)) {
+        const KeyLine key = lines.ParseKey(line);
+        if (SameName(key.name, wantKey)) {
             // Keep the line up to its value (the name as written, "=" and
             // the blanks after it) and its own line break.
             std::string edited(all.substr(0, line.begin));
-            if (line.valueBegin == kNone) {
+            if (key.valueBegin == kNone) {
                 edited.append(all.substr(line.begin, line.textEnd - line.begin)).append("=");
             } else {
-                if (all.substr(line.valueBegin, line.textEnd - line.valueBegin) == value)
-                    return std::string(content);
-                edited.append(all.substr(line.begin, line.valueBegin - line.begin));
+                if (all.substr(key.valueBegin, line.textEnd - key.valueBegin) == value) return std::string(content);
+                edited.append(all.substr(line.begin, key.valueBegin - line.begin));
             }
             edited.append(value).append(all.substr(line.end));
             return text.Encode(edited);

@@ -108,8 +108,9 @@ std::vector<Case> TrickyCases() {
          {R("S", "a"), R("S", "b"), R("S", "k"), R("S", ""), R("T", "z"), R("TU", "z"), R("V", "w"), R("T", "w")}},
         {"blanks that Wine trims", "[S]\r\na=\x1Ax\x1A\r\nb=\tx\v\f\r\nc=\xA0x\xA0\r\n", false,
          {R("S", "a"), R("S", "b"), R("S", "c")}},
-        // Wine folds only ASCII letters in names (Windows folds these too;
-        // on Linux, where names are UTF-8, we fold ASCII only as well).
+        // Wine folds only ASCII letters in names, as we do: on Linux names
+        // are UTF-8, and 1252 letters are not ours to fold. (Windows most
+        // likely folds these letters too.)
         {"8-bit bytes", "[S]\r\nv=" + HighBytes() + "\r\n[\xE9]\r\nd=1\r\n\xC9=2\r\n", false,
          {R("S", "v"), R("\xE9", "d"), R("\xC9", "d"), R("\xE9", "\xC9"), R("\xE9", "\xE9")}},
         {"UTF-8 mark", "\xEF\xBB\xBF" "a=0\r\n[S]\r\na=1\r\n", false, {R("S", "a"), R("", "a"), W("S", "b", "2")}},
