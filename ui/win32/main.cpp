@@ -92,7 +92,10 @@ void TFormMain::Show(int showCommand) {
 
 void TFormMain::Deliver(MSG& msg) {
     if (handle_ && HandleKey(msg)) return;
-    if (handle_ && IsDialogMessageW(handle_, &msg)) return;
+    // The window has no mnemonics: characters go straight to their window,
+    // where the dialog manager would look for one and beep.
+    const bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
+    if (handle_ && !character && IsDialogMessageW(handle_, &msg)) return;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
 }
