@@ -103,10 +103,12 @@ TEST_F(LaunchTest, GameFilesOtherLinesAreKept) {
     EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Sound", "Volume"), "7");
     EXPECT_EQ(shared("Options_File_Name"), "DruSetupEx.dat");
 #ifndef _WIN32
-    // Wine rewrites the whole file on a write; Windows and we change the one line.
-    EXPECT_EQ(after.substr(0, after.find("Options_File_Name")),
-              before.substr(0, before.find("Options_File_Name")));
-    EXPECT_NE(after.find("Something_Else=keep me\r\n\r\n[Sound]\r\nVolume=7\r\n"), std::string::npos);
+    // Wine rewrites the whole file on a write; Windows and we change the one
+    // line and add new keys at the end of their section.
+    EXPECT_EQ(after,
+              "; the game's own settings\r\n[Display]\r\nWidth = 1024\r\n\r\n[Druification]\r\n"
+              "Options_File_Name=DruSetupEx.dat\r\nSomething_Else=keep me\r\n"
+              "Alternate_Script_Location=..\\RUS\\\r\nOptions_File_Path=.\\\r\n\r\n[Sound]\r\nVolume=7\r\n");
 #endif
     EXPECT_NE(after.find("; the game's own settings"), std::string::npos);
 }
