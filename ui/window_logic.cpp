@@ -1,6 +1,7 @@
 #include "window_logic.h"
 
 #include "settings.h"
+#include "utf8.h"
 
 namespace qs::ui {
 
@@ -95,24 +96,6 @@ char32_t Decode(std::string_view s, size_t& at) {
     return c;
 }
 
-void Encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Latin and Cyrillic capitals, the letters an executable's name is written in.
 char32_t ToLower(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 0x20;
@@ -137,8 +120,8 @@ std::string ApplicationTitle(std::string_view executablePath) {
 
     std::string title;
     size_t at = 0;
-    if (at < name.size()) Encode(Decode(name, at), title);  // the first letter stays
-    while (at < name.size()) Encode(ToLower(Decode(name, at)), title);
+    if (at < name.size()) platform::AppendUtf8(title, Decode(name, at));  // the first letter stays
+    while (at < name.size()) platform::AppendUtf8(title, ToLower(Decode(name, at)));
     return title;
 }
 

@@ -1,4 +1,5 @@
 #include "posix/ini_text.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,24 +32,6 @@ size_t MarkSize(Encoding encoding) {
     }
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // UTF-16 to UTF-8. A surrogate without its partner is kept as its own
 // three-byte form, so that encoding the text again gives the same bytes.
 // A last odd byte is no character and is left out.
@@ -70,7 +53,7 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
                 ++i;
             }
         }
-        AppendUtf8(out, cp);
+        AppendUtf8(out, static_cast<char32_t>(cp));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // Reads HKEY_LOCAL_MACHINE values from a Wine prefix's system.reg, the text file
 // the wineserver keeps the machine hive in, and maps drive paths to Linux paths.
 #include "posix/wine_registry.h"
+#include "utf8.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -128,23 +129,7 @@ private:
         if (high_) Code(0xFFFD);  // a lone surrogate
         high_ = 0;
     }
-    void Code(uint32_t c) {
-        if (c < 0x80) {
-            out_ += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out_ += static_cast<char>(0xC0 | (c >> 6));
-            out_ += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out_ += static_cast<char>(0xE0 | (c >> 12));
-            out_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out_ += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out_ += static_cast<char>(0xF0 | (c >> 18));
-            out_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out_ += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    void Code(uint32_t c) { AppendUtf8(out_, static_cast<char32_t>(c)); }
 
     std::string out_;
     uint32_t high_ = 0;
