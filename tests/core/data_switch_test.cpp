@@ -86,7 +86,15 @@ TEST_P(SwitchTable, FoldersResultAndMessage) {
 INSTANTIATE_TEST_SUITE_P(States, SwitchTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SwitchDataFolderTest : public GameFixture {};
+class SwitchDataFolderTest : public GameFixture {
+protected:
+    // Kel's data active, Dru's and Pav's parked.
+    void KelActive() {
+        MakeData("Data", "Kel");
+        MakeData("Data_Dru", "Dru");
+        MakeData("Data_Pav", "Pav");
+    }
+};
 
 TEST_F(SwitchDataFolderTest, ParkingDruOrPavKeepsTheirOptionsFromSharedFile) {
     MakeData("Data", "Dru");
@@ -101,9 +109,7 @@ TEST_F(SwitchDataFolderTest, ParkingDruOrPavKeepsTheirOptionsFromSharedFile) {
 }
 
 TEST_F(SwitchDataFolderTest, ParkingKelLeavesOptionsAlone) {
-    MakeData("Data", "Kel");
-    MakeData("Data_Dru", "Dru");
-    MakeData("Data_Pav", "Pav");
+    KelActive();
     WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\n");
 
     ASSERT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
@@ -123,9 +129,7 @@ TEST_F(SwitchDataFolderTest, ParkedFolderNamesComeFromSettings) {
 }
 
 TEST_F(SwitchDataFolderTest, FailedParkingChangesNothing) {
-    MakeData("Data", "Kel");
-    MakeData("Data_Dru", "Dru");
-    MakeData("Data_Pav", "Pav");
+    KelActive();
     os.failingRenames = {game / "Data"};
 
     EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
@@ -136,9 +140,7 @@ TEST_F(SwitchDataFolderTest, FailedParkingChangesNothing) {
 }
 
 TEST_F(SwitchDataFolderTest, FailedActivationPutsParkedDataBack) {
-    MakeData("Data", "Kel");
-    MakeData("Data_Dru", "Dru");
-    MakeData("Data_Pav", "Pav");
+    KelActive();
     os.failingRenames = {game / "Data_Dru"};
 
     EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
@@ -149,9 +151,7 @@ TEST_F(SwitchDataFolderTest, FailedActivationPutsParkedDataBack) {
 }
 
 TEST_F(SwitchDataFolderTest, FailedActivationAndFailedRestoreSaysSo) {
-    MakeData("Data", "Kel");
-    MakeData("Data_Dru", "Dru");
-    MakeData("Data_Pav", "Pav");
+    KelActive();
     os.failingRenames = {game / "Data_Dru", game / "Data_Kel"};
 
     EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
@@ -182,9 +182,7 @@ TEST_F(SwitchDataFolderTest, ErrorTextNamesTheSettingsFile) {
 
 TEST_F(SwitchDataFolderTest, NextClickStartsWithGreetingAgain) {
     EXPECT_FALSE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
-    MakeData("Data", "Kel");
-    MakeData("Data_Dru", "Dru");
-    MakeData("Data_Pav", "Pav");
+    KelActive();
     EXPECT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
     EXPECT_EQ(view.message(), text::kGreeting);
 }
