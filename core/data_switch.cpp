@@ -1,5 +1,7 @@
 #include "data_switch.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "settings.h"
@@ -40,6 +42,26 @@ void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& 
                  ReadIniValue(os, shared, kSharedConfigSection, "Options_File_Path"));
 }
 
+// A parked name that is empty, names "Data" itself or is shared by two
+// editions would make the game folder or one edition's data pass for
+// another's: "Data" would be taken for stale and removed, or an edition
+// started on the wrong data. Such settings come only from a hand edit.
+bool ParkedNamesAreSound(const std::array<std::string, 3>& parked) {
+    auto folded = [](std::string name) {
+        while (!name.empty() && (name.back() == '\\' || name.back() == '/')) name.pop_back();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return name;
+    };
+    std::vector<std::string> names{folded(kActiveDataFolder)};
+    for (const std::string& name : parked) {
+        const std::string f = folded(name);
+        if (f.empty() || f == "." || std::find(names.begin(), names.end(), f) != names.end()) return false;
+        names.push_back(f);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const Offered& offered) {
@@ -50,6 +72,10 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     for (size_t i = 0; i < kEditions.size(); ++i)
         parked[i] = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
     const std::string chosen = ReadSetting(os, section::kDataFolders, std::string(code));
+    if (!ParkedNamesAreSound(parked)) {
+        view.SetMessage(text::FoldersNotFound(os.ToUtf8(SettingsPath(os))));
+        return false;
+    }
 
     // The editions without a parked folder: one of them owns "Data".
     std::vector<size_t> lacking, offeredLacking;

@@ -128,6 +128,35 @@ TEST_F(SwitchDataFolderTest, ParkedFolderNamesComeFromSettings) {
     EXPECT_EQ(Owner("Dru data"), "");
 }
 
+// Parked names that would pass the game folder or one edition's data off as
+// another's, as a hand edit while the window runs can leave them: refused.
+TEST_F(SwitchDataFolderTest, UnsoundParkedNamesAreRefusedAndNothingMoves) {
+    const struct {
+        const char* key;
+        const char* value;
+    } kEdits[] = {
+        {"Pav", ""},        // the game folder itself would pass for Pav's parked data
+        {"Kel", "Data"},    // "Data" would count as parked and be removed as stale
+        {"Kel", "data\\"},
+        {"Kel", "DATA/"},
+        {"Dru", "Data_Pav"},  // two editions on one folder
+        {"Pav", "."},
+    };
+    for (const auto& edit : kEdits) {
+        SCOPED_TRACE(std::string(edit.key) + "=" + edit.value);
+        KelActive();
+        WriteSetting(os, "Data folders", edit.key, edit.value);
+
+        EXPECT_FALSE(SwitchDataFolder(os, view, "Pav", {true, true, true}));
+        EXPECT_EQ(view.message(), text::FoldersNotFound(settingsPath()));
+        EXPECT_EQ(Owner("Data"), "Kel");
+        EXPECT_EQ(Owner("Data_Dru"), "Dru");
+        EXPECT_EQ(Owner("Data_Pav"), "Pav");
+        EXPECT_TRUE(os.renames.empty());
+        WriteSetting(os, "Data folders", edit.key, std::string("Data_") + edit.key);
+    }
+}
+
 TEST_F(SwitchDataFolderTest, FailedParkingChangesNothing) {
     KelActive();
     os.failingRenames = {game / "Data"};

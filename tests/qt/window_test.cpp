@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include <unistd.h>
 #include <utime.h>
 
 #include "main.h"
@@ -217,6 +218,70 @@ private slots:
         QTRY_COMPARE(Shown(form), QString("- - -"));
         Key(Qt::Key_Return);  // nothing to press
         QVERIFY(os_->starts.empty());
+    }
+
+    // A player (or another program) edits the settings file while the window
+    // runs: every tick follows the file as it is, nothing is shown as an error.
+    void handEditsOfTheSettingsFileAreFollowed() {
+        WriteSettings(game());
+        InstallAll();
+        TempFolder other;  // a second game folder holding Pav only
+        qs::test::WriteFile(other / "quorvanepav.exe", "#!/bin/sh\nexit 0\n");
+        qs::test::MakeFolder(other / "Data");
+        const std::string good = qs::test::ReadFile(settingsPath());
+        const std::string path = settingsPath();
+        const auto rewrite = [&](const std::string& text) { qs::test::WriteFile(path, text); };
+
+        struct Edit {
+            const char* what;
+            std::function<void()> apply;
+            const char* shown;
+        };
+        const Edit edits[] = {
+            {"pointed at another game folder",
+             [&] { rewrite("[Paths]\nAppPath=" + other.path() + "\n"); }, "- - Pav"},
+            {"emptied", [&] { rewrite(""); }, "- - -"},
+            {"game folder emptied", [&] { rewrite("[Paths]\r\nAppPath=\r\n"); }, "- - -"},
+            {"[Paths] gone", [&] { rewrite("[Data folders]\r\nKel=Data_Kel\r\n"); }, "- - -"},
+            {"binary garbage", [&] { rewrite(std::string("\0\xff\xfe[\r\x01\x80=\n\n]", 12)); }, "- - -"},
+            {"deleted", [&] { QCOMPARE(std::remove(path.c_str()), 0); }, "- - -"},
+            {"replaced by a folder",
+             [&] {
+                 QCOMPARE(std::remove(path.c_str()), 0);
+                 qs::test::MakeFolder(path);
+             },
+             "- - -"},
+        };
+
+        BoxCloser boxes;
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        for (const Edit& edit : edits) {
+            edit.apply();
+            QTRY_COMPARE_WITH_TIMEOUT(Shown(form), QString(edit.shown), 2000);
+            QVERIFY2(form.isVisible(), edit.what);
+            QVERIFY2(boxes.shown == 0, edit.what);
+            // Put back by hand: the next ticks find the game again.
+            if (qs::test::IsFolder(path)) QCOMPARE(::rmdir(path.c_str()), 0);
+            rewrite(good);
+            QTRY_COMPARE_WITH_TIMEOUT(Shown(form), QString("Kel Dru Pav"), 2000);
+        }
+
+        // A click goes by the file as it is now. Without parked-folder names
+        // the switch can't tell whose "Data" it is: refused, "Data" kept.
+        rewrite("[Paths]\r\nAppPath=" + other.path() + "\r\n");
+        QTRY_COMPARE(Shown(form), QString("- - Pav"));
+        QTest::mouseClick(form.ButtonPav, Qt::LeftButton);
+        QVERIFY(os_->starts.empty());
+        QVERIFY(qs::test::IsFolder(other / "Data"));
+        QCOMPARE(form.LMess->text(), Q(qs::text::FoldersNotFound(settingsPath())).replace("\r\n", "\n"));
+
+        rewrite("[Paths]\r\nAppPath=" + other.path() + "\r\n[Data folders]\r\nKel=K\r\nDru=D\r\nPav=P\r\n");
+        QTest::mouseClick(form.ButtonPav, Qt::LeftButton);
+        QCOMPARE(StartedProgram(), Q(other / "quorvanepav.exe"));
+        QCOMPARE(Q(os_->starts.back().workFolder), Q(other.path()));
+        QVERIFY(qs::test::IsFolder(other / "Data"));
+        QVERIFY(qs::test::Exists(other / "Dru.ini"));
     }
 
     void enterRightAfterStartLaunchesDru_data() {
