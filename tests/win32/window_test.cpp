@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_fixture.h"
@@ -224,6 +226,91 @@ TEST_F(FormMainTest, RefusedSwitchLeavesTheErrorTextAndTheWindowOpen) {
     EXPECT_EQ(form.Offered(), (Offered{true, true, true}));
     EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(Owner("Data_Pav"), "Pav");
+}
+
+// Closes any message box this thread shows while it lives, counting them:
+// a box would otherwise hold the test inside its modal loop.
+class BoxWatch {
+public:
+    BoxWatch() : owner_(GetCurrentThreadId()), thread_([this] { Run(); }) {}
+    ~BoxWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    int shown() const { return shown_; }
+
+private:
+    void Run() {
+        while (!stop_) {
+            EnumThreadWindows(owner_, [](HWND w, LPARAM self) -> BOOL {
+                wchar_t cls[16] = {};
+                GetClassNameW(w, cls, 16);
+                if (std::wstring(cls) == L"#32770" && IsWindowVisible(w)) {
+                    ++reinterpret_cast<BoxWatch*>(self)->shown_;
+                    PostMessageW(w, WM_CLOSE, 0, 0);
+                }
+                return TRUE;
+            }, reinterpret_cast<LPARAM>(this));
+            Sleep(20);
+        }
+    }
+    DWORD owner_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> shown_{0};
+    std::thread thread_;
+};
+
+// The settings file edited by hand (or by another program) while the window
+// runs: each tick follows the file as it is, and nothing shows as an error.
+TEST_F(FormMainTest, FollowsHandEditsOfTheSettingsFile) {
+    InstallAll();
+    TempFolder other;  // a second game folder holding Pav only
+    WriteFile(other / "quorvanepav.exe", "");
+    const std::string path = settingsPath();
+    const std::string good = ReadFile(path);
+    const struct {
+        const char* what;
+        std::function<void()> apply;
+        Offered shown;
+    } kEdits[] = {
+        {"pointed at another game folder", [&] { WriteFile(path, "[Paths]\nAppPath=" + other.path() + "\n"); },
+         {false, false, true}},
+        {"emptied", [&] { WriteFile(path, ""); }, {}},
+        {"game folder emptied", [&] { WriteFile(path, "[Paths]\r\nAppPath=\r\n"); }, {}},
+        {"[Paths] gone", [&] { WriteFile(path, "[Data folders]\r\nKel=Data_Kel\r\n"); }, {}},
+        {"binary garbage", [&] { WriteFile(path, std::string("\0\xff\xfe[\r\x01\x80=\n\n]", 12)); }, {}},
+        {"deleted", [&] { ASSERT_TRUE(DeleteFileA(path.c_str())); }, {}},
+        {"replaced by a folder",
+         [&] {
+             ASSERT_TRUE(DeleteFileA(path.c_str()));
+             MakeFolder(path);
+         },
+         {}},
+    };
+
+    BoxWatch boxes;
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    for (const auto& edit : kEdits) {
+        SCOPED_TRACE(edit.what);
+        edit.apply();
+        EXPECT_TRUE(PumpUntil([&] { return form.Offered() == edit.shown; }));
+        EXPECT_TRUE(IsWindowVisible(form.Handle()));
+        if (IsFolder(path)) {
+            ASSERT_TRUE(RemoveDirectoryA(path.c_str()));
+        }
+        WriteFile(path, good);
+        EXPECT_TRUE(PumpUntil([&] { return AllShown(); })) << "and back once it is put right";
+    }
+    {
+        // Held open without sharing by another program: nothing can be read.
+        WriteBlocker locked(path);
+        EXPECT_TRUE(PumpUntil([&] { return form.Offered() == Offered{}; }));
+    }
+    EXPECT_TRUE(PumpUntil([&] { return AllShown(); }));
+    EXPECT_EQ(boxes.shown(), 0);
+    EXPECT_FALSE(Quit());
+    EXPECT_TRUE(os.renames.empty());
 }
 
 TEST_F(FormMainTest, ReactivationFocusesTheFirstShownButton) {
