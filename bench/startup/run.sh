@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# Start-up, memory and idle load of both launchers, each against a minimal
+# program of its toolkit, on a private Xvfb display with no window manager.
+# Prints a markdown table of medians and ratios.
+#
+#   bench/startup/run.sh [--rounds N] [--idle-seconds S] [--settle-ms MS]
+#                        [--linux-build DIR] [--windows-build DIR]
+#                        [--no-windows] [--no-idle]
+#
+# Defaults: 30 rounds, 60 s of idle, 300 ms settle, build/startup-linux and
+# build/startup-windows (configured from the `linux` and `windows` presets
+# with tests off, so only what is timed gets built).
+#
+# Start-up is the time from fork+exec to the first MapNotify of the program's
+# top-level window (startup_probe.c); memory is VmRSS and Pss read after the
+# window has been shown and left alone for the settle time; idle load is the
+# CPU time (utime+stime) over the idle period after that, as % of one core.
+# Rounds alternate the launcher and its yardstick so drifting load hits both.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+rounds=30
+idle=60
+settle=300
+linux_build=$root/build/startup-linux
+windows_build=$root/build/startup-windows
+windows=1
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --rounds) rounds=$2; shift 2 ;;
+        --idle-seconds) idle=$2; shift 2 ;;
+        --settle-ms) settle=$2; shift 2 ;;
+        --linux-build) linux_build=$(realpath -m "$2"); shift 2 ;;
+        --windows-build) windows_build=$(realpath -m "$2"); shift 2 ;;
+        --no-windows) windows=0; shift ;;
+        --no-idle) idle=0; shift ;;
+        *) sed -n '2,13p' "$0" >&2; exit 2 ;;
+    esac
+done
+
+for tool in Xvfb cmake ninja; do
+    command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing" >&2; exit 1; }
+done
+[ "$windows" -eq 0 ] || command -v wine >/dev/null || { echo "run.sh: wine is missing (or pass --no-windows)" >&2; exit 1; }
+
+log() { echo "run.sh: $*" >&2; }
+
+# ---- Builds ----
+log "building in $linux_build"
+[ -f "$linux_build/build.ninja" ] || cmake --preset linux -B "$linux_build" -DQS_BUILD_TESTS=OFF >/dev/null
+cmake --build "$linux_build" -j2 --target quorvane-shell minimal_qt startup_probe >/dev/null
+probe=$linux_build/bench/startup/startup_probe
+[ -x "$probe" ] || { echo "run.sh: no startup_probe: install libx11-dev" >&2; exit 1; }
+if [ "$windows" -eq 1 ]; then
+    log "building in $windows_build"
+    [ -f "$windows_build/build.ninja" ] || cmake --preset windows -B "$windows_build" -DQS_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$windows_build" -j2 --target quorvane-shell minimal_win32 >/dev/null
+fi
+
+# ---- A private display and a game folder with all three editions ----
+work=$(mktemp -d /tmp/qs-startup.XXXXXX)
+xvfb_pid=
+cleanup() {
+    if [ "$windows" -eq 1 ] && [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf -- "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "run.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+mkdir -p -m 700 "$work/xdg"
+export XDG_RUNTIME_DIR=$work/xdg
+# As a player starts it: the X11 platform, no session-specific style plugins.
+export QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE SESSION_MANAGER
+
+game=$work/game
+mkdir -p "$game/Data" "$game/Data_Dru" "$game/Data_Pav" "$work/qt/launcher" "$work/qt/minimal"
+# The window only checks that the editions' files exist.
+touch "$game/quorvane.exe" "$game/quorvanedru.exe" "$game/quorvanepav.exe"
+cp "$linux_build/quorvane-shell" "$work/qt/launcher/"
+cp "$linux_build/bench/startup/minimal_qt" "$work/qt/minimal/"
+printf '[Paths]\nAppPath=%s/\n' "$game" >"$work/qt/launcher/quorvane-shell.ini"
+
+# ---- Helpers ----
+# Column `key` of the probe's lines in a file.
+column() { sed -n "s/.*\b$2=\([-0-9.]*\).*/\1/p" "$1"; }
+median() {
+    sort -g | awk '{v[NR]=$1} END {if (NR==0) print "n/a"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'
+}
+med() { column "$1" "$2" | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b+0 == 0) print "n/a"; else printf "%.2f", a/b}'; }
+
+# rounds FILE_A FILE_B TITLE_A TITLE_B -- CMD_A -- CMD_B: alternates the two.
+alternate() {
+    local out_a=$1 out_b=$2 title_a=$3 title_b=$4
+    shift 4
+    local -a cmd_a=() cmd_b=()
+    [ "$1" = -- ] && shift
+    while [ "$1" != -- ]; do cmd_a+=("$1"); shift; done
+    shift
+    cmd_b=("$@")
+    : >"$out_a"
+    : >"$out_b"
+    # One unrecorded start each: page cache warm, settings seeded as on any later start.
+    "$probe" --title "$title_a" --settle-ms "$settle" -- "${cmd_a[@]}" >/dev/null
+    "$probe" --title "$title_b" --settle-ms "$settle" -- "${cmd_b[@]}" >/dev/null
+    for i in $(seq 1 "$rounds"); do
+        "$probe" --title "$title_a" --settle-ms "$settle" -- "${cmd_a[@]}" >>"$out_a"
+        "$probe" --title "$title_b" --settle-ms "$settle" -- "${cmd_b[@]}" >>"$out_b"
+    done
+}
+
+caption="Quorvane: Kel, Dru, Pav: shell v1.1"
+
+# ---- Linux: start-up and memory ----
+log "Qt: $rounds rounds on $DISPLAY"
+alternate "$work/qt-launcher.txt" "$work/qt-minimal.txt" "$caption" minimal \
+    -- "$work/qt/launcher/quorvane-shell" -- "$work/qt/minimal/minimal_qt"
+
+# ---- Linux: idle load ----
+if [ "$idle" -gt 0 ]; then
+    log "Qt: idle load, ${idle} s each"
+    "$probe" --title "$caption" --settle-ms 2000 --idle-s "$idle" -- "$work/qt/launcher/quorvane-shell" \
+        >"$work/qt-launcher-idle.txt"
+    "$probe" --title minimal --settle-ms 2000 --idle-s "$idle" -- "$work/qt/minimal/minimal_qt" \
+        >"$work/qt-minimal-idle.txt"
+fi
+
+# ---- Windows under Wine: size and start-up ----
+if [ "$windows" -eq 1 ]; then
+    export WINEPREFIX=$windows_build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # Every Wine process on this display, the prefix's services included.
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w || true
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        log "creating the Wine prefix $WINEPREFIX"
+        wineboot -i >/dev/null 2>&1 || true
+        wineserver -w || true
+    fi
+    # Debian's Wine does not find its own fonts: as on a player's prefix, the
+    # faces the window draws with are there.
+    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    # One server for all rounds, and its services up before the first one.
+    wineserver -p
+    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+
+    mkdir -p "$work/win/launcher" "$work/win/minimal"
+    cp "$windows_build/quorvane-shell.exe" "$work/win/launcher/"
+    cp "$windows_build/bench/startup/minimal_win32.exe" "$work/win/minimal/"
+    wingame="Z:$game/"
+    printf '[Paths]\r\nAppPath=%s\r\n' "${wingame//\//\\}" >"$work/win/launcher/quorvane-shell.ini"
+
+    log "Wine: $rounds rounds"
+    # Which windows Wine maps on the way, for the record.
+    "$probe" --verbose --title "$caption" --settle-ms "$settle" -- wine "$work/win/launcher/quorvane-shell.exe" \
+        >/dev/null 2>"$work/wine-maps.txt" || true
+    alternate "$work/win-launcher.txt" "$work/win-minimal.txt" "$caption" minimal \
+        -- wine "$work/win/launcher/quorvane-shell.exe" -- wine "$work/win/minimal/minimal_win32.exe"
+fi
+
+# ---- Report ----
+ql=$work/qt-launcher.txt
+qm=$work/qt-minimal.txt
+echo
+echo "Start-up and memory: medians of $rounds alternating rounds, $(date -u '+%F %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "| measure | launcher | minimal program | ratio | goal |"
+echo "| --- | --- | --- | --- | --- |"
+a=$(med "$ql" start_ms) b=$(med "$qm" start_ms)
+echo "| Qt: exec to window mapped | $a ms | $b ms | $(ratio "$a" "$b")× | ≤ 1.2× |"
+a=$(med "$ql" rss_kb) b=$(med "$qm" rss_kb)
+echo "| Qt: resident memory (VmRSS), ${settle} ms after | $a kB | $b kB | $(ratio "$a" "$b")× | ≤ 1.1× |"
+a=$(med "$ql" pss_kb) b=$(med "$qm" pss_kb)
+echo "| Qt: proportional memory (Pss) | $a kB | $b kB | $(ratio "$a" "$b")× | |"
+if [ "$idle" -gt 0 ]; then
+    li=$work/qt-launcher-idle.txt
+    mi=$work/qt-minimal-idle.txt
+    echo "| Qt: idle CPU over ${idle} s, CPU clock | $(column "$li" idle_cpu_pct) % ($(column "$li" idle_cpu_ms) ms) | $(column "$mi" idle_cpu_pct) % ($(column "$mi" idle_cpu_ms) ms) | | < 0.2 % |"
+    echo "| Qt: idle CPU over ${idle} s, utime+stime ticks | $(column "$li" idle_ticks_pct) % ($(column "$li" idle_ticks) ticks) | $(column "$mi" idle_ticks_pct) % ($(column "$mi" idle_ticks) ticks) | | < 0.2 % |"
+fi
+if [ "$windows" -eq 1 ]; then
+    wl=$work/win-launcher.txt
+    wm=$work/win-minimal.txt
+    a=$(stat -c %s "$windows_build/quorvane-shell.exe") b=$(stat -c %s "$windows_build/bench/startup/minimal_win32.exe")
+    echo "| Windows exe: size (static, stripped) | $a B | $b B | $(ratio "$a" "$b")× | |"
+    a=$(med "$wl" start_ms) b=$(med "$wm" start_ms)
+    echo "| Wine: exec to window mapped | $a ms | $b ms | $(ratio "$a" "$b")× | |"
+    a=$(med "$wl" rss_kb) b=$(med "$wm" rss_kb)
+    echo "| Wine: resident memory (VmRSS) | $a kB | $b kB | $(ratio "$a" "$b")× | |"
+fi
+echo
+a=$(column "$ql" start_ms | sort -g | head -1) b=$(column "$ql" start_ms | sort -g | tail -1)
+echo "Qt launcher start-up range: $a to $b ms; minimal: $(column "$qm" start_ms | sort -g | head -1) to $(column "$qm" start_ms | sort -g | tail -1) ms."
+if [ "$windows" -eq 1 ]; then
+    echo "Wine launcher start-up range: $(column "$wl" start_ms | sort -g | head -1) to $(column "$wl" start_ms | sort -g | tail -1) ms; minimal: $(column "$wm" start_ms | sort -g | head -1) to $(column "$wm" start_ms | sort -g | tail -1) ms."
+    echo
+    echo "Windows Wine mapped while starting the launcher (the first counted one is timed):"
+    sed 's/^startup_probe: /    /' "$work/wine-maps.txt"
+fi
+echo
+echo "Command: bench/startup/run.sh --rounds $rounds --idle-seconds $idle --settle-ms $settle" \
+     "--linux-build ${linux_build#"$root"/} --windows-build ${windows_build#"$root"/}$([ "$windows" -eq 1 ] || echo ' --no-windows')"
