@@ -1,0 +1,166 @@
+// What one timer tick costs against the bare system calls it cannot avoid.
+//
+// The launcher finds its settings file beside its own executable, so this
+// program first copies itself into a temporary launcher folder, next to a
+// game folder holding the three executables, and runs the benchmarks from
+// that copy. `--ticks=N` runs N ticks and nothing else, for strace -c.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editions.h"
+#include "os.h"
+#include "settings.h"
+#include "window_logic.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kStagedEnv[] = "QS_TICK_BENCH_GAME";
+
+std::string GameFolder() { return std::getenv(kStagedEnv); }
+
+std::string SettingsFile() { return qs::platform::NativeOs().OwnFolder() + qs::kSettingsFileName; }
+
+// The settings file as a seeded launcher leaves it, behind `filler` keys of
+// another section: the reader has to pass them to reach [Paths].
+void WriteSettings(size_t filler) {
+    const std::string path = SettingsFile();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (filler > 0) {
+            out << "[Filler]\r\n";
+            for (size_t i = 0; i < filler; ++i) out << "Key" << i << "=some value of a plain kind " << i << "\r\n";
+        }
+        out << "[Paths]\r\nAppPath=" << GameFolder() << "\r\n";
+    }
+    qs::SeedSettings(qs::platform::NativeOs());
+}
+
+size_t FileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+}
+
+void BM_Tick(benchmark::State& state) {
+    WriteSettings(static_cast<size_t>(state.range(0)));
+    auto& os = qs::platform::NativeOs();
+    if (qs::ui::RefreshAvailability(os) != qs::Offered{true, true, true}) {
+        state.SkipWithError("the three executables are not seen");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(qs::ui::RefreshAvailability(os));
+    state.counters["file_bytes"] = static_cast<double>(FileSize(SettingsFile()));
+}
+
+// The floor: the system calls a tick needs and nothing else. The settings
+// path is known (the executable does not move while it runs); the file is
+// opened, checked to be a plain file, read whole and closed; each executable
+// is looked up once. No parsing: the value is taken as known.
+void BM_Floor(benchmark::State& state) {
+    WriteSettings(static_cast<size_t>(state.range(0)));
+    const std::string settings = SettingsFile();
+    const std::string game = GameFolder();
+    std::array<std::string, 3> executables;
+    for (size_t i = 0; i < executables.size(); ++i)
+        executables[i] = game + std::string(qs::kEditions[i].executable);
+    std::vector<char> buffer;
+    for (auto _ : state) {
+        const int fd = ::open(settings.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            state.SkipWithError("settings file unreadable");
+            break;
+        }
+        buffer.resize(static_cast<size_t>(st.st_size) + 1);
+        benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
+        ::close(fd);
+        int found = 0;
+        for (const std::string& exe : executables) found += ::stat(exe.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["file_bytes"] = static_cast<double>(FileSize(settings));
+}
+
+// 0: a freshly seeded file (a dozen keys); then 100 and 10,000 keys before [Paths].
+BENCHMARK(BM_Tick)->Arg(0)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor)->Arg(0)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Lays out <temp>/launcher/<copy of this program> and <temp>/game/ with the
+// three executables, runs the copy there and cleans up after it.
+int RunStaged(int argc, char** argv) {
+    std::string temp = (fs::temp_directory_path() / "qs-tick-XXXXXX").string();
+    if (!::mkdtemp(temp.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path root = temp;
+    const fs::path launcher = root / "launcher";
+    const fs::path game = root / "game";
+    fs::create_directories(launcher);
+    fs::create_directories(game);
+    for (const qs::Edition& e : qs::kEditions) WriteFile(game / std::string(e.executable), "MZ stand-in");
+    const fs::path copy = launcher / "tick_bench";
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
+
+    const std::string gameFolder = game.string() + "/";
+    ::setenv(kStagedEnv, gameFolder.c_str(), 1);
+    int status = 1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<char*> args(argv, argv + argc);
+        args.push_back(nullptr);
+        ::execv(copy.c_str(), args.data());
+        std::perror("execv");
+        ::_exit(127);
+    }
+    if (child > 0) {
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv(kStagedEnv)) return RunStaged(argc, argv);
+
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--ticks=", 8) == 0) {
+            WriteSettings(0);
+            const long n = std::strtol(argv[i] + 8, nullptr, 10);
+            auto& os = qs::platform::NativeOs();
+            int seen = 0;
+            for (long t = 0; t < n; ++t) seen += qs::ui::RefreshAvailability(os)[0];
+            std::printf("%ld ticks, Kel seen %d times\n", n, seen);
+            return 0;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
