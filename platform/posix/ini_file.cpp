@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "error.h"
 #include "posix/ini_text.h"
@@ -48,6 +50,33 @@ bool ReadAll(int fd, const struct stat& st, std::string& content) {
             return false;
         }
         content.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+// The file behind fd as fstat saw it, read straight into one buffer: a single
+// read(2) for a file that keeps its size, so a timer tick costs no extra call
+// to find the end. A file that grows or shrinks meanwhile is read to its end.
+bool ReadWhole(int fd, const struct stat& st, std::unique_ptr<char[]>& buffer, size_t& size) {
+    const auto expected = static_cast<size_t>(st.st_size);
+    size_t capacity = expected + 1;
+    buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    size = 0;
+    for (;;) {
+        if (size == capacity) {
+            auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            std::memcpy(bigger.get(), buffer.get(), size);
+            buffer = std::move(bigger);
+            capacity *= 2;
+        }
+        const ssize_t n = ::read(fd, buffer.get() + size, capacity - size);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        size += static_cast<size_t>(n);
+        // Files of /proc and the like say 0 and hold more: only a real size ends early.
+        if (expected > 0 && size == expected) return true;
     }
 }
 
@@ -127,9 +156,10 @@ std::string ReadIniKey(const std::string& path, const std::string& section, cons
     if (fd.get() < 0) return {};
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    std::string content;
-    if (!ReadAll(fd.get(), st, content)) return {};
-    return ini::ReadValue(content, section, key);
+    std::unique_ptr<char[]> content;
+    size_t size = 0;
+    if (!ReadWhole(fd.get(), st, content, size)) return {};
+    return ini::ReadValue(std::string_view(content.get(), size), section, key);
 }
 
 void WriteIniKey(const std::string& path, const std::string& section, const std::string& key,

@@ -14,11 +14,18 @@
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <mutex>
 
 namespace qs::platform {
 namespace {
 
 bool IsDosDate(time_t t) {
+    // Two days inside 1980-01-01 and 2108-01-01 UTC no time zone reaches
+    // another year; only near the ends is the local calendar worth asking,
+    // which the timer would otherwise do three times a tick.
+    constexpr long long kDay = 24 * 60 * 60, kFirst = 315532800, kEnd = 4354819200;
+    const auto at = static_cast<long long>(t);
+    if (at >= kFirst + 2 * kDay && at < kEnd - 2 * kDay) return true;
     struct tm local {};
     if (!localtime_r(&t, &local)) return false;
     const int year = local.tm_year + 1900;
@@ -27,12 +34,17 @@ bool IsDosDate(time_t t) {
 
 class PosixOs final : public Os {
 public:
+    // Worked out once, as Windows gives the module's name as it was loaded:
+    // the timer asks for it ten times a second.
     std::string OwnFolder() override {
-        std::string path(PATH_MAX, '\0');
-        const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-        if (n <= 0) return {};
-        path.resize(static_cast<size_t>(n));
-        return path.substr(0, path.rfind('/') + 1);
+        std::call_once(ownFolderOnce_, [this] {
+            std::string path(PATH_MAX, '\0');
+            const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+            if (n <= 0) return;
+            path.resize(static_cast<size_t>(n));
+            ownFolder_ = path.substr(0, path.rfind('/') + 1);
+        });
+        return ownFolder_;
     }
 
     std::string ReadIni(const std::string& path, const std::string& section,
@@ -124,6 +136,10 @@ public:
     }
 
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
+
+private:
+    std::once_flag ownFolderOnce_;
+    std::string ownFolder_;
 };
 
 }  // namespace
