@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 
 #include "os.h"
 #include "temp_folder.h"
@@ -55,6 +57,42 @@ TEST(OsTest, FolderAndFileExistence) {
     EXPECT_FALSE(os.FileExists(t / "missing.exe"));
     EXPECT_FALSE(os.FolderExists(t / "missing"));
 }
+
+#ifndef _WIN32
+// The DOS date range is local time: the same instant is in or out of it
+// depending on the time zone, at both ends of the range.
+TEST(OsTest, DosDateRangeEndsFollowTheLocalTimeZone) {
+    struct Case {
+        const char* zone;  // POSIX TZ: "UTC-14" is 14 hours ahead of UTC
+        long long modified;
+        bool exists;
+    } const cases[] = {
+        {"UTC-14", 315486000LL, true},    // 1979-12-31 11:00 UTC, 1980-01-01 01:00 there
+        {"UTC0", 315486000LL, false},
+        {"UTC+12", 315572400LL, false},   // 1980-01-01 11:00 UTC, 1979-12-31 23:00 there
+        {"UTC0", 315572400LL, true},
+        {"UTC-14", 4354804800LL, false},  // 2107-12-31 20:00 UTC, 2108-01-01 10:00 there
+        {"UTC0", 4354804800LL, true},
+        {"UTC+12", 4354837200LL, true},   // 2108-01-01 05:00 UTC, 2107-12-31 17:00 there
+        {"UTC0", 4354837200LL, false},
+    };
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    TempFolder t;
+    WriteFile(t / "quorvane.exe", "MZ");
+    for (const Case& c : cases) {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        SetModified(t / "quorvane.exe", c.modified);
+        EXPECT_EQ(os.FileExists(t / "quorvane.exe"), c.exists) << c.zone << " at " << c.modified;
+    }
+    if (saved)
+        setenv("TZ", before.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+#endif
 
 TEST(OsTest, RenameNeverReplaces) {
     TempFolder t;
