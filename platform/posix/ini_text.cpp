@@ -191,6 +191,7 @@ struct Line {
 
 struct KeyLine {
     std::string_view name;      // ended by a NUL if it holds one
+    size_t equals = kNone;      // the first "="; kNone without one
     size_t valueBegin = kNone;  // after "=" and blanks; kNone without "="
 };
 
@@ -235,6 +236,7 @@ public:
         key.name = CutAtNul(text_.substr(s, nameEnd - s));
         size_t value = equals + 1;
         while (value < t && IsBlank(text_[value])) ++value;
+        key.equals = equals;
         key.valueBegin = value;
         return key;
     }
@@ -350,7 +352,10 @@ std::string WriteValue(std::string_view content, std::string_view section, std::
                 edited.append(all.substr(line.begin, line.textEnd - line.begin)).append("=");
             } else {
                 if (all.substr(key.valueBegin, line.textEnd - key.valueBegin) == value) return std::string(content);
-                edited.append(all.substr(line.begin, key.valueBegin - line.begin));
+                // A value that starts with blanks brings its own: keeping the
+                // old ones too would add more at each write of the same value.
+                const size_t keep = !value.empty() && IsBlank(value.front()) ? key.equals + 1 : key.valueBegin;
+                edited.append(all.substr(line.begin, keep - line.begin));
             }
             edited.append(value).append(all.substr(line.end));
             return text.Encode(edited);

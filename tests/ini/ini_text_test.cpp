@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, testing::Values(
     WriteCase{"an empty value keeps the key", "[S]\r\na=1\r\n", "S", "a", "", "[S]\r\na=\r\n"},
     WriteCase{"the value unchanged, quotes and blanks too", "[S]\r\na=1\r\n", "S", "a", " 'x' ",
               "[S]\r\na= 'x' \r\n"},
+    WriteCase{"a value with leading blanks brings its own", "[S]\r\na =  1\r\n", "S", "a", "\t x",
+              "[S]\r\na =\t x\r\n"},
     WriteCase{"first of duplicate keys", "[S]\r\na=1\r\na=2\r\n", "S", "A", "X", "[S]\r\na=X\r\na=2\r\n"},
     WriteCase{"new key after the section's last non-blank line",
               "[S]\r\na=1\r\n; note\r\n\r\n  \r\n[T]\r\nb=2\r\n", "S", "c", "X",
@@ -165,6 +167,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, testing::Values(
     WriteCase{"a lone surrogate and an odd last byte survive",
               Utf16(u"[S]\r\nq=\xD800\r\na=1\r\n", false) + "!", "S", "a", "2",
               Utf16(u"[S]\r\nq=\xD800\r\na=2\r\n", false) + "!"}));
+
+TEST(IniText, WritingTheSameValueAgainChangesNothing) {
+    for (const std::string value : {"1", "", "  x", "\tx ", " 'q' ", "a = b"}) {
+        for (const std::string before : {"", "[S]\r\na = old \r\n", "[S]\na\n", "[S]\r\na=1"}) {
+            const std::string once = ini::WriteValue(before, "S", "a", value);
+            EXPECT_EQ(ini::WriteValue(once, "S", "a", value), once) << "value \"" << value << "\" into " << before;
+        }
+    }
+}
 
 TEST(IniText, DecodeTextDropsTheMarkAndDecodesUtf16) {
     EXPECT_EQ(ini::DecodeText("\xEF\xBB\xBF" "a=1"), "a=1");
