@@ -254,19 +254,28 @@ TEST(IniFile, AnIoErrorRefusesAndLeavesNoTrace) {
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"big.ini"}) << "the temporary file is removed";
 }
 
+// Two launchers at once, each writing 500 keys of its own into one file.
 TEST(IniFile, TwoProcessesWritingAtOnceLoseNoKey) {
     TempFolder dir;
     const std::string ini = dir / "shared.ini";
     WriteFile(ini, "; shared\r\n[Both]\r\n");
-    constexpr int kKeys = 200;
+    constexpr int kKeys = 500;
+    // Both start on one signal, the end of the gate pipe, so their writes overlap.
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
     std::vector<pid_t> writers;
     for (const char* who : {"a", "b"}) {
         writers.push_back(Spawn([&, who] {
+            close(gate[1]);
+            char go;
+            if (read(gate[0], &go, 1) != 0) return 4;
             for (int i = 0; i < kKeys; ++i)
                 WriteIniKey(ini, i % 2 ? "Both" : who, who + std::to_string(i), std::to_string(i));
             return 0;
         }));
     }
+    close(gate[0]);
+    close(gate[1]);
     for (pid_t pid : writers) EXPECT_EQ(ExitCode(pid), 0);
     int missing = 0;
     for (const char* who : {"a", "b"})

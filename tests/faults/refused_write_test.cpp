@@ -1,0 +1,123 @@
+// Writes refused during a launch, end to end on a real game folder: the
+// launcher's settings file or its folder, or the game's "Dru.ini". The refusal
+// is raised as "Unable to write to <path>" for the window's error box, nothing
+// starts, the refused file keeps every byte, and the folders stand exactly
+// where the launch had got to when the write came.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <optional>
+
+#include "error.h"
+#include "launch_fixture.h"
+#include "settings.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace qs::test {
+namespace {
+
+enum class Refuses { SettingsFile, SettingsFolder, SharedFile };
+
+// Refuses writes to a file or folder while it lives, as a read-only one does;
+// reading stays possible. Under Wine, running as root, the read-only
+// attribute does not refuse: the file is held open, shared for reading only.
+class ReadOnly {
+public:
+    explicit ReadOnly(std::string path) : path_(std::move(path)) {
+#ifdef _WIN32
+        handle_ = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + path_);
+#else
+        SetReadOnly(path_, true);
+#endif
+    }
+    ~ReadOnly() {
+#ifdef _WIN32
+        CloseHandle(handle_);
+#else
+        SetReadOnly(path_, false);
+#endif
+    }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+
+private:
+    std::string path_;
+#ifdef _WIN32
+    HANDLE handle_;
+#endif
+};
+
+struct WriteCase {
+    const char* name;
+    Refuses refuses;
+    Layout before;
+    const char* chosen;
+    bool raises;  // false: the launch needs no write there and goes ahead
+    Layout after;
+};
+
+// Parking Dru's or Pav's data writes their options to the settings, after
+// "Data" is renamed: a refusal stops the switch there, with every edition's
+// data parked and no "Data". "Dru.ini" is written after the switch: a refusal
+// leaves the chosen edition's data active, unstarted.
+const WriteCase kCases[] = {
+    {"SettingsFileParkingDru", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"", "Kel", "Dru", "Pav"}},
+    {"SettingsFileParkingPav", Refuses::SettingsFile, {"Pav", "Kel", "Dru", ""}, "Kel", true, {"", "Kel", "Dru", "Pav"}},
+    {"SettingsFileDruAgain", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Dru", true, {"", "Kel", "Dru", "Pav"}},
+    {"SettingsFileParkingKel", Refuses::SettingsFile, {"Kel", "", "Dru", "Pav"}, "Dru", false, {"Dru", "Kel", "", "Pav"}},
+    {"SettingsFolderParkingDru", Refuses::SettingsFolder, {"Dru", "Kel", "", "Pav"}, "Kel", true, {"", "Kel", "Dru", "Pav"}},
+    {"SettingsFolderParkingKel", Refuses::SettingsFolder, {"Kel", "", "Dru", "Pav"}, "Pav", false, {"Pav", "Kel", "Dru", ""}},
+    {"SharedFileKelToDru", Refuses::SharedFile, {"Kel", "", "Dru", "Pav"}, "Dru", true, {"Dru", "Kel", "", "Pav"}},
+    {"SharedFileDruToPav", Refuses::SharedFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"Pav", "Kel", "Dru", ""}},
+    {"SharedFileKelAgain", Refuses::SharedFile, {"Kel", "", "Dru", "Pav"}, "Kel", false, {"Kel", "", "Dru", "Pav"}},
+};
+
+class RefusedWrite : public LaunchFixture, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(RefusedWrite, RaisesStartsNothingAndLosesNothing) {
+    const WriteCase& c = GetParam();
+#ifdef _WIN32
+    // A folder's read-only attribute does not refuse writes on Windows, and
+    // Wine as root cannot be refused them; the held file stands for both.
+    if (c.refuses == Refuses::SettingsFolder) GTEST_SKIP() << "no refusing folder under Wine as root";
+#endif
+    LayOut(c.before);
+    WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\nOptions_File_Path=.\\My\\\r\n");
+    const std::string refused = c.refuses == Refuses::SharedFile ? game / "Dru.ini" : settingsPath();
+    const std::string settingsBefore = ReadFile(settingsPath()), sharedBefore = ReadFile(game / "Dru.ini");
+
+    std::optional<std::string> error;
+    {
+        ReadOnly readOnly(c.refuses == Refuses::SettingsFolder ? launcher.path() : refused);
+        try {
+            Click(c.chosen);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+    }
+
+    EXPECT_EQ(Now(), c.after);
+    if (c.raises) {
+        EXPECT_EQ(error, "Unable to write to " + refused);
+        EXPECT_TRUE(os.starts.empty());
+        EXPECT_FALSE(view.quitRequested);
+        EXPECT_EQ(ReadFile(refused), c.refuses == Refuses::SharedFile ? sharedBefore : settingsBefore);
+    } else {
+        EXPECT_EQ(error, std::nullopt);
+        ASSERT_EQ(os.starts.size(), 1u);
+        EXPECT_TRUE(view.quitRequested);
+    }
+    if (c.refuses != Refuses::SharedFile) {
+        EXPECT_EQ(ReadFile(settingsPath()), settingsBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Launch, RefusedWrite, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qs::test
