@@ -1,7 +1,8 @@
-/* Times a program from exec to its first top-level window being mapped, and
- * measures its memory and idle CPU once shown. No hooks in the program: the
- * probe watches the X server's root window on a display with no window
- * manager, where a map request is granted at once.
+/* Times a program from exec to its first top-level window being mapped and
+ * to the first drawing into it, and measures its memory and idle CPU once
+ * shown. No hooks in the program: the probe watches the X server's root
+ * window on a display with no window manager, where a map request is granted
+ * at once, and follows drawing through the DAMAGE extension.
  *
  *   startup_probe [options] -- program [args...]
  *     --title TEXT     count only a window whose WM_NAME contains TEXT
@@ -12,14 +13,17 @@
  *     --verbose        list every window mapped on the way, to stderr
  *
  * Prints one line of key=value pairs:
- *   start_ms rss_kb pss_kb [idle_s idle_ticks idle_ticks_pct idle_cpu_ms idle_cpu_pct]
+ *   start_ms drawn_ms rss_kb pss_kb [idle_s idle_ticks idle_ticks_pct idle_cpu_ms idle_cpu_pct]
  * CPU time comes from /proc/<pid>/stat (utime + stime, in clock ticks) and,
- * finer, from the process's CPU clock (clock_getcpuclockid).
+ * finer, from the process's CPU clock (clock_getcpuclockid). drawn_ms is the
+ * first drawing into the window after its map (-1 when none came within the
+ * settle time).
  * and exits non-zero when the program exited or no window appeared in time.
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -96,6 +100,25 @@ static int title_matches(Display* d, Window w, const char* wanted, char* name, s
     return !wanted || strstr(name, wanted) != NULL;
 }
 
+/* Windows come and go while the program starts: a damage object for a window
+ * already gone is no fault of the probe. */
+static int ignore_x_errors(Display* d, XErrorEvent* e) {
+    (void)d;
+    (void)e;
+    return 0;
+}
+
+struct damage_of {
+    int event_base;
+    Window window;
+};
+
+static Bool is_damage_of(Display* d, XEvent* e, XPointer arg) {
+    (void)d;
+    const struct damage_of* of = (const struct damage_of*)arg;
+    return e->type == of->event_base + XDamageNotify && ((XDamageNotifyEvent*)e)->drawable == of->window;
+}
+
 static void stop(pid_t pid) {
     int status;
     kill(pid, SIGTERM);
@@ -144,6 +167,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Window root = DefaultRootWindow(d);
+    int damage_event = 0, damage_error = 0;
+    const int have_damage = XDamageQueryExtension(d, &damage_event, &damage_error);
+    if (!have_damage) fprintf(stderr, "startup_probe: no DAMAGE extension, drawn_ms stays -1\n");
+    XSetErrorHandler(ignore_x_errors);
     XSelectInput(d, root, SubstructureNotifyMask);
     XSync(d, False);
 
@@ -161,13 +188,29 @@ int main(int argc, char** argv) {
     }
 
     /* Wait for the window, watching the child too: a program that dies early must not hang the run. */
-    double shown = -1;
+    double shown = -1, drawn = -1;
+    Window shown_window = None;
     char name[256];
     const int fd = ConnectionNumber(d);
     while (shown < 0) {
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
+            /* Watched from creation, while not yet viewable: a damage object made
+             * on a viewable window reports the whole window at once, which is no
+             * drawing of the program's. */
+            if (have_damage && e.type == CreateNotify && e.xcreatewindow.parent == root) {
+                const Window w = e.xcreatewindow.window;
+                XDamageCreate(d, w, XDamageReportRawRectangles);
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+                    /* Mapped before the probe got here: drop that report. */
+                    XEvent stale;
+                    while (XCheckIfEvent(d, &stale, is_damage_of, (XPointer)&(struct damage_of){damage_event, w})) {
+                    }
+                }
+                continue;
+            }
             if (e.type != MapNotify || e.xmap.event != root) continue;
             const double at = now_ms();
             const int match = title_matches(d, e.xmap.window, title, name, sizeof name);
@@ -177,6 +220,7 @@ int main(int argc, char** argv) {
                         match ? "" : " (not counted)");
             if (match && !e.xmap.override_redirect) {
                 shown = at;
+                shown_window = e.xmap.window;
                 break;
             }
         }
@@ -195,10 +239,27 @@ int main(int argc, char** argv) {
         poll(&p, 1, 20);
     }
 
-    sleep_ms(settle_ms);
+    /* The first drawing after the map, within the settle time. */
+    const double settle_end = now_ms() + settle_ms;
+    while (have_damage && drawn < 0 && now_ms() < settle_end) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == damage_event + XDamageNotify && ((XDamageNotifyEvent*)&e)->drawable == shown_window) {
+                drawn = now_ms();
+                break;
+            }
+        }
+        if (drawn >= 0) break;
+        struct pollfd p = {fd, POLLIN, 0};
+        poll(&p, 1, 5);
+    }
+    const double left = settle_end - now_ms();
+    if (left > 0) sleep_ms((long)left);
     const long rss = proc_field_kb(pid, "status", "VmRSS:");
     const long pss = proc_field_kb(pid, "smaps_rollup", "Pss:");
-    printf("start_ms=%.2f rss_kb=%ld pss_kb=%ld", shown - start, rss, pss);
+    printf("start_ms=%.2f drawn_ms=%.2f rss_kb=%ld pss_kb=%ld", shown - start, drawn < 0 ? -1.0 : drawn - start, rss,
+           pss);
 
     if (idle_s > 0) {
         const long long ticks0 = cpu_ticks(pid), ns0 = cpu_ns(pid);
