@@ -12,10 +12,14 @@
 # with tests off, so only what is timed gets built).
 #
 # Start-up is the time from fork+exec to the first MapNotify of the program's
-# top-level window (startup_probe.c); memory is VmRSS and Pss read after the
+# top-level window (startup_probe.c). Memory is VmRSS and Pss read after the
 # window has been shown and left alone for the settle time; idle load is the
-# CPU time (utime+stime) over the idle period after that, as % of one core.
-# Rounds alternate the launcher and its yardstick so drifting load hits both.
+# CPU time over the idle period after that (the process CPU clock, and
+# utime+stime from /proc), as % of one core.
+# Drawn is the first drawing into that window after the map (DAMAGE
+# extension). Rounds alternate the programs so drifting load hits each alike.
+# The Qt yardstick also runs with one line of bold text (minimal_qt --text):
+# the floor for any window that shows a message.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -98,23 +102,29 @@ median() {
 med() { column "$1" "$2" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b+0 == 0) print "n/a"; else printf "%.2f", a/b}'; }
 
-# rounds FILE_A FILE_B TITLE_A TITLE_B -- CMD_A -- CMD_B: alternates the two.
-alternate() {
-    local out_a=$1 out_b=$2 title_a=$3 title_b=$4
-    shift 4
-    local -a cmd_a=() cmd_b=()
-    [ "$1" = -- ] && shift
-    while [ "$1" != -- ]; do cmd_a+=("$1"); shift; done
-    shift
-    cmd_b=("$@")
-    : >"$out_a"
-    : >"$out_b"
-    # One unrecorded start each: page cache warm, settings seeded as on any later start.
-    "$probe" --title "$title_a" --settle-ms "$settle" -- "${cmd_a[@]}" >/dev/null
-    "$probe" --title "$title_b" --settle-ms "$settle" -- "${cmd_b[@]}" >/dev/null
+# One probe run of a program, its line appended to $work/NAME.txt.
+probe_once() {  # name title command...
+    local name=$1 title=$2
+    shift 2
+    "$probe" --title "$title" --settle-ms "$settle" -- "$@" >>"$work/$name.txt"
+}
+# The programs of one toolkit, as "name|title|command" lines; each round runs
+# them one after the other, after one unrecorded start each (page cache warm,
+# settings seeded as on any later start).
+alternate() {  # spec...
+    local spec name title cmd i
+    for spec in "$@"; do
+        IFS='|' read -r name title cmd <<<"$spec"
+        # shellcheck disable=SC2086 # the command is words without spaces
+        "$probe" --title "$title" --settle-ms "$settle" -- $cmd >/dev/null
+        : >"$work/$name.txt"
+    done
     for i in $(seq 1 "$rounds"); do
-        "$probe" --title "$title_a" --settle-ms "$settle" -- "${cmd_a[@]}" >>"$out_a"
-        "$probe" --title "$title_b" --settle-ms "$settle" -- "${cmd_b[@]}" >>"$out_b"
+        for spec in "$@"; do
+            IFS='|' read -r name title cmd <<<"$spec"
+            # shellcheck disable=SC2086
+            probe_once "$name" "$title" $cmd
+        done
     done
 }
 
@@ -122,8 +132,9 @@ caption="Quorvane: Kel, Dru, Pav: shell v1.1"
 
 # ---- Linux: start-up and memory ----
 log "Qt: $rounds rounds on $DISPLAY"
-alternate "$work/qt-launcher.txt" "$work/qt-minimal.txt" "$caption" minimal \
-    -- "$work/qt/launcher/quorvane-shell" -- "$work/qt/minimal/minimal_qt"
+alternate "qt-launcher|$caption|$work/qt/launcher/quorvane-shell" \
+    "qt-minimal|minimal|$work/qt/minimal/minimal_qt" \
+    "qt-minimal-text|minimal|$work/qt/minimal/minimal_qt --text"
 
 # ---- Linux: idle load ----
 if [ "$idle" -gt 0 ]; then
@@ -162,49 +173,60 @@ if [ "$windows" -eq 1 ]; then
     # Which windows Wine maps on the way, for the record.
     "$probe" --verbose --title "$caption" --settle-ms "$settle" -- wine "$work/win/launcher/quorvane-shell.exe" \
         >/dev/null 2>"$work/wine-maps.txt" || true
-    alternate "$work/win-launcher.txt" "$work/win-minimal.txt" "$caption" minimal \
-        -- wine "$work/win/launcher/quorvane-shell.exe" -- wine "$work/win/minimal/minimal_win32.exe"
+    alternate "win-launcher|$caption|wine $work/win/launcher/quorvane-shell.exe" \
+        "win-minimal|minimal|wine $work/win/minimal/minimal_win32.exe"
 fi
 
 # ---- Report ----
 ql=$work/qt-launcher.txt
 qm=$work/qt-minimal.txt
+qt=$work/qt-minimal-text.txt
+row() {  # label unit launcher-file key minimal-file [text-file] goal
+    local label=$1 unit=$2 fl=$3 key=$4 fm=$5 ft=$6 goal=$7 a b c
+    a=$(med "$fl" "$key") b=$(med "$fm" "$key")
+    if [ -n "$ft" ]; then
+        c=$(med "$ft" "$key")
+        echo "| $label | $a $unit | $b $unit | $(ratio "$a" "$b")× | $c $unit | $(ratio "$a" "$c")× | $goal |"
+    else
+        echo "| $label | $a $unit | $b $unit | $(ratio "$a" "$b")× | | | $goal |"
+    fi
+}
+range() { echo "$(column "$1" "$2" | sort -g | head -1)–$(column "$1" "$2" | sort -g | tail -1)"; }
+
 echo
-echo "Start-up and memory: medians of $rounds alternating rounds, $(date -u '+%F %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Medians of $rounds rounds (programs alternating), $(date -u '+%F %H:%M UTC'), $(nproc) cores, load average at the end $(cut -d' ' -f1-3 /proc/loadavg)."
 echo
-echo "| measure | launcher | minimal program | ratio | goal |"
-echo "| --- | --- | --- | --- | --- |"
-a=$(med "$ql" start_ms) b=$(med "$qm" start_ms)
-echo "| Qt: exec to window mapped | $a ms | $b ms | $(ratio "$a" "$b")× | ≤ 1.2× |"
-a=$(med "$ql" rss_kb) b=$(med "$qm" rss_kb)
-echo "| Qt: resident memory (VmRSS), ${settle} ms after | $a kB | $b kB | $(ratio "$a" "$b")× | ≤ 1.1× |"
-a=$(med "$ql" pss_kb) b=$(med "$qm" pss_kb)
-echo "| Qt: proportional memory (Pss) | $a kB | $b kB | $(ratio "$a" "$b")× | |"
+echo "| measure | launcher | minimal window | launcher ÷ minimal | minimal window with one line of text | launcher ÷ with text | goal |"
+echo "| --- | --- | --- | --- | --- | --- | --- |"
+row "Qt: exec to window mapped" ms "$ql" start_ms "$qm" "$qt" "≤ 1.2×"
+row "Qt: exec to first drawing in the window" ms "$ql" drawn_ms "$qm" "$qt" "≤ 1.2×"
+row "Qt: resident memory (VmRSS) ${settle} ms after the map" kB "$ql" rss_kb "$qm" "$qt" "≤ 1.1×"
+row "Qt: proportional memory (Pss), same moment" kB "$ql" pss_kb "$qm" "$qt" ""
 if [ "$idle" -gt 0 ]; then
     li=$work/qt-launcher-idle.txt
     mi=$work/qt-minimal-idle.txt
-    echo "| Qt: idle CPU over ${idle} s, CPU clock | $(column "$li" idle_cpu_pct) % ($(column "$li" idle_cpu_ms) ms) | $(column "$mi" idle_cpu_pct) % ($(column "$mi" idle_cpu_ms) ms) | | < 0.2 % |"
-    echo "| Qt: idle CPU over ${idle} s, utime+stime ticks | $(column "$li" idle_ticks_pct) % ($(column "$li" idle_ticks) ticks) | $(column "$mi" idle_ticks_pct) % ($(column "$mi" idle_ticks) ticks) | | < 0.2 % |"
+    echo "| Qt: idle CPU over ${idle} s, CPU clock | $(column "$li" idle_cpu_pct) % ($(column "$li" idle_cpu_ms) ms) | $(column "$mi" idle_cpu_pct) % ($(column "$mi" idle_cpu_ms) ms) | | | | < 0.2 % |"
+    echo "| Qt: idle CPU over ${idle} s, utime+stime | $(column "$li" idle_ticks_pct) % ($(column "$li" idle_ticks) ticks) | $(column "$mi" idle_ticks_pct) % ($(column "$mi" idle_ticks) ticks) | | | | < 0.2 % |"
 fi
 if [ "$windows" -eq 1 ]; then
     wl=$work/win-launcher.txt
     wm=$work/win-minimal.txt
     a=$(stat -c %s "$windows_build/quorvane-shell.exe") b=$(stat -c %s "$windows_build/bench/startup/minimal_win32.exe")
-    echo "| Windows exe: size (static, stripped) | $a B | $b B | $(ratio "$a" "$b")× | |"
-    a=$(med "$wl" start_ms) b=$(med "$wm" start_ms)
-    echo "| Wine: exec to window mapped | $a ms | $b ms | $(ratio "$a" "$b")× | |"
-    a=$(med "$wl" rss_kb) b=$(med "$wm" rss_kb)
-    echo "| Wine: resident memory (VmRSS) | $a kB | $b kB | $(ratio "$a" "$b")× | |"
+    echo "| Windows exe: file size (static, stripped) | $a B | $b B | $(ratio "$a" "$b")× | | | |"
+    row "Wine: exec to window mapped" ms "$wl" start_ms "$wm" "" ""
+    row "Wine: exec to first drawing in the window" ms "$wl" drawn_ms "$wm" "" ""
+    row "Wine: resident memory (VmRSS) of the Wine process" kB "$wl" rss_kb "$wm" "" ""
 fi
 echo
-a=$(column "$ql" start_ms | sort -g | head -1) b=$(column "$ql" start_ms | sort -g | tail -1)
-echo "Qt launcher start-up range: $a to $b ms; minimal: $(column "$qm" start_ms | sort -g | head -1) to $(column "$qm" start_ms | sort -g | tail -1) ms."
+echo "Ranges (min–max): Qt launcher mapped $(range "$ql" start_ms) ms, drawn $(range "$ql" drawn_ms) ms;" \
+     "minimal $(range "$qm" start_ms) / $(range "$qm" drawn_ms) ms; with text $(range "$qt" start_ms) / $(range "$qt" drawn_ms) ms."
 if [ "$windows" -eq 1 ]; then
-    echo "Wine launcher start-up range: $(column "$wl" start_ms | sort -g | head -1) to $(column "$wl" start_ms | sort -g | tail -1) ms; minimal: $(column "$wm" start_ms | sort -g | head -1) to $(column "$wm" start_ms | sort -g | tail -1) ms."
+    echo "Wine launcher mapped $(range "$wl" start_ms) ms, drawn $(range "$wl" drawn_ms) ms;" \
+         "minimal $(range "$wm" start_ms) / $(range "$wm" drawn_ms) ms."
     echo
-    echo "Windows Wine mapped while starting the launcher (the first counted one is timed):"
-    sed 's/^startup_probe: /    /' "$work/wine-maps.txt"
+    echo "Top-level windows mapped while Wine started the launcher (the first counted one is timed):"
+    sed -n 's/^startup_probe: /    /p' "$work/wine-maps.txt"
 fi
 echo
 echo "Command: bench/startup/run.sh --rounds $rounds --idle-seconds $idle --settle-ms $settle" \
-     "--linux-build ${linux_build#"$root"/} --windows-build ${windows_build#"$root"/}$([ "$windows" -eq 1 ] || echo ' --no-windows')"
+     "--linux-build ${linux_build#"$root"/}$([ "$windows" -eq 1 ] && echo " --windows-build ${windows_build#"$root"/}" || echo ' --no-windows')"
