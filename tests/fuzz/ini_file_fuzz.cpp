@@ -1,5 +1,4 @@
-// Fuzz target: INI files on disk (WriteIniKey, ReadIniKey), in a folder on
-// tmpfs where there is one.
+// Fuzz target: INI files on disk (WriteIniKey, ReadIniKey), in a scratch folder.
 //
 // Input: as for the in-memory target: section, key and value, each ended by
 // a backslash and one other character, then the file's content. Empty
@@ -26,6 +25,7 @@
 #include "error.h"
 #include "posix/ini_file.h"
 #include "posix/ini_text.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using qs::Error;
@@ -41,23 +41,6 @@ namespace {
 void Check(bool ok, const char* what) {
     if (!ok) Fail(what);
 }
-
-class Folder {
-public:
-    Folder() {
-        std::string pattern = std::string(fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + "/qs-fuzz-ini.XXXXXX";
-        if (!mkdtemp(pattern.data())) Fail("mkdtemp");
-        path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 bool Exists(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
 
@@ -82,7 +65,7 @@ size_t EntriesIn(const std::string& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const Folder folder;
+    static const qs::fuzz::ScratchFolder folder("qs-fuzz-ini");
     const std::string path = folder.path() + "/quorvane-shell.ini";
 
     FuzzedDataProvider input(data, size);

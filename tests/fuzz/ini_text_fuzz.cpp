@@ -16,8 +16,10 @@
 // - writing the same again changes nothing.
 // The write is generated only with text a profile-string write can keep:
 // no CR, LF or NUL (refused by the file layer), no "=" in the key and no "["
-// opening it (the line would read as another key or as a header), and for a
-// UTF-16 file only valid UTF-8 (what is no character has no UTF-16 form).
+// opening it (the line would read as another key or as a header), no
+// byte-order mark opening it in an 8-bit file (written first in the file, it
+// would make the whole file read as UTF-8 or UTF-16), and for a UTF-16 file
+// only valid UTF-8 (what is no character has no UTF-16 form).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -192,7 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string key = Writable(rawKey, encoding);
     for (char& c : key)
         if (c == '=') c = '_';
-    if (const std::string_view name = Trim(key); !name.empty() && name.front() == '[')
+    if (const std::string_view name = Trim(key);
+        (!name.empty() && name.front() == '[') ||
+        (encoding == Encoding::Ansi && Detect(name) != Encoding::Ansi))
         key[static_cast<size_t>(name.data() - key.data())] = '_';
 
     const std::string after = ini::WriteValue(content, section, key, value);

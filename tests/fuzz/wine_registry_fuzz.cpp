@@ -1,9 +1,9 @@
 // Fuzz target: reading a value from a Wine prefix's system.reg.
 //
-// Input: the whole system.reg of a throw-away prefix (on tmpfs where there
-// is one) whose drive C: is its drive_c folder. Each run asks for the
-// launcher's own value, AppPath under SOFTWARE\Tessandrel\Quorvane\1.0, and
-// for that key's default value.
+// Input: the whole system.reg of a throw-away prefix in a scratch folder,
+// whose drive C: is its drive_c folder. Each run asks for the launcher's own
+// value, AppPath under SOFTWARE\Tessandrel\Quorvane\1.0, and for that key's
+// default value.
 //
 // Properties, for any file: no crash, hang or sanitizer report; the only
 // error is "Invalid data type for '<value>'"; a text holds no NUL; and the
@@ -21,6 +21,7 @@
 
 #include "error.h"
 #include "posix/wine_registry.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using qs::Error;
@@ -39,19 +40,11 @@ constexpr char kKey[] = "SOFTWARE\\Tessandrel\\Quorvane\\1.0";
 // The prefix lives as long as the fuzzing process.
 class Prefix {
 public:
-    Prefix() {
-        const char* tmpfs = "/dev/shm";
-        std::string pattern = std::string(fs::is_directory(tmpfs) ? tmpfs : "/tmp") + "/qs-fuzz-reg.XXXXXX";
-        if (!mkdtemp(pattern.data())) Fail("mkdtemp", pattern);
-        path_ = pattern;
+    Prefix() : path_(folder_.path()) {
         fs::create_directories(path_ + "/drive_c/Games/Quorvane");
         fs::create_directories(path_ + "/dosdevices");
         fs::create_directory_symlink("../drive_c", path_ + "/dosdevices/c:");
         driveC_ = path_ + "/drive_c";
-    }
-    ~Prefix() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
     }
     const std::string& path() const { return path_; }
     const std::string& driveC() const { return driveC_; }
@@ -69,6 +62,7 @@ public:
     }
 
 private:
+    qs::fuzz::ScratchFolder folder_{"qs-fuzz-reg"};
     std::string path_, driveC_;
 };
 
