@@ -4,7 +4,6 @@
 // again, starts the chosen edition on its own data.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <vector>
 
 #include "editions.h"
@@ -78,7 +77,7 @@ TEST_P(RefusedRename, NothingStartsNothingIsLostAndTheNextClickWorks) {
     WriteFile(game / "Dru.ini", sharedBefore);
     LayOut(c.state.layout);
 
-    // What the player is told, and the folders the Part of the switch that ran leaves.
+    // What the player is told, and where the folders stand after the step that failed.
     Layout expected = c.state.layout;
     std::string message;
     const bool hasOwner = c.state.owner >= 0;
