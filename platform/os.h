@@ -48,7 +48,8 @@ public:
     virtual bool RemoveFile(const std::string& path) = 0;
     // An empty folder, or a link to a folder (whatever the target holds).
     virtual bool RemoveFolder(const std::string& path) = 0;
-    // Clears read-only and the like so the entry can be removed.
+    // Clears read-only and the like so the entry can be removed. On Linux only
+    // a folder's own bits matter (a file's mode never blocks unlinking it).
     virtual bool MakeRemovable(const std::string& path, bool folder) = 0;
     // Every entry, "." and ".." included; false when the listing can't start.
     virtual bool ListFolder(const std::string& path, std::vector<DirEntry>& entries) = 0;

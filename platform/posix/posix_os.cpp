@@ -90,6 +90,9 @@ public:
     bool RemoveFile(const std::string& path) override { return unlink(path.c_str()) == 0; }
 
     bool RemoveFolder(const std::string& path) override {
+        // rmdir(2) never follows a link: it fails with ENOTDIR on one.
+        if (rmdir(path.c_str()) == 0) return true;
+        if (errno != ENOTDIR) return false;
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0) return false;
         if (S_ISLNK(st.st_mode)) {
@@ -102,10 +105,15 @@ public:
     }
 
     bool MakeRemovable(const std::string& path, bool folder) override {
+        // A file's own mode never stands in the way of unlinking it; only a
+        // folder's does, for what it holds. Nothing to look at, then.
+        if (!folder) return true;
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0) return false;
         if (S_ISLNK(st.st_mode)) return true;  // chmod would reach the link's target
-        const mode_t wanted = st.st_mode | (folder ? S_IRWXU : S_IRUSR | S_IWUSR);
+        const mode_t wanted = st.st_mode | S_IRWXU;
+        // Most entries need nothing, and a chmod is a journalled write each.
+        if (wanted == st.st_mode) return true;
         return chmod(path.c_str(), wanted & 07777) == 0;
     }
 
@@ -116,6 +124,13 @@ public:
         while (const dirent* e = readdir(dir.get())) {
             DirEntry entry;
             entry.name = e->d_name;
+            // The listing tells most entries' kind; only links and file
+            // systems that keep no kind need a look of their own.
+            if (e->d_type == DT_DIR || e->d_type == DT_REG) {
+                entry.folder = e->d_type == DT_DIR;
+                entries.push_back(std::move(entry));
+                continue;
+            }
             struct stat st {};
             if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
                 if (S_ISLNK(st.st_mode)) {
