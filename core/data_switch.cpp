@@ -112,9 +112,11 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     }
 
     if (owner) {
+        // Options first: a refused write then leaves every folder where it was,
+        // and the options of the data about to be parked are never lost.
+        KeepOptionsOf(os, kEditions[*owner], game);
         const std::string ownerFolder = game + parked[*owner];
         if (!os.Rename(data, ownerFolder)) return refuse(text::RenameFailed(os.ToUtf8(data), true));
-        KeepOptionsOf(os, kEditions[*owner], game);
     }
     if (!os.Rename(game + chosen, data)) {
         const bool restored = !owner || os.Rename(game + parked[*owner], data);

@@ -60,16 +60,16 @@ struct WriteCase {
     Layout after;
 };
 
-// Parking Dru's or Pav's data writes their options to the settings, after
-// "Data" is renamed: a refusal stops the switch there, with every edition's
-// data parked and no "Data". "Dru.ini" is written after the switch: a refusal
-// leaves the chosen edition's data active, unstarted.
+// Parking Dru's or Pav's data first hands their options to the settings: a
+// refusal there stops the switch before any folder moves. "Dru.ini" is
+// written after the switch: a refusal leaves the chosen edition's data
+// active, unstarted.
 const WriteCase kCases[] = {
-    {"SettingsFileParkingDru", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"", "Kel", "Dru", "Pav"}},
-    {"SettingsFileParkingPav", Refuses::SettingsFile, {"Pav", "Kel", "Dru", ""}, "Kel", true, {"", "Kel", "Dru", "Pav"}},
-    {"SettingsFileDruAgain", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Dru", true, {"", "Kel", "Dru", "Pav"}},
+    {"SettingsFileParkingDru", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"Dru", "Kel", "", "Pav"}},
+    {"SettingsFileParkingPav", Refuses::SettingsFile, {"Pav", "Kel", "Dru", ""}, "Kel", true, {"Pav", "Kel", "Dru", ""}},
+    {"SettingsFileDruAgain", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Dru", true, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFileParkingKel", Refuses::SettingsFile, {"Kel", "", "Dru", "Pav"}, "Dru", false, {"Dru", "Kel", "", "Pav"}},
-    {"SettingsFolderParkingDru", Refuses::SettingsFolder, {"Dru", "Kel", "", "Pav"}, "Kel", true, {"", "Kel", "Dru", "Pav"}},
+    {"SettingsFolderParkingDru", Refuses::SettingsFolder, {"Dru", "Kel", "", "Pav"}, "Kel", true, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFolderParkingKel", Refuses::SettingsFolder, {"Kel", "", "Dru", "Pav"}, "Pav", false, {"Pav", "Kel", "Dru", ""}},
     {"SharedFileKelToDru", Refuses::SharedFile, {"Kel", "", "Dru", "Pav"}, "Dru", true, {"Dru", "Kel", "", "Pav"}},
     {"SharedFileDruToPav", Refuses::SharedFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"Pav", "Kel", "Dru", ""}},
@@ -114,6 +114,21 @@ TEST_P(RefusedWrite, RaisesStartsNothingAndLosesNothing) {
     if (c.refuses != Refuses::SharedFile) {
         EXPECT_EQ(ReadFile(settingsPath()), settingsBefore);
     }
+}
+
+// The player's own options in "Dru.ini" outlive a refused settings write:
+// once the file can be written again, Dru comes back with them.
+TEST_F(LaunchFixture, DruOptionsSurviveARefusedSettingsWhileParking) {
+    LayOut({"Dru", "Kel", "", "Pav"});
+    WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\nOptions_File_Path=.\\My\\\r\n");
+    {
+        ReadOnly readOnly(settingsPath());
+        EXPECT_THROW(Click("Pav"), Error);
+    }
+    Click("Pav");
+    Click("Dru");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "Mine.dat");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Path"), ".\\My\\");
 }
 
 INSTANTIATE_TEST_SUITE_P(Launch, RefusedWrite, ::testing::ValuesIn(kCases),
