@@ -5,7 +5,8 @@ QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
     wine wine64 xvfb xauth x11-utils imagemagick
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    python3 python3-pil fonts-urw-base35)
+    python3 python3-pil fonts-urw-base35
+    clang libclang-rt-dev)
 
 qs_install_packages() {
     local missing=() p
