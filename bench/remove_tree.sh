@@ -6,7 +6,7 @@
 #
 #   -b  build folder of the linux preset (default build/linux); remove_tree is built there
 #   -n  files per tree (default 100000)
-#   -r  rounds; each removes one tree of each kind, the order alternating (default 5)
+#   -r  rounds; each removes one tree of each kind, the order alternating (default 6)
 #   -d  folder to make the trees in (default $TMPDIR or /tmp); pick the file
 #       system to measure, e.g. /dev/shm for memory alone
 set -euo pipefail
@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 build=$source_dir/build/linux
 files=100000
-rounds=5
+rounds=6
 parent=${TMPDIR:-/tmp}
 while getopts "b:n:r:d:" opt; do
     case $opt in
@@ -55,9 +55,11 @@ make_tree() { "$driver" make "$1" "$files" "$keep" >/dev/null; }
 results=()
 for ((round = 1; round <= rounds; round++)); do
     if ((round % 2)); then order="qs rm"; else order="rm qs"; fi
-    for who in $order; do make_tree "$work/$who"; done
-    sync
     for who in $order; do
+        # Each tree is made and written out right before its removal, so
+        # both removals start from the same state of the disk.
+        make_tree "$work/$who"
+        sync
         if [ "$who" = qs ]; then
             line=$(timed "$driver" remove "$work/qs")
         else
@@ -72,7 +74,7 @@ done
 
 command="bench/remove_tree.sh -b $build -n $files -r $rounds -d $parent"
 fs_type=$(df --output=fstype "$work" | tail -1)
-printf '%s\n' "${results[@]}" | python3 -c '
+printf '%s\n' "${results[@]}" | /usr/bin/python3 -c '
 import statistics, sys
 rows = [l.split() for l in sys.stdin if l.strip()]
 command, files, fs_type = sys.argv[1], int(sys.argv[2]), sys.argv[3]
