@@ -31,6 +31,65 @@ void ReleaseIni(const std::string& path) {
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
 }
 
+// One name per INI file for the lock below: the full path, upper-cased as
+// Windows matches paths, hashed (FNV-1a 64) since a kernel object's name may
+// hold no backslash after its namespace.
+std::wstring IniLockName(const std::string& path) {
+    std::wstring full = Widen(path, CP_ACP);
+    const DWORD size = GetFullPathNameW(full.c_str(), 0, nullptr, nullptr);
+    if (size > 0) {
+        std::wstring resolved(size, L'\0');
+        const DWORD n = GetFullPathNameW(full.c_str(), size, resolved.data(), nullptr);
+        if (n > 0 && n < size) full = resolved.substr(0, n);
+    }
+    if (!full.empty()) {
+        const int n = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, full.data(),
+                                    static_cast<int>(full.size()), nullptr, 0, nullptr, nullptr, 0);
+        std::wstring upper(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+        if (n > 0 && LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, full.data(),
+                                   static_cast<int>(full.size()), upper.data(), n, nullptr, nullptr, 0) == n)
+            full = upper;
+    }
+    unsigned long long hash = 14695981039346656037ull;
+    for (wchar_t c : full) {
+        for (int byte = 0; byte < 2; ++byte) {
+            hash ^= (static_cast<unsigned>(c) >> (8 * byte)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    }
+    wchar_t hex[17];
+    for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = L"0123456789abcdef"[hash & 0xF];
+    hex[16] = L'\0';
+    return std::wstring(L"Local\\quorvane-shell-ini-") + hex;
+}
+
+// Two launchers writing one INI file at once each rewrite the whole file from
+// their own copy and lose each other's keys: writers of a file take turns
+// through a named mutex. A writer killed mid-write leaves it abandoned, which
+// hands it on. Without the mutex (it can't be made, or a hung holder keeps it
+// past the wait) the write goes ahead unlocked, as it always did, rather than
+// freezing the window.
+class IniWriteLock {
+public:
+    explicit IniWriteLock(const std::string& path)
+        : mutex_(CreateMutexW(nullptr, FALSE, IniLockName(path).c_str())) {
+        if (!mutex_) return;
+        const DWORD wait = WaitForSingleObject(mutex_, kWaitMs);
+        held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    }
+    ~IniWriteLock() {
+        if (held_) ReleaseMutex(mutex_);
+        if (mutex_) CloseHandle(mutex_);
+    }
+    IniWriteLock(const IniWriteLock&) = delete;
+    IniWriteLock& operator=(const IniWriteLock&) = delete;
+
+private:
+    static constexpr DWORD kWaitMs = 5000;  // one write takes milliseconds
+    HANDLE mutex_;
+    bool held_ = false;
+};
+
 class RegistryKey {
 public:
     ~RegistryKey() {
@@ -74,6 +133,7 @@ public:
 
     void WriteIni(const std::string& path, const std::string& section, const std::string& key,
                   const std::string& value) override {
+        const IniWriteLock lock(path);
         const BOOL ok = WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str());
         ReleaseIni(path);
         if (!ok) throw Error("Unable to write to " + ToUtf8(path));
