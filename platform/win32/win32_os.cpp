@@ -64,28 +64,28 @@ std::wstring IniLockName(const std::string& path) {
 }
 
 // Two launchers writing one INI file at once each rewrite the whole file from
-// their own copy and lose each other's keys: writers of a file take turns
-// through a named mutex. A writer killed mid-write leaves it abandoned, which
+// their own copy and lose each other's keys, and a reader meanwhile can find
+// the file cut short: accesses to a file take turns through a named mutex. A writer killed mid-write leaves it abandoned, which
 // hands it on. Without the mutex (it can't be made, or a hung holder keeps it
-// past the wait) the write goes ahead unlocked, as it always did, rather than
-// freezing the window.
-class IniWriteLock {
+// past the wait) the access goes ahead unlocked, as it always did, rather than
+// freezing the window; a read, which the timer does ten times a second, waits less.
+class IniLock {
 public:
-    explicit IniWriteLock(const std::string& path)
+    enum Use : DWORD { kRead = 250, kWrite = 5000 };  // ms; one write takes a few
+    IniLock(const std::string& path, Use use)
         : mutex_(CreateMutexW(nullptr, FALSE, IniLockName(path).c_str())) {
         if (!mutex_) return;
-        const DWORD wait = WaitForSingleObject(mutex_, kWaitMs);
+        const DWORD wait = WaitForSingleObject(mutex_, use);
         held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
     }
-    ~IniWriteLock() {
+    ~IniLock() {
         if (held_) ReleaseMutex(mutex_);
         if (mutex_) CloseHandle(mutex_);
     }
-    IniWriteLock(const IniWriteLock&) = delete;
-    IniWriteLock& operator=(const IniWriteLock&) = delete;
+    IniLock(const IniLock&) = delete;
+    IniLock& operator=(const IniLock&) = delete;
 
 private:
-    static constexpr DWORD kWaitMs = 5000;  // one write takes milliseconds
     HANDLE mutex_;
     bool held_ = false;
 };
@@ -124,6 +124,7 @@ public:
 
     std::string ReadIni(const std::string& path, const std::string& section,
                         const std::string& key) override {
+        const IniLock lock(path, IniLock::kRead);
         char buffer[2048];
         const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof buffer,
                                                  path.c_str());
@@ -133,7 +134,7 @@ public:
 
     void WriteIni(const std::string& path, const std::string& section, const std::string& key,
                   const std::string& value) override {
-        const IniWriteLock lock(path);
+        const IniLock lock(path, IniLock::kWrite);
         const BOOL ok = WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str());
         ReleaseIni(path);
         if (!ok) throw Error("Unable to write to " + ToUtf8(path));

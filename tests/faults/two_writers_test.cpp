@@ -1,6 +1,7 @@
 // Two launchers writing one INI file at the same moment, each in a process of
 // its own through the launcher's INI write: neither loses the other's keys,
-// and what the file held before (its comment line) stays.
+// what the file held before (its comment line) stays, and a launcher reading
+// meanwhile (as the timer does) always finds what was there.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -106,7 +107,7 @@ class TwoWriters : public ::testing::TestWithParam<Spelling> {};
 TEST_P(TwoWriters, KeepEveryKeyAndTheFilesComment) {
     TempFolder folder;
     const std::string path = folder / "shared.ini";
-    WriteFile(path, "; shared\r\n[Both]\r\n");
+    WriteFile(path, "; shared\r\n[Both]\r\nkeep=me\r\n");
     const std::string paths[] = {path, GetParam().spell(folder.path()) + "shared.ini"};
 
     const std::string tag = "qs-two-writers-" + std::to_string(GetCurrentProcessId()) + "-" + GetParam().name;
@@ -127,9 +128,14 @@ TEST_P(TwoWriters, KeepEveryKeyAndTheFilesComment) {
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(WaitForMultipleObjects(3, waitOn, FALSE, 60000), WAIT_OBJECT_0) << "a writer never got ready";
     SetEvent(go.get());
+    platform::Os& os = platform::NativeOs();
+    const HANDLE processes[] = {writers[0].process(), writers[1].process()};
+    int reads = 0, misread = 0;
+    for (; WaitForMultipleObjects(2, processes, TRUE, 0) == WAIT_TIMEOUT && reads < 100000; ++reads)
+        misread += os.ReadIni(path, "Both", "keep") != "me";
+    EXPECT_EQ(misread, 0) << "of " << reads << " reads during the writes";
     for (const Writer& writer : writers) EXPECT_EQ(writer.Finish(120000), 0u) << "a writer failed or hung";
 
-    platform::Os& os = platform::NativeOs();
     std::vector<std::string> lost;
     for (const std::string& prefix : kPrefixes) {
         for (int i = 0; i < kKeysEach; ++i) {
