@@ -219,6 +219,7 @@ echo "| measure | launcher | minimal window | launcher ÷ minimal | minimal wind
 echo "| --- | --- | --- | --- | --- | --- | --- |"
 row "Qt: exec to window mapped" ms "$ql" start_ms "$qm" "$qt" "≤ 1.2×"
 row "Qt: exec to first drawing in the window" ms "$ql" drawn_ms "$qm" "$qt" "≤ 1.2×"
+row "Qt: CPU time of the program up to the first drawing" ms "$ql" drawn_cpu_ms "$qm" "$qt" ""
 row "Qt: resident memory (VmRSS) ${settle} ms after the map" kB "$ql" rss_kb "$qm" "$qt" "≤ 1.1×"
 row "Qt: proportional memory (Pss), same moment" kB "$ql" pss_kb "$qm" "$qt" ""
 if [ "$idle" -gt 0 ]; then
@@ -234,6 +235,7 @@ if [ "$windows" -eq 1 ]; then
     echo "| Windows exe: file size (static, stripped) | $a B | $b B | $(ratio "$a" "$b")× | | | |"
     row "Wine: exec to window mapped" ms "$wl" start_ms "$wm" "" ""
     row "Wine: exec to first drawing in the window" ms "$wl" drawn_ms "$wm" "" ""
+    row "Wine: CPU time of the program up to the first drawing" ms "$wl" drawn_cpu_ms "$wm" "" ""
     row "Wine: resident memory (VmRSS) of the Wine process" kB "$wl" rss_kb "$wm" "" ""
 fi
 echo

@@ -13,11 +13,12 @@
  *     --verbose        list every window mapped on the way, to stderr
  *
  * Prints one line of key=value pairs:
- *   start_ms drawn_ms rss_kb pss_kb [idle_s idle_ticks idle_ticks_pct idle_cpu_ms idle_cpu_pct]
+ *   start_ms drawn_ms start_cpu_ms drawn_cpu_ms rss_kb pss_kb [idle_s idle_ticks idle_ticks_pct idle_cpu_ms idle_cpu_pct]
  * CPU time comes from /proc/<pid>/stat (utime + stime, in clock ticks) and,
  * finer, from the process's CPU clock (clock_getcpuclockid). drawn_ms is the
  * first drawing into the window after its map (-1 when none came within the
- * settle time).
+ * settle time). The *_cpu_ms fields are the CPU time the program itself had
+ * used at those moments: less at the mercy of other load than wall time.
  * and exits non-zero when the program exited or no window appeared in time.
  */
 #define _GNU_SOURCE
@@ -189,6 +190,7 @@ int main(int argc, char** argv) {
 
     /* Wait for the window, watching the child too: a program that dies early must not hang the run. */
     double shown = -1, drawn = -1;
+    long long shown_cpu = -1, drawn_cpu = -1;
     Window shown_window = None;
     char name[256];
     const int fd = ConnectionNumber(d);
@@ -220,6 +222,7 @@ int main(int argc, char** argv) {
                         match ? "" : " (not counted)");
             if (match && !e.xmap.override_redirect) {
                 shown = at;
+                shown_cpu = cpu_ns(pid);
                 shown_window = e.xmap.window;
                 break;
             }
@@ -247,6 +250,7 @@ int main(int argc, char** argv) {
             XNextEvent(d, &e);
             if (e.type == damage_event + XDamageNotify && ((XDamageNotifyEvent*)&e)->drawable == shown_window) {
                 drawn = now_ms();
+                drawn_cpu = cpu_ns(pid);
                 break;
             }
         }
@@ -258,7 +262,8 @@ int main(int argc, char** argv) {
     if (left > 0) sleep_ms((long)left);
     const long rss = proc_field_kb(pid, "status", "VmRSS:");
     const long pss = proc_field_kb(pid, "smaps_rollup", "Pss:");
-    printf("start_ms=%.2f drawn_ms=%.2f rss_kb=%ld pss_kb=%ld", shown - start, drawn < 0 ? -1.0 : drawn - start, rss,
+    printf("start_ms=%.2f drawn_ms=%.2f start_cpu_ms=%.2f drawn_cpu_ms=%.2f rss_kb=%ld pss_kb=%ld", shown - start,
+           drawn < 0 ? -1.0 : drawn - start, shown_cpu / 1e6, drawn_cpu < 0 ? -1.0 : drawn_cpu / 1e6, rss,
            pss);
 
     if (idle_s > 0) {
