@@ -25,10 +25,12 @@ QRect RectOf(ui::Rect r) { return QRect(r.left, r.top, r.width, r.height); }
 
 // "MS Sans Serif" where it is installed, else the desktop's sans-serif at the
 // same pixel height, so the texts keep the size the layout was made for.
+// Asking for a family that is not installed sends Qt through fontconfig's
+// fallback sort at the first paint: about 5 M instructions of start-up.
 QFont WindowFont(bool bold) {
-    QFont font(QString::fromLatin1(ui::kFontFace));
-    font.setFamilies({QString::fromLatin1(ui::kFontFace),
-                      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+    static const bool faceInstalled = QFontDatabase::hasFamily(QString::fromLatin1(ui::kFontFace));
+    QFont font(faceInstalled ? QString::fromLatin1(ui::kFontFace)
+                             : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(ui::kFontPixelHeight);
     font.setBold(bold);
@@ -50,7 +52,9 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       os_(os) {
     setWindowTitle(QString::fromUtf8(ui::kCaption));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    // The application's icon, set once by the program entry, is every window's:
+    // a second decode of the picture would only cost start-up time.
+    if (QApplication::windowIcon().isNull()) setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ColorOf(ui::kBackground));
     palette.setColor(QPalette::WindowText, ColorOf(ui::kWindowText));
