@@ -55,7 +55,7 @@ log "building in $linux_build"
 [ -f "$linux_build/build.ninja" ] || cmake --preset linux -B "$linux_build" -DQS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$linux_build" -j2 --target quorvane-shell minimal_qt startup_probe >/dev/null
 probe=$linux_build/bench/startup/startup_probe
-[ -x "$probe" ] || { echo "run.sh: no startup_probe: install libx11-dev" >&2; exit 1; }
+[ -x "$probe" ] || { echo "run.sh: no startup_probe: install libx11-dev and libxdamage-dev" >&2; exit 1; }
 if [ "$windows" -eq 1 ]; then
     log "building in $windows_build"
     [ -f "$windows_build/build.ninja" ] || cmake --preset windows -B "$windows_build" -DQS_BUILD_TESTS=OFF >/dev/null
