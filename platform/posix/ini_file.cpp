@@ -55,7 +55,8 @@ bool ReadAll(int fd, const struct stat& st, std::string& content) {
 
 // The file behind fd as fstat saw it, read straight into one buffer: a single
 // read(2) for a file that keeps its size, so a timer tick costs no extra call
-// to find the end. A file that grows or shrinks meanwhile is read to its end.
+// to find the end. A file whose size changed since the fstat is read until
+// read(2) reports its end.
 bool ReadWhole(int fd, const struct stat& st, std::unique_ptr<char[]>& buffer, size_t& size) {
     const auto expected = static_cast<size_t>(st.st_size);
     size_t capacity = expected + 1;
