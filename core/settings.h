@@ -17,7 +17,7 @@ inline constexpr char kLastOptions[] = "Last options";
 inline constexpr char kAppPathKey[] = "AppPath";
 inline constexpr char kRegistryKey[] = "SOFTWARE\\Tessandrel\\Quorvane\\1.0";
 
-// The settings file beside the launcher's own executable, worked out afresh each time.
+// The settings file beside the launcher's own executable (the folder is learnt once per run).
 std::string SettingsPath(platform::Os& os);
 
 // One key of any INI file; "" when missing. Nothing is cached.
