@@ -36,7 +36,6 @@ constexpr size_t kMaxHexData = size_t{1} << 20;
 constexpr uint32_t kRegSz = 1;
 constexpr uint32_t kRegExpandSz = 2;
 constexpr uint32_t kRegBinary = 3;
-constexpr uint32_t kRegDword = 4;
 constexpr uint32_t kRegMultiSz = 7;
 
 // The file one line at a time, read in blocks so a big hive costs little.
