@@ -13,6 +13,8 @@
 # The start-up, memory and idle figures come from bench/startup/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/packages.sh
+qs_install_packages "${QS_BENCH_PACKAGES[@]}"
 root=$PWD
 
 build=$root/build/linux

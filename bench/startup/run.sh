@@ -22,6 +22,8 @@
 # the floor for any window that shows a message.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib/packages.sh
+qs_install_packages "${QS_BENCH_PACKAGES[@]}"
 root=$PWD
 
 rounds=30

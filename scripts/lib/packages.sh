@@ -7,6 +7,10 @@ QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pil fonts-urw-base35
     clang libclang-rt-dev)
+# The figures of docs/performance.md (bench/run.sh, bench/startup/run.sh).
+QS_BENCH_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
+    libbenchmark-dev strace time valgrind libx11-dev libxdamage-dev
+    xvfb xauth wine wine64 g++-mingw-w64-x86-64-posix python3)
 
 qs_install_packages() {
     local missing=() p
