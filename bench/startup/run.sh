@@ -55,7 +55,7 @@ log() { echo "run.sh: $*" >&2; }
 # ---- Builds ----
 log "building in $linux_build"
 [ -f "$linux_build/build.ninja" ] || cmake --preset linux -B "$linux_build" -DQS_BUILD_TESTS=OFF >/dev/null
-cmake --build "$linux_build" -j2 --target quorvane-shell minimal_qt startup_probe >/dev/null
+cmake --build "$linux_build" -j2 --target quorvane-shell minimal_qt startup_probe idle_floor >/dev/null
 probe=$linux_build/bench/startup/startup_probe
 [ -x "$probe" ] || { echo "run.sh: no startup_probe: install libx11-dev and libxdamage-dev" >&2; exit 1; }
 if [ "$windows" -eq 1 ]; then
@@ -164,6 +164,14 @@ if [ "$idle" -gt 0 ]; then
         >"$work/qt-launcher-idle.txt"
     "$probe" --title minimal --settle-ms 2000 --idle-s "$idle" -- "$work/qt/minimal/minimal_qt" \
         >"$work/qt-minimal-idle.txt"
+    # The floor of anything woken ten times a second: an empty 100 ms timer.
+    "$probe" --title minimal --settle-ms 2000 --idle-s "$idle" -- "$work/qt/minimal/minimal_qt" --timer \
+        >"$work/qt-minimal-timer-idle.txt"
+    # And without Qt: the tick's system calls alone, and the bare wake-up.
+    "$linux_build/bench/startup/idle_floor" "$work/qt/launcher/quorvane-shell.ini" "$game/" "$idle" \
+        >"$work/floor-calls-idle.txt"
+    "$linux_build/bench/startup/idle_floor" "$work/qt/launcher/quorvane-shell.ini" "$game/" "$idle" --sleep-only \
+        >"$work/floor-sleep-idle.txt"
 fi
 
 # ---- Windows under Wine: size and start-up ----
@@ -229,6 +237,10 @@ if [ "$idle" -gt 0 ]; then
     mi=$work/qt-minimal-idle.txt
     echo "| Qt: idle CPU over ${idle} s, CPU clock | $(column "$li" idle_cpu_pct) % ($(column "$li" idle_cpu_ms) ms) | $(column "$mi" idle_cpu_pct) % ($(column "$mi" idle_cpu_ms) ms) | | | | < 0.2 % |"
     echo "| Qt: idle CPU over ${idle} s, utime+stime | $(column "$li" idle_ticks_pct) % ($(column "$li" idle_ticks) ticks) | $(column "$mi" idle_ticks_pct) % ($(column "$mi" idle_ticks) ticks) | | | | < 0.2 % |"
+    ti=$work/qt-minimal-timer-idle.txt
+    echo "| Qt: idle CPU over ${idle} s of the minimal window with an empty 100 ms timer, CPU clock | | $(column "$ti" idle_cpu_pct) % ($(column "$ti" idle_cpu_ms) ms) | | | | |"
+    fc=$work/floor-calls-idle.txt fs=$work/floor-sleep-idle.txt
+    echo "| No toolkit (idle_floor): a tick's system calls every 100 ms / the wake-up alone, CPU clock | | $(column "$fc" idle_cpu_pct) % / $(column "$fs" idle_cpu_pct) % | | | | |"
 fi
 if [ "$windows" -eq 1 ]; then
     wl=$work/win-launcher.txt
