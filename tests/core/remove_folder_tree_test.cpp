@@ -18,14 +18,6 @@ namespace {
 
 const char kSep = platform::kSeparator;
 
-void MakeHidden(const std::string& path) {
-#ifdef _WIN32
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
-#else
-    (void)path;  // a leading dot is all there is
-#endif
-}
-
 class RemoveFolderTreeTest : public GameFixture {
 protected:
     std::string root() const { return game / "Data"; }

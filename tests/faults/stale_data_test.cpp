@@ -27,14 +27,6 @@ constexpr int kFolders = 10, kSubfolders = 10, kFilesEach = 100;  // 10,000 file
 std::string Sub(int d, int s) { return "d" + std::to_string(d) + kSep + "s" + std::to_string(s); }
 std::string FileIn(int d, int s, int f) { return Sub(d, s) + kSep + "f" + std::to_string(f) + ".dat"; }
 
-void MakeHidden(const std::string& path) {
-#ifdef _WIN32
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
-#else
-    (void)path;  // its leading dot is all there is
-#endif
-}
-
 // The stale tree under root: every 10th file read-only, every 50th hidden,
 // every 3rd folder read-only once filled, and the top folder "d3" too.
 void FillStaleTree(const std::string& root) {

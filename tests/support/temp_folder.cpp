@@ -84,6 +84,14 @@ void SetReadOnly(const std::string& path, bool readOnly) {
                     readOnly ? fs::perm_options::remove : fs::perm_options::add);
 }
 
+void MakeHidden(const std::string& path) {
+#ifdef _WIN32
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+#else
+    (void)path;  // a leading dot is all there is
+#endif
+}
+
 WriteBlocker::WriteBlocker(std::string path) : path_(std::move(path)) {
 #ifdef _WIN32
     const HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);

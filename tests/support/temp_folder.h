@@ -27,6 +27,8 @@ std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 bool IsFolder(const std::string& path);
 void SetReadOnly(const std::string& path, bool readOnly);
+// Hidden, system and read-only on Windows; on Linux the name's leading dot does it.
+void MakeHidden(const std::string& path);
 
 // Makes writes to an existing file fail while it lives: read-only on Linux;
 // under Windows held open without sharing (Wine as root would write through
