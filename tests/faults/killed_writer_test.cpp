@@ -3,7 +3,6 @@
 // one, and what a kill leaves behind does not get in the way of later runs.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +10,7 @@
 #include <chrono>
 #include <iostream>
 #include <random>
-#include <set>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,18 +39,6 @@ Step StepAt(long i) {
         case 1: return {"Paths", "AppPath", "/games/quorvane-" + n + "/"};
         default: return {"Kill test", "Key_" + std::to_string(i % 60), n};
     }
-}
-
-std::set<std::string> Names(const std::string& folder) {
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* e = readdir(dir)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        closedir(dir);
-    }
-    return names;
 }
 
 // Writes steps first, first+1, ... in a child process until it is killed.
@@ -103,10 +90,10 @@ TEST(KilledWriter, SettingsFileIsAlwaysAWholeVersionAndNeverGoesBack) {
     ASSERT_EQ(ReadFile(ini), version(at));
 
     std::mt19937 random(20261215);
-    const std::set<std::string> before = Names(launcher.path());
+    const std::vector<std::string> before = FolderNames(launcher.path());
     int midWrite = 0, advanced = 0;
     for (int round = 0; round < 200; ++round) {
-        const std::set<std::string> leftBefore = Names(launcher.path());
+        const std::vector<std::string> leftBefore = FolderNames(launcher.path());
         const pid_t writer = StartWriter(os, at + 1, at + kMaxSteps);
         std::this_thread::sleep_for(microseconds(random() % (span + 1)));
         kill(writer, SIGKILL);
@@ -120,14 +107,14 @@ TEST(KilledWriter, SettingsFileIsAlwaysAWholeVersionAndNeverGoesBack) {
                             << " bytes that is no version the writer produced (last seen: " << at << ")";
         advanced += found > at;
         at = found;
-        midWrite += Names(launcher.path()).size() > leftBefore.size();
+        midWrite += FolderNames(launcher.path()).size() > leftBefore.size();
     }
     std::cout << "[ kills    ] 200 kills over " << span << " us windows: " << advanced << " after progress, "
               << midWrite << " between a temporary file's creation and its rename; " << at << " writes in all\n";
 
     // What kills left: only the writer's hidden temporary files beside the settings.
-    for (const std::string& name : Names(launcher.path())) {
-        if (before.count(name)) continue;
+    for (const std::string& name : FolderNames(launcher.path())) {
+        if (std::binary_search(before.begin(), before.end(), name)) continue;
         EXPECT_EQ(name.rfind("." + std::string(kSettingsFileName) + ".", 0), 0u) << name;
     }
     // ...and the launcher carries on: the start-up seed changes nothing, reads

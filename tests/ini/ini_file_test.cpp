@@ -3,7 +3,6 @@
 // when killed nor lose each other's keys.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,23 +26,11 @@ using qs::platform::posix::ReadIniKey;
 using qs::platform::posix::WriteIniKey;
 using qs::test::ReadFile;
 using qs::test::TempFolder;
+using qs::test::FolderNames;
 using qs::test::WriteFile;
 using namespace std::string_literals;
 
 namespace {
-
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* e = readdir(dir)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 mode_t Mode(const std::string& path) {
     struct stat st {};
@@ -103,7 +90,7 @@ TEST(IniFile, CreatesANewFileWithCrLfAndTheUsualMode) {
     umask(old);
     EXPECT_EQ(ReadFile(dir / "new.ini"), "[Paths]\r\nAppPath=\r\n[Data folders]\r\nKel=Data_Kel\r\n");
     EXPECT_EQ(Mode(dir / "new.ini"), 0640u);
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"new.ini"}) << "no temporary file left";
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"new.ini"}) << "no temporary file left";
 }
 
 TEST(IniFile, KeepsPermissionsAndEveryOtherByte) {
@@ -118,7 +105,7 @@ TEST(IniFile, KeepsPermissionsAndEveryOtherByte) {
     EXPECT_EQ(ReadFile(ini), ";; the game's own file\n[Druification]\nAlternate_Script_Location=..\\RUS_Pav\\\n"
                              "Unknown = kept \nOptions_File_Name=DruSetupEx.dat\r\n\n[Other]\r\nx=1");
     EXPECT_EQ(Mode(ini), 0604u);
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"Dru.ini"});
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"Dru.ini"});
 }
 
 TEST(IniFile, WritesThroughASymbolicLink) {
@@ -165,7 +152,7 @@ TEST(IniFile, ReadOnlyFileRefusesAndStaysByteIdentical) {
     ExpectRefused(ini, "Paths", "AppPath", "/g/");  // even when nothing would change
     ExpectRefused(ini, "New", "k", "v");
     EXPECT_EQ(ReadFile(ini), before);
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"quorvane-shell.ini"});
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"quorvane-shell.ini"});
 }
 
 TEST(IniFile, ReadOnlyFolderRefusesAndStaysUnchanged) {
@@ -179,7 +166,7 @@ TEST(IniFile, ReadOnlyFolderRefusesAndStaysUnchanged) {
     ExpectRefused(dir / "game/new.ini", "S", "k", "v");
     qs::test::SetReadOnly(dir / "game", false);
     EXPECT_EQ(ReadFile(ini), before);
-    EXPECT_EQ(Names(dir / "game"), std::vector<std::string>{"Dru.ini"});
+    EXPECT_EQ(FolderNames(dir / "game"), std::vector<std::string>{"Dru.ini"});
 }
 
 TEST(IniFile, PathsThatAreNoFileRefuse) {
@@ -187,11 +174,11 @@ TEST(IniFile, PathsThatAreNoFileRefuse) {
     qs::test::MakeFolder(dir / "folder.ini");
     ExpectRefused(dir / "folder.ini", "S", "a", "1");
     EXPECT_TRUE(qs::test::IsFolder(dir / "folder.ini"));
-    EXPECT_TRUE(Names(dir / "folder.ini").empty());
+    EXPECT_TRUE(FolderNames(dir / "folder.ini").empty());
     ExpectRefused(dir / "missing/x.ini", "S", "a", "1");
     ExpectRefused(dir.path(), "S", "a", "1");
     ExpectRefused("", "S", "a", "1");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"folder.ini"});
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"folder.ini"});
 }
 
 struct BadFile {
@@ -251,7 +238,7 @@ TEST(IniFile, AnIoErrorRefusesAndLeavesNoTrace) {
     });
     EXPECT_EQ(ExitCode(writer), 0) << "1: not refused, 2: wrong text";
     EXPECT_EQ(ReadFile(ini), before);
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"big.ini"}) << "the temporary file is removed";
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"big.ini"}) << "the temporary file is removed";
 }
 
 // Two launchers at once, each writing 500 keys of its own into one file.
@@ -283,7 +270,7 @@ TEST(IniFile, TwoProcessesWritingAtOnceLoseNoKey) {
             missing += ReadIniKey(ini, i % 2 ? "Both" : who, who + std::to_string(i)) != std::to_string(i);
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(ReadFile(ini).substr(0, 18), "; shared\r\n[Both]\r\n");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"shared.ini"});
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"shared.ini"});
 }
 
 TEST(IniFile, ReadersSeeTheOldOrTheNewValueNeverAHalfWrittenFile) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace qs::test {
 
@@ -27,6 +28,8 @@ std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 bool IsFolder(const std::string& path);
 void SetReadOnly(const std::string& path, bool readOnly);
+// The names a folder holds, sorted; none when it can't be listed.
+std::vector<std::string> FolderNames(const std::string& folder);
 // Hidden, system and read-only on Windows; on Linux the name's leading dot does it.
 void MakeHidden(const std::string& path);
 
