@@ -6,9 +6,9 @@
 
 namespace qs {
 
-void LaunchEdition(platform::Os& os, View& view, std::string_view code, const Offered& offered) {
+LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, const Offered& offered) {
     const auto index = EditionIndex(code);
-    if (!index || !SwitchDataFolder(os, view, code, offered)) return;
+    if (!index || !SwitchDataFolder(os, view, code, offered)) return LaunchResult::kStopped;
     const Edition& edition = kEditions[*index];
 
     std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
@@ -28,9 +28,10 @@ void LaunchEdition(platform::Os& os, View& view, std::string_view code, const Of
     const std::string program = game + std::string(edition.executable);
     if (!os.StartProgram(program, game)) {
         view.SetMessage(text::StartFailed(os.ToUtf8(program)));
-        return;
+        return LaunchResult::kStopped;
     }
     view.RequestQuit();
+    return LaunchResult::kStarted;
 }
 
 }  // namespace qs

@@ -8,7 +8,13 @@ namespace qs {
 // player as it stands (the window adds the closing full stop where due).
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& text) : std::runtime_error(text) {}
+    explicit Error(const std::string& text, bool accessDenied = false)
+        : std::runtime_error(text), accessDenied_(accessDenied) {}
+    // Refused for lack of rights: an administrator could have done it.
+    bool AccessDenied() const { return accessDenied_; }
+
+private:
+    bool accessDenied_;
 };
 
 }  // namespace qs

@@ -12,6 +12,14 @@ inline constexpr char kSeparator = '\\';
 inline constexpr char kSeparator = '/';
 #endif
 
+// How an operation that can fail went: done, or the system's error in its own words.
+struct Status {
+    int code = 0;               // errno on Linux, GetLastError() on Windows; 0 when done
+    std::string reason;         // the system's text for the error, UTF-8, in the player's language
+    bool accessDenied = false;  // refused for lack of rights
+    explicit operator bool() const { return code == 0; }
+};
+
 struct DirEntry {
     std::string name;
     bool folder = false;
