@@ -65,6 +65,16 @@ public:
     // waiting for it; true when it started.
     virtual bool StartProgram(const std::string& program, const std::string& workFolder) = 0;
 
+    // The first running process started from one of `programs` (full paths),
+    // given back as it stands in the list; "" when none runs. A process that
+    // can't be inspected is skipped.
+    virtual std::string RunningProgram(const std::vector<std::string>& programs) = 0;
+
+    // Moves a file or folder, whole and with links kept as links, to the
+    // system's Recycle Bin or Trash, from where the player can restore it.
+    // Fails, leaving it in place, where no trash can take it.
+    virtual Status MoveToTrash(const std::string& path) = 0;
+
     // A path or other ANSI text as UTF-8, for messages shown to the player.
     virtual std::string ToUtf8(const std::string& ansi) = 0;
 };

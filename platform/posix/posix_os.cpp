@@ -1,7 +1,9 @@
 // The launcher's operating-system calls on Linux, keeping the Windows contract.
 #include "os.h"
 #include "posix/ini_file.h"
+#include "posix/running_programs.h"
 #include "posix/start_program.h"
+#include "posix/trash.h"
 #include "posix/wine_registry.h"
 
 #include <dirent.h>
@@ -149,6 +151,12 @@ public:
     bool StartProgram(const std::string& program, const std::string& workFolder) override {
         return posix::StartDetached(program, workFolder);
     }
+
+    std::string RunningProgram(const std::vector<std::string>& programs) override {
+        return posix::FindRunningProgram(programs);
+    }
+
+    Status MoveToTrash(const std::string& path) override { return posix::MoveToTrash(path); }
 
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
 

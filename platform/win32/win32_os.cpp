@@ -1,6 +1,8 @@
 // The launcher's operating-system calls on Windows: the ANSI ("A") functions.
 #include "os.h"
 #include "error.h"
+#include "win32/running_programs.h"
+#include "win32/trash.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -213,6 +215,12 @@ public:
                                                SW_SHOWDEFAULT);
         return reinterpret_cast<INT_PTR>(result) > 32;
     }
+
+    std::string RunningProgram(const std::vector<std::string>& programs) override {
+        return win32::FindRunningProgram(programs);
+    }
+
+    Status MoveToTrash(const std::string& path) override { return win32::MoveToTrash(path); }
 
     std::string ToUtf8(const std::string& ansi) override { return Narrow(Widen(ansi, CP_ACP), CP_UTF8); }
 };

@@ -46,6 +46,10 @@ public:
         return real().ListFolder(p, e);
     }
     bool StartProgram(const std::string& program, const std::string& work) override;
+    std::string RunningProgram(const std::vector<std::string>& programs) override {
+        return real().RunningProgram(programs);
+    }
+    platform::Status MoveToTrash(const std::string& p) override { return real().MoveToTrash(p); }
     std::string ToUtf8(const std::string& ansi) override { return real().ToUtf8(ansi); }
 
 private:
