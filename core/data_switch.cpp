@@ -1,7 +1,8 @@
 #include "data_switch.h"
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "settings.h"
@@ -9,24 +10,32 @@
 
 namespace qs {
 
-bool RemoveFolderTree(platform::Os& os, std::string path) {
+platform::Status RemoveFolderTree(platform::Os& os, std::string path) {
     if (!path.empty() && path.back() == platform::kSeparator) path.pop_back();
     // A link goes alone: walking it would empty the folder it points to.
     if (os.IsLink(path)) return os.RemoveFolder(path);
     std::vector<platform::DirEntry> entries;
     os.ListFolder(path, entries);
+    // One entry that won't go does not stop the walk; the first refusal is
+    // the telling one, since the folder itself then fails only for not being empty.
+    platform::Status first;
+    auto note = [&first](platform::Status status) {
+        if (first && !status) first = std::move(status);
+    };
     for (const platform::DirEntry& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
         const std::string child = path + platform::kSeparator + entry.name;
         os.MakeRemovable(child, entry.folder);
         if (entry.link)
-            entry.folder ? os.RemoveFolder(child) : os.RemoveFile(child);
+            note(entry.folder ? os.RemoveFolder(child) : os.RemoveFile(child));
         else if (entry.folder)
-            RemoveFolderTree(os, child);
+            note(RemoveFolderTree(os, child));
         else
-            os.RemoveFile(child);
+            note(os.RemoveFile(child));
     }
-    return os.RemoveFolder(path);
+    platform::Status removed = os.RemoveFolder(path);
+    if (removed || first) return removed;
+    return first;
 }
 
 namespace {
@@ -42,29 +51,74 @@ void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& 
                  ReadIniValue(os, shared, kSharedConfigSection, "Options_File_Path"));
 }
 
-// A parked name that is empty, names "Data" itself or is shared by two
-// editions would make the game folder or one edition's data pass for
-// another's: "Data" would be taken for stale and removed, or an edition
-// started on the wrong data. Such settings come only from a hand edit.
-bool ParkedNamesAreSound(const std::array<std::string, 3>& parked) {
-    auto folded = [](std::string name) {
-        while (!name.empty() && (name.back() == '\\' || name.back() == '/')) name.pop_back();
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return name;
-    };
-    std::vector<std::string> names{folded(kActiveDataFolder)};
-    for (const std::string& name : parked) {
-        const std::string f = folded(name);
-        if (f.empty() || f == "." || std::find(names.begin(), names.end(), f) != names.end()) return false;
-        names.push_back(f);
+// A name inside the game folder as the file system takes it: "." steps
+// dropped, ".." steps taken, either slash a separator, ASCII case folded (Windows
+// ignores case; on Linux refusing "data" beside "Data" costs nothing), and
+// on Windows trailing dots and blanks dropped, as it drops them. "" for the
+// game folder itself; nullopt for a name that leads out of it.
+std::optional<std::string> NormalisedName(const std::string& name) {
+    // A backslash too on Linux: hand-edited settings often come from Windows,
+    // and refusing "Data\" there costs nothing.
+    constexpr std::string_view kSeparators = "\\/";
+    std::vector<std::string> steps;
+    size_t at = 0;
+    while (at <= name.size()) {
+        const size_t end = std::min(name.find_first_of(kSeparators, at), name.size());
+        std::string step = name.substr(at, end - at);
+        at = end + 1;
+#ifdef _WIN32
+        if (step != "." && step != "..")
+            while (!step.empty() && (step.back() == '.' || step.back() == ' ')) step.pop_back();
+#endif
+        if (step.empty() || step == ".") continue;
+        if (step == "..") {
+            if (steps.empty()) return std::nullopt;
+            steps.pop_back();
+            continue;
+        }
+        for (char& c : step)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        steps.push_back(std::move(step));
+    }
+    std::string normalised;
+    for (const std::string& step : steps) normalised += (normalised.empty() ? "" : "/") + step;
+    return normalised;
+}
+
+// Each parked name must lead to a folder of its own, apart from "Data" and
+// from the others: one that reaches "Data" however it is spelt ("./Data",
+// "Data.", a link to it) makes its edition look parked, and "Data" would be
+// taken for stale and removed; one shared with another edition starts an
+// edition on the wrong data. Such settings come only from a hand edit.
+// Folders that exist are compared by their identity on disk, the others by
+// spelling; a name inside another of these folders is refused too.
+bool ParkedNamesAreSound(platform::Os& os, const std::string& game, const std::array<std::string, 3>& parked) {
+    std::vector<std::string> names{kActiveDataFolder};
+    names.insert(names.end(), parked.begin(), parked.end());
+
+    std::vector<std::string> spellings;
+    std::vector<std::string> identities{os.FolderIdentity(game)};
+    for (const std::string& name : names) {
+        const auto normalised = NormalisedName(name);
+        if (!normalised || normalised->empty()) return false;
+        for (const std::string& other : spellings)
+            if (*normalised == other || normalised->starts_with(other + "/") || other.starts_with(*normalised + "/"))
+                return false;
+        spellings.push_back(*normalised);
+
+        const std::string identity = os.FolderIdentity(game + name);
+        if (identity.empty()) continue;
+        if (std::find(identities.begin(), identities.end(), identity) != identities.end()) return false;
+        identities.push_back(identity);
     }
     return true;
 }
 
 }  // namespace
 
-bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const Offered& offered) {
+bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const Offered& offered,
+                      bool* refusedForRights) {
+    if (refusedForRights) *refusedForRights = false;
     view.SetMessage(text::kGreeting);
 
     const std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
@@ -72,7 +126,7 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     for (size_t i = 0; i < kEditions.size(); ++i)
         parked[i] = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
     const std::string chosen = ReadSetting(os, section::kDataFolders, std::string(code));
-    if (!ParkedNamesAreSound(parked)) {
+    if (!ParkedNamesAreSound(os, game, parked)) {
         view.SetMessage(text::FoldersNotFound(os.ToUtf8(SettingsPath(os))));
         return false;
     }
@@ -87,7 +141,8 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     const std::string data = game + kActiveDataFolder;
     const bool dataExists = os.FolderExists(data);
 
-    auto refuse = [&](const std::string& message) {
+    auto refuse = [&](const std::string& message, const platform::Status& why = {}) {
+        if (refusedForRights) *refusedForRights = why.accessDenied;
         view.SetMessage(message);
         return false;
     };
@@ -102,7 +157,13 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         return foldersNotFound();
     } else if (lacking.empty()) {
         // Every edition has its data parked: "Data" belongs to none of them.
-        if (!RemoveFolderTree(os, data)) return refuse(text::StaleDataNotRemoved(os.ToUtf8(data)));
+        // It is most likely what the game made when started without the
+        // launcher, newest saves and all: to the trash, where it can be had
+        // back; removed only where no trash takes it.
+        if (!os.MoveToTrash(data)) {
+            if (const platform::Status removed = RemoveFolderTree(os, data); !removed)
+                return refuse(text::StaleDataNotRemoved(os.ToUtf8(data), removed.reason), removed);
+        }
     } else if (lacking.size() == 1) {
         // An edition whose executable went while its data was active: its
         // data is parked, never taken for stale.
@@ -116,11 +177,12 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         // and the options of the data about to be parked are never lost.
         KeepOptionsOf(os, kEditions[*owner], game);
         const std::string ownerFolder = game + parked[*owner];
-        if (!os.Rename(data, ownerFolder)) return refuse(text::RenameFailed(os.ToUtf8(data), true));
+        if (const platform::Status parkedNow = os.Rename(data, ownerFolder); !parkedNow)
+            return refuse(text::RenameFailed(os.ToUtf8(data), true, parkedNow.reason), parkedNow);
     }
-    if (!os.Rename(game + chosen, data)) {
-        const bool restored = !owner || os.Rename(game + parked[*owner], data);
-        return refuse(text::RenameFailed(os.ToUtf8(game + chosen), restored));
+    if (const platform::Status activated = os.Rename(game + chosen, data); !activated) {
+        const bool restored = !owner || static_cast<bool>(os.Rename(game + parked[*owner], data));
+        return refuse(text::RenameFailed(os.ToUtf8(game + chosen), restored, activated.reason), activated);
     }
     return true;
 }

@@ -5,13 +5,47 @@
 #include "texts.h"
 
 namespace qs {
+namespace {
+
+// Long enough for another launcher's switch and start to end (its renames
+// may wait out brief locks for a while), short enough not to look hung.
+constexpr int kLockWaitMs = 5000;
+
+// The running edition of this game folder, as its executable's name; "" when none runs.
+std::string RunningEdition(platform::Os& os, const std::string& game) {
+    std::vector<std::string> programs;
+    for (const Edition& e : kEditions) programs.push_back(game + std::string(e.executable));
+    const std::string running = os.RunningProgram(programs);
+    return running.empty() ? running : running.substr(game.size());
+}
+
+}  // namespace
 
 LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, const Offered& offered) {
     const auto index = EditionIndex(code);
-    if (!index || !SwitchDataFolder(os, view, code, offered)) return LaunchResult::kStopped;
+    if (!index) return LaunchResult::kStopped;
     const Edition& edition = kEditions[*index];
 
+    // Two launchers on one game folder take turns from here to the start, so
+    // the second sees the edition the first started.
     std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
+    const auto turn = os.LockFolder(game, kLockWaitMs);
+    if (!turn) {
+        view.SetMessage(text::GameFolderBusy());
+        return LaunchResult::kStopped;
+    }
+    // A running edition would go on with whatever data is "Data" at its next
+    // file access: its saves would land in another edition's data.
+    if (const std::string running = RunningEdition(os, game); !running.empty()) {
+        view.SetMessage(text::GameRunning(os.ToUtf8(running)));
+        return LaunchResult::kStopped;
+    }
+
+    bool refusedForRights = false;
+    if (!SwitchDataFolder(os, view, code, offered, &refusedForRights))
+        return refusedForRights ? LaunchResult::kAccessDenied : LaunchResult::kStopped;
+
+    game = ReadSetting(os, section::kPaths, kAppPathKey);
     if (edition.sharedConfig) {
         const std::string shared = game + kSharedConfigFile;
         const std::string script = ReadSetting(os, section::kRussian, std::string(edition.scriptKey));
@@ -26,8 +60,8 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
 
     // The full path: a bare name could be found by the shell outside the game folder.
     const std::string program = game + std::string(edition.executable);
-    if (!os.StartProgram(program, game)) {
-        view.SetMessage(text::StartFailed(os.ToUtf8(program)));
+    if (const platform::Status started = os.StartProgram(program, game); !started) {
+        view.SetMessage(text::StartFailed(os.ToUtf8(program), started.reason));
         return LaunchResult::kStopped;
     }
     view.RequestQuit();

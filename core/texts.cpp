@@ -1,23 +1,39 @@
 #include "texts.h"
 
 namespace qs::text {
+namespace {
+
+std::string WithReason(std::string text, const std::string& reason) {
+    return reason.empty() ? text : text + "\r\n" + reason;
+}
+
+}  // namespace
 
 std::string FoldersNotFound(const std::string& settingsPath) {
     return "Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '" + settingsPath + "')";
 }
 
 // The path goes on a line of its own: the message line does not wrap.
-std::string RenameFailed(const std::string& folder, bool restored) {
-    return "Не удалось переименовать папку, игра не запущена:\r\n'" + folder + "'" +
-           (restored ? "\r\nПапки оставлены как были." : "");
+std::string RenameFailed(const std::string& folder, bool restored, const std::string& reason) {
+    return WithReason("Не удалось переименовать папку, игра не запущена:\r\n'" + folder + "'" +
+                          (restored ? "\r\nПапки оставлены как были." : ""),
+                      reason);
 }
 
-std::string StaleDataNotRemoved(const std::string& folder) {
-    return "Не удалось удалить лишнюю папку 'Data', игра не запущена:\r\n'" + folder + "'";
+std::string StaleDataNotRemoved(const std::string& folder, const std::string& reason) {
+    return WithReason("Не удалось удалить лишнюю папку 'Data', игра не запущена:\r\n'" + folder + "'", reason);
 }
 
-std::string StartFailed(const std::string& program) {
-    return "Не удалось запустить игру:\r\n'" + program + "'";
+std::string StartFailed(const std::string& program, const std::string& reason) {
+    return WithReason("Не удалось запустить игру:\r\n'" + program + "'", reason);
+}
+
+std::string GameRunning(const std::string& executable) {
+    return "Игра уже запущена: '" + executable + "'.\r\nПапки не тронуты. Закройте игру и выберите снова.";
+}
+
+std::string GameFolderBusy() {
+    return "Папки игры сейчас переключает другой запуск.\r\nПодождите и выберите снова.";
 }
 
 }  // namespace qs::text

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-// The player-facing texts of the launcher's logic, in UTF-8.
+// The player-facing texts of the launcher's logic, in UTF-8. Where the system
+// refused something, its own words for why (`reason`) end the text.
 namespace qs::text {
 
 inline constexpr char kGreeting[] = "Во что будем играть?";
@@ -9,10 +10,15 @@ inline constexpr char kGreeting[] = "Во что будем играть?";
 // The data folders are not in a state the launcher understands.
 std::string FoldersNotFound(const std::string& settingsPath);
 // A rename failed; `restored` when the folders are back as they were.
-std::string RenameFailed(const std::string& folder, bool restored);
+std::string RenameFailed(const std::string& folder, bool restored, const std::string& reason = {});
 // A stale "Data" could not be removed whole.
-std::string StaleDataNotRemoved(const std::string& folder);
+std::string StaleDataNotRemoved(const std::string& folder, const std::string& reason = {});
 // The edition's program did not start.
-std::string StartFailed(const std::string& program);
+std::string StartFailed(const std::string& program, const std::string& reason = {});
+// An edition of this game folder still runs: switching its data away now
+// would hand it another edition's data.
+std::string GameRunning(const std::string& executable);
+// Another launcher is switching this game folder's data and has not finished.
+std::string GameFolderBusy();
 
 }  // namespace qs::text

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,19 +52,33 @@ public:
     virtual bool IsLink(const std::string& path) = 0;
     // A file (not a folder) whose last-write time is a valid DOS date.
     virtual bool FileExists(const std::string& path) = 0;
-    // Fails when the target exists or the source is missing.
-    virtual bool Rename(const std::string& from, const std::string& to) = 0;
-    virtual bool RemoveFile(const std::string& path) = 0;
+    // What makes two paths the same folder, for a folder or a link to one:
+    // device and inode, or volume and file index; "" when there is none.
+    virtual std::string FolderIdentity(const std::string& path) = 0;
+    // Fails when the target exists or the source is missing. On Windows a
+    // refusal by a brief lock (a scanner, an indexer) is waited out first.
+    virtual Status Rename(const std::string& from, const std::string& to) = 0;
+    virtual Status RemoveFile(const std::string& path) = 0;
     // An empty folder, or a link to a folder (whatever the target holds).
-    virtual bool RemoveFolder(const std::string& path) = 0;
+    virtual Status RemoveFolder(const std::string& path) = 0;
     // Clears read-only and the like so the entry can be removed. On Linux only
     // a folder's own bits matter (a file's mode never blocks unlinking it).
     virtual bool MakeRemovable(const std::string& path, bool folder) = 0;
     // Every entry, "." and ".." included; false when the listing can't start.
     virtual bool ListFolder(const std::string& path, std::vector<DirEntry>& entries) = 0;
     // Starts the program at its full path in the given working folder, not
-    // waiting for it; true when it started.
-    virtual bool StartProgram(const std::string& program, const std::string& workFolder) = 0;
+    // waiting for it.
+    virtual Status StartProgram(const std::string& program, const std::string& workFolder) = 0;
+
+    // Held until destroyed.
+    class Lock {
+    public:
+        virtual ~Lock() = default;
+    };
+    // The folder's lock, shared by every launcher of this system, waited for
+    // up to `waitMs`; null when another launcher holds it that long. Where the
+    // system can give no lock, an empty one: the work goes ahead as it would have.
+    virtual std::unique_ptr<Lock> LockFolder(const std::string& folder, int waitMs) = 0;
 
     // The first running process started from one of `programs` (full paths),
     // given back as it stands in the list; "" when none runs. A process that

@@ -3,11 +3,13 @@
 #include "posix/ini_file.h"
 #include "posix/running_programs.h"
 #include "posix/start_program.h"
+#include "posix/system_error.h"
 #include "posix/trash.h"
 #include "posix/wine_registry.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -15,6 +17,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -78,32 +81,38 @@ public:
         return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsDosDate(st.st_mtime);
     }
 
-    bool Rename(const std::string& from, const std::string& to) override {
-        // Plain rename(2) would silently replace an empty folder or a file.
-        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-            return true;
-        if (errno != EINVAL && errno != ENOSYS) return false;
-        // File systems without RENAME_NOREPLACE: check first, accepting the small race.
+    std::string FolderIdentity(const std::string& path) override {
         struct stat st {};
-        if (lstat(to.c_str(), &st) == 0 || errno != ENOENT) return false;
-        return rename(from.c_str(), to.c_str()) == 0;
+        if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     }
 
-    bool RemoveFile(const std::string& path) override { return unlink(path.c_str()) == 0; }
-
-    bool RemoveFolder(const std::string& path) override {
-        // rmdir(2) never follows a link: it fails with ENOTDIR on one.
-        if (rmdir(path.c_str()) == 0) return true;
-        if (errno != ENOTDIR) return false;
+    Status Rename(const std::string& from, const std::string& to) override {
+        // Plain rename(2) would silently replace an empty folder or a file.
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+        if (errno != EINVAL && errno != ENOSYS) return posix::ErrnoStatus(errno);
+        // File systems without RENAME_NOREPLACE: check first, accepting the small race.
         struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) return false;
+        if (lstat(to.c_str(), &st) == 0) return posix::ErrnoStatus(EEXIST);
+        if (errno != ENOENT) return posix::ErrnoStatus(errno);
+        return Done(rename(from.c_str(), to.c_str()));
+    }
+
+    Status RemoveFile(const std::string& path) override { return Done(unlink(path.c_str())); }
+
+    Status RemoveFolder(const std::string& path) override {
+        // rmdir(2) never follows a link: it fails with ENOTDIR on one.
+        if (rmdir(path.c_str()) == 0) return {};
+        if (errno != ENOTDIR) return posix::ErrnoStatus(errno);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) return posix::ErrnoStatus(errno);
         if (S_ISLNK(st.st_mode)) {
             // Only the link goes; what it points to stays.
             struct stat target {};
-            return stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode) &&
-                   unlink(path.c_str()) == 0;
+            if (stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) return posix::ErrnoStatus(ENOTDIR);
+            return Done(unlink(path.c_str()));
         }
-        return rmdir(path.c_str()) == 0;
+        return Done(rmdir(path.c_str()));
     }
 
     bool MakeRemovable(const std::string& path, bool folder) override {
@@ -148,8 +157,33 @@ public:
         return true;
     }
 
-    bool StartProgram(const std::string& program, const std::string& workFolder) override {
-        return posix::StartDetached(program, workFolder);
+    Status StartProgram(const std::string& program, const std::string& workFolder) override {
+        int error = 0;
+        if (posix::StartDetached(program, workFolder, &error)) return {};
+        return posix::ErrnoStatus(error ? error : ENOEXEC);
+    }
+
+    std::unique_ptr<Lock> LockFolder(const std::string& folder, int waitMs) override {
+        // An advisory lock, which the kernel lets go of when the launcher ends
+        // however it ends, on a file named after the folder's identity, so
+        // that every spelling of its path meets in one lock. Not on the folder
+        // itself: the INI writer locks that for each write, also during the launch.
+        struct stat st {};
+        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::make_unique<Lock>();
+        const char* runtime = getenv("XDG_RUNTIME_DIR");
+        const std::string place = runtime && runtime[0] == '/' ? runtime : "/tmp";
+        const std::string name = place + "/quorvane-shell-" + std::to_string(getuid()) + "-" +
+                                 std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock";
+        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return std::make_unique<Lock>();
+        auto lock = std::make_unique<FolderLock>(fd);
+        constexpr int kStepMs = 20;
+        for (int waited = 0;; waited += kStepMs) {
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0) return lock;
+            if (errno != EWOULDBLOCK && errno != EINTR) return std::make_unique<Lock>();
+            if (waited >= waitMs) return nullptr;
+            usleep(kStepMs * 1000);
+        }
     }
 
     std::string RunningProgram(const std::vector<std::string>& programs) override {
@@ -161,6 +195,17 @@ public:
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
 
 private:
+    class FolderLock final : public Lock {
+    public:
+        explicit FolderLock(int fd) : fd_(fd) {}
+        ~FolderLock() override { close(fd_); }
+
+    private:
+        int fd_;
+    };
+
+    static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }
+
     std::once_flag ownFolderOnce_;
     std::string ownFolder_;
 };

@@ -127,13 +127,16 @@ int OpenFileLimit() {
 
 }  // namespace
 
-bool StartDetached(const std::string& program, const std::string& workFolder) {
+bool StartDetached(const std::string& program, const std::string& workFolder, int* error) {
+    int ignored = 0;
+    int& failure = error ? *error : ignored;
+    failure = ENOENT;
     if (program.empty()) return false;
     std::string file = program;
     if (file.front() != '/') {
         // Run what the path names from here, not from the working folder set below.
         char here[PATH_MAX];
-        if (!getcwd(here, sizeof here)) return false;
+        if (!getcwd(here, sizeof here)) return (failure = errno), false;
         file = std::string(here) + "/" + file;
     }
 
@@ -142,7 +145,7 @@ bool StartDetached(const std::string& program, const std::string& workFolder) {
     bool ownEnvironment = false;
     if (IsWindowsExecutable(file)) {
         const std::string wine = FindOnPath("wine");
-        if (wine.empty()) return false;
+        if (wine.empty()) return (failure = ENOENT), false;
         args = {wine, file};
         std::string prefix = WinePrefixHolding(workFolder);
         if (prefix.empty()) prefix = WinePrefixHolding(file);
@@ -162,10 +165,11 @@ bool StartDetached(const std::string& program, const std::string& workFolder) {
     // The grandchild reports a failed exec through this pipe; a successful exec
     // closes it (close-on-exec), which the launcher reads as the start.
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    if (pipe2(report, O_CLOEXEC) != 0) return (failure = errno), false;
 
     const pid_t child = fork();
     if (child < 0) {
+        failure = errno;
         close(report[0]);
         close(report[1]);
         return false;
@@ -187,15 +191,17 @@ bool StartDetached(const std::string& program, const std::string& workFolder) {
     do waited = waitpid(child, &status, 0);
     while (waited < 0 && errno == EINTR);
 
-    int error = 0;
+    int reported = 0;
     ssize_t got;
-    do got = read(report[0], &error, sizeof error);
+    do got = read(report[0], &reported, sizeof reported);
     while (got < 0 && errno == EINTR);
     close(report[0]);
 
     // Someone else may have reaped the middle process (ECHILD); the pipe still tells.
     const bool childOk = waited < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return childOk && got == 0;
+    if (childOk && got == 0) return true;
+    failure = got == static_cast<ssize_t>(sizeof reported) && reported ? reported : ECHILD;
+    return false;
 }
 
 }  // namespace qs::platform::posix

@@ -2,10 +2,13 @@
 #include "os.h"
 #include "error.h"
 #include "win32/running_programs.h"
+#include "win32/system_error.h"
 #include "win32/trash.h"
 
 #include <windows.h>
 #include <shellapi.h>
+
+#include <algorithm>
 
 namespace qs::platform {
 namespace {
@@ -33,10 +36,10 @@ void ReleaseIni(const std::string& path) {
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
 }
 
-// One name per INI file for the lock below: the full path, upper-cased as
+// One name per file or folder for the locks below: the full path, upper-cased as
 // Windows matches paths, hashed (FNV-1a 64) since a kernel object's name may
 // hold no backslash after its namespace.
-std::wstring IniLockName(const std::string& path) {
+std::wstring LockName(const wchar_t* kind, const std::string& path) {
     std::wstring full = Widen(path, CP_ACP);
     const DWORD size = GetFullPathNameW(full.c_str(), 0, nullptr, nullptr);
     if (size > 0) {
@@ -62,7 +65,7 @@ std::wstring IniLockName(const std::string& path) {
     wchar_t hex[17];
     for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = L"0123456789abcdef"[hash & 0xF];
     hex[16] = L'\0';
-    return std::wstring(L"Local\\quorvane-shell-ini-") + hex;
+    return std::wstring(L"Local\\quorvane-shell-") + kind + L"-" + hex;
 }
 
 // Two launchers writing one INI file at once each rewrite the whole file from
@@ -75,7 +78,7 @@ class IniLock {
 public:
     enum Use : DWORD { kRead = 250, kWrite = 5000 };  // ms; one write takes a few
     IniLock(const std::string& path, Use use)
-        : mutex_(CreateMutexW(nullptr, FALSE, IniLockName(path).c_str())) {
+        : mutex_(CreateMutexW(nullptr, FALSE, LockName(L"ini", path).c_str())) {
         if (!mutex_) return;
         const DWORD wait = WaitForSingleObject(mutex_, use);
         held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
@@ -90,6 +93,54 @@ public:
 private:
     HANDLE mutex_;
     bool held_ = false;
+};
+
+// Waits `ms` (or until `handle` is signalled), painting the launcher's
+// windows meanwhile so that it does not look hung. True when signalled.
+bool WaitKeepingPainted(DWORD ms, HANDLE handle = nullptr) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now >= end ? 0 : static_cast<DWORD>(end - now);
+        const DWORD count = handle ? 1 : 0;
+        const DWORD woke = MsgWaitForMultipleObjects(count, handle ? &handle : nullptr, FALSE, left, QS_PAINT);
+        if (handle && (woke == WAIT_OBJECT_0 || woke == WAIT_ABANDONED_0)) return true;
+        if (woke != WAIT_OBJECT_0 + count) return false;  // time is up, or the wait failed
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&msg);
+    }
+}
+
+// Scanners and indexers open a file for a moment just after it changed; a
+// rename or removal refused meanwhile is tried again with growing pauses,
+// about two seconds in all, before the refusal counts.
+template <class Call>
+Status WaitingOutBriefLocks(Call call) {
+    constexpr DWORD kBudgetMs = 2000;
+    DWORD waited = 0;
+    for (DWORD pause = 25;; pause *= 2) {
+        if (call()) return {};
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || waited >= kBudgetMs)
+            return win32::ErrorStatus(error);
+        pause = std::min(pause, kBudgetMs - waited);
+        WaitKeepingPainted(pause);
+        waited += pause;
+    }
+}
+
+class FolderMutex final : public Os::Lock {
+public:
+    explicit FolderMutex(HANDLE mutex) : mutex_(mutex) {}
+    ~FolderMutex() override {
+        ReleaseMutex(mutex_);
+        CloseHandle(mutex_);
+    }
+    FolderMutex(const FolderMutex&) = delete;
+    FolderMutex& operator=(const FolderMutex&) = delete;
+
+private:
+    HANDLE mutex_;
 };
 
 class RegistryKey {
@@ -139,7 +190,10 @@ public:
         const IniLock lock(path, IniLock::kWrite);
         const BOOL ok = WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str());
         ReleaseIni(path);
-        if (!ok) throw Error("Unable to write to " + ToUtf8(path));
+        if (!ok) {
+            const bool denied = GetLastError() == ERROR_ACCESS_DENIED;
+            throw Error("Unable to write to " + ToUtf8(path), denied);
+        }
     }
 
     std::string ReadRegistryString(const std::string& keyPath, const std::string& name) override {
@@ -186,13 +240,30 @@ public:
                FileTimeToDosDateTime(&local, &date, &time);
     }
 
-    bool Rename(const std::string& from, const std::string& to) override {
-        return MoveFileA(from.c_str(), to.c_str()) != 0;
+    std::string FolderIdentity(const std::string& path) override {
+        const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return {};
+        BY_HANDLE_FILE_INFORMATION info{};
+        const BOOL ok = GetFileInformationByHandle(file, &info);
+        CloseHandle(file);
+        if (!ok || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+        return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
+               std::to_string(info.nFileIndexLow);
     }
 
-    bool RemoveFile(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+    Status Rename(const std::string& from, const std::string& to) override {
+        return WaitingOutBriefLocks([&] { return MoveFileA(from.c_str(), to.c_str()) != 0; });
+    }
 
-    bool RemoveFolder(const std::string& path) override { return RemoveDirectoryA(path.c_str()) != 0; }
+    Status RemoveFile(const std::string& path) override {
+        return WaitingOutBriefLocks([&] { return DeleteFileA(path.c_str()) != 0; });
+    }
+
+    Status RemoveFolder(const std::string& path) override {
+        return WaitingOutBriefLocks([&] { return RemoveDirectoryA(path.c_str()) != 0; });
+    }
 
     bool MakeRemovable(const std::string& path, bool folder) override {
         return SetFileAttributesA(path.c_str(), folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL) != 0;
@@ -210,10 +281,29 @@ public:
         return true;
     }
 
-    bool StartProgram(const std::string& program, const std::string& workFolder) override {
-        const HINSTANCE result = ShellExecuteA(nullptr, "open", program.c_str(), nullptr, workFolder.c_str(),
-                                               SW_SHOWDEFAULT);
-        return reinterpret_cast<INT_PTR>(result) > 32;
+    Status StartProgram(const std::string& program, const std::string& workFolder) override {
+        // No UI of the shell's own: a failure is told on the message line.
+        // NOASYNC: the launcher quits right after.
+        SHELLEXECUTEINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+        info.lpVerb = "open";
+        info.lpFile = program.c_str();
+        info.lpDirectory = workFolder.c_str();
+        info.nShow = SW_SHOWDEFAULT;
+        if (ShellExecuteExA(&info)) return {};
+        return win32::LastErrorStatus();
+    }
+
+    std::unique_ptr<Lock> LockFolder(const std::string& folder, int waitMs) override {
+        // "C:\Games\Q\" and "c:\games\q" are one folder, so one lock.
+        std::string path = folder;
+        while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+        const HANDLE mutex = CreateMutexW(nullptr, FALSE, LockName(L"folder", path).c_str());
+        if (!mutex) return std::make_unique<Lock>();
+        if (WaitKeepingPainted(static_cast<DWORD>(waitMs), mutex)) return std::make_unique<FolderMutex>(mutex);
+        CloseHandle(mutex);
+        return nullptr;
     }
 
     std::string RunningProgram(const std::vector<std::string>& programs) override {

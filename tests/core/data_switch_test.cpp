@@ -2,6 +2,8 @@
 // what gets parked, and that a refusal leaves every folder as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data_switch.h"
 #include "game_fixture.h"
 #include "settings.h"
@@ -141,6 +143,20 @@ TEST_F(SwitchDataFolderTest, UnsoundParkedNamesAreRefusedAndNothingMoves) {
         {"Kel", "DATA/"},
         {"Dru", "Data_Pav"},  // two editions on one folder
         {"Pav", "."},
+        // Other spellings of "Data" or of another edition's folder.
+        {"Kel", "./Data"},
+        {"Kel", ".\\Data"},
+        {"Kel", "Data_Kel/../Data"},
+        {"Dru", "./Data_Pav/"},
+        {"Dru", "DATA_PAV"},
+        {"Pav", ".."},      // the folder holding the game folder
+        {"Pav", "./"},
+        {"Kel", "Data/Kel"},  // inside "Data", removed with it as stale
+#ifdef _WIN32
+        {"Kel", "Data."},  // Windows drops trailing dots and blanks
+        {"Kel", "Data "},
+        {"Dru", "Data_Pav. ."},
+#endif
     };
     for (const auto& edit : kEdits) {
         SCOPED_TRACE(std::string(edit.key) + "=" + edit.value);
@@ -157,12 +173,39 @@ TEST_F(SwitchDataFolderTest, UnsoundParkedNamesAreRefusedAndNothingMoves) {
     }
 }
 
+// Aliases the spelling can't tell: a folder of another name that is "Data"
+// or another edition's folder on disk. A subfolder of another name stays allowed.
+TEST_F(SwitchDataFolderTest, ParkedNamesAreComparedByTheFoldersOnDisk) {
+    KelActive();
+#ifndef _WIN32  // Wine makes no folder links
+    std::filesystem::create_directory_symlink(game / "Data", game / "KelLink");
+    std::filesystem::create_directory_symlink(game / "Data_Pav", game / "DruLink");
+    for (const auto& [key, value] : {std::pair{"Kel", "KelLink"}, std::pair{"Dru", "DruLink"}}) {
+        SCOPED_TRACE(std::string(key) + "=" + value);
+        WriteSetting(os, "Data folders", key, value);
+        EXPECT_FALSE(SwitchDataFolder(os, view, "Pav", {true, true, true}));
+        EXPECT_EQ(view.message(), text::FoldersNotFound(settingsPath()));
+        EXPECT_EQ(Owner("Data"), "Kel");
+        EXPECT_EQ(Owner("Data_Dru"), "Dru");
+        EXPECT_EQ(Owner("Data_Pav"), "Pav");
+        EXPECT_TRUE(os.renames.empty());
+        WriteSetting(os, "Data folders", key, std::string("Data_") + key);
+    }
+#endif
+
+    MakeFolder(game / "old");
+    WriteSetting(os, "Data folders", "Kel", std::string("old") + platform::kSeparator + "Data_Kel");
+    EXPECT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_EQ(Owner(std::string("old") + platform::kSeparator + "Data_Kel"), "Kel");
+    EXPECT_EQ(Owner("Data"), "Dru");
+}
+
 TEST_F(SwitchDataFolderTest, FailedParkingChangesNothing) {
     KelActive();
     os.failingRenames = {game / "Data"};
 
     EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
-    EXPECT_EQ(view.message(), text::RenameFailed(game / "Data", true));
+    EXPECT_EQ(view.message(), text::RenameFailed(game / "Data", true, TestOs::kRefused.reason));
     EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(Owner("Data_Dru"), "Dru");
     EXPECT_EQ(Owner("Data_Kel"), "");
@@ -173,7 +216,7 @@ TEST_F(SwitchDataFolderTest, FailedActivationPutsParkedDataBack) {
     os.failingRenames = {game / "Data_Dru"};
 
     EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
-    EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Dru", true));
+    EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Dru", true, TestOs::kRefused.reason));
     EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(Owner("Data_Kel"), "");
     EXPECT_EQ(Owner("Data_Dru"), "Dru");
@@ -184,7 +227,7 @@ TEST_F(SwitchDataFolderTest, FailedActivationAndFailedRestoreSaysSo) {
     os.failingRenames = {game / "Data_Dru", game / "Data_Kel"};
 
     EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
-    EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Dru", false));
+    EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Dru", false, TestOs::kRefused.reason));
     // Nothing lost: Kel's data is parked under its own name.
     EXPECT_EQ(Owner("Data_Kel"), "Kel");
     EXPECT_EQ(Owner("Data_Dru"), "Dru");
@@ -198,7 +241,7 @@ TEST_F(SwitchDataFolderTest, StaleDataThatCannotBeRemovedIsNotReplaced) {
     os.failingRemovals = {game / "Data"};
 
     EXPECT_FALSE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
-    EXPECT_EQ(view.message(), text::StaleDataNotRemoved(game / "Data"));
+    EXPECT_EQ(view.message(), text::StaleDataNotRemoved(game / "Data", TestOs::kRefused.reason));
     EXPECT_EQ(Owner("Data_Kel"), "Kel");
 }
 

@@ -129,7 +129,7 @@ TEST_F(LaunchTest, RefusedWriteToSharedFileRaisesAndStartsNothing) {
 TEST_F(LaunchTest, FailedStartSaysSoAndStaysOpen) {
     os.fakeStart = false;
     Launch("Pav");
-    EXPECT_EQ(view.message(), text::StartFailed(game / "quorvanepav.exe"));
+    EXPECT_EQ(view.message(), text::StartFailed(game / "quorvanepav.exe", TestOs::kRefused.reason));
     EXPECT_FALSE(view.quitRequested);
     EXPECT_EQ(Owner("Data"), "Pav");
 }

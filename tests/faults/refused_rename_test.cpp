@@ -15,6 +15,10 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cerrno>
+
+#include "posix/system_error.h"
 #endif
 
 namespace qs::test {
@@ -85,7 +89,7 @@ TEST_P(RefusedRename, NothingStartsNothingIsLostAndTheNextClickWorks) {
     switch (c.fault) {
         case Fault::Park:
             os.failingRenames = {data};
-            message = text::RenameFailed(data, true);
+            message = text::RenameFailed(data, true, TestOs::kRefused.reason);
             break;
         case Fault::Activate:
             os.failingRenames = {chosenFolder};
@@ -93,17 +97,17 @@ TEST_P(RefusedRename, NothingStartsNothingIsLostAndTheNextClickWorks) {
                 // Parked under its own name and not back: the message says so.
                 expected[0] = "";
                 expected[c.chosen + 1] = code;
-                message = text::RenameFailed(chosenFolder, false);
+                message = text::RenameFailed(chosenFolder, false, TestOs::kRefused.reason);
             } else {
                 if (!hasOwner) expected[0] = "";  // a stale "Data" is gone before the activation
-                message = text::RenameFailed(chosenFolder, true);
+                message = text::RenameFailed(chosenFolder, true, TestOs::kRefused.reason);
             }
             break;
         case Fault::ActivateAndRestore:
             os.failingRenames = {chosenFolder, ownerFolder};
             expected[0] = "";
             expected[c.state.owner + 1] = std::string(kEditions[c.state.owner].code);
-            message = text::RenameFailed(chosenFolder, false);
+            message = text::RenameFailed(chosenFolder, false, TestOs::kRefused.reason);
             break;
     }
 
@@ -174,7 +178,9 @@ TEST_P(RealRefusedRename, StartsNothingAndKeepsTheFolders) {
         Click("Dru");
     }
     EXPECT_TRUE(os.starts.empty());
-    EXPECT_EQ(view.message(), text::RenameFailed(game / r.failedFolder, r.restored));
+    // The system's own words for why: an immutable folder refuses root too.
+    EXPECT_EQ(view.message(), text::RenameFailed(game / r.failedFolder, r.restored,
+                                                 platform::posix::ErrnoStatus(EPERM).reason));
     EXPECT_EQ(Now(), before);
 }
 

@@ -138,7 +138,8 @@ TEST_F(StaleData, AllOfItGoesButWhatTheLinkPointsTo) {
 #ifndef _WIN32
         ADD_FAILURE() << "natively every link can go; " << view.message();
 #endif
-        EXPECT_EQ(view.message(), text::StaleDataNotRemoved(gameFolder + "Data"));
+        // The system's reason follows on a line of its own.
+        EXPECT_TRUE(view.message().starts_with(text::StaleDataNotRemoved(gameFolder + "Data") + "\r\n"));
         EXPECT_EQ(OwnerOf("Data_Pav"), "Pav");
         EXPECT_FALSE(view.quitRequested);
         std::cout << "[ note     ] the link stayed: " << view.message() << "\n";

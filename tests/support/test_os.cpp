@@ -3,22 +3,37 @@
 #include <algorithm>
 
 namespace qs::test {
+namespace {
 
-bool TestOs::Rename(const std::string& from, const std::string& to) {
-    if (std::find(failingRenames.begin(), failingRenames.end(), from) != failingRenames.end()) return false;
-    const bool ok = real().Rename(from, to);
-    if (ok) renames.emplace_back(from, to);
-    return ok;
+bool Listed(const std::vector<std::string>& paths, const std::string& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
 
-bool TestOs::RemoveFolder(const std::string& path) {
-    if (std::find(failingRemovals.begin(), failingRemovals.end(), path) != failingRemovals.end()) return false;
+}  // namespace
+
+platform::Status TestOs::Rename(const std::string& from, const std::string& to) {
+    if (Listed(failingRenames, from)) return kRefused;
+    platform::Status renamed = real().Rename(from, to);
+    if (renamed) renames.emplace_back(from, to);
+    return renamed;
+}
+
+platform::Status TestOs::RemoveFolder(const std::string& path) {
+    if (Listed(failingRemovals, path)) return kRefused;
     return real().RemoveFolder(path);
 }
 
-bool TestOs::StartProgram(const std::string& program, const std::string& work) {
+platform::Status TestOs::StartProgram(const std::string& program, const std::string& work) {
     starts.push_back({program, work});
-    return fakeStart ? *fakeStart : real().StartProgram(program, work);
+    if (!fakeStart) return real().StartProgram(program, work);
+    return *fakeStart ? platform::Status{} : kRefused;
+}
+
+platform::Status TestOs::MoveToTrash(const std::string& path) {
+    if (!realTrash) return kRefused;
+    platform::Status moved = real().MoveToTrash(path);
+    if (moved) trashed.push_back(path);
+    return moved;
 }
 
 }  // namespace qs::test

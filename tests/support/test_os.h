@@ -13,12 +13,17 @@ class TestOs : public platform::Os {
 public:
     explicit TestOs(std::string ownFolder) : ownFolder_(std::move(ownFolder)) {}
 
+    // What a refusal below gives back.
+    static inline const platform::Status kRefused{1, "Refused by the test", false};
     // Renames whose source is one of these paths fail.
     std::vector<std::string> failingRenames;
     // Folders that refuse to be removed.
     std::vector<std::string> failingRemovals;
     // When set, programs are not really started: the call is recorded and this is the result.
     std::optional<bool> fakeStart;
+    // The system's trash, off unless a test points it at a folder of its own.
+    bool realTrash = false;
+    std::vector<std::string> trashed;  // what went to the trash, in order
     struct Start {
         std::string program, workFolder;
     };
@@ -38,18 +43,22 @@ public:
     bool FolderExists(const std::string& p) override { return real().FolderExists(p); }
     bool IsLink(const std::string& p) override { return real().IsLink(p); }
     bool FileExists(const std::string& p) override { return real().FileExists(p); }
-    bool Rename(const std::string& from, const std::string& to) override;
-    bool RemoveFile(const std::string& p) override { return real().RemoveFile(p); }
-    bool RemoveFolder(const std::string& p) override;
+    std::string FolderIdentity(const std::string& p) override { return real().FolderIdentity(p); }
+    platform::Status Rename(const std::string& from, const std::string& to) override;
+    platform::Status RemoveFile(const std::string& p) override { return real().RemoveFile(p); }
+    platform::Status RemoveFolder(const std::string& p) override;
     bool MakeRemovable(const std::string& p, bool folder) override { return real().MakeRemovable(p, folder); }
     bool ListFolder(const std::string& p, std::vector<platform::DirEntry>& e) override {
         return real().ListFolder(p, e);
     }
-    bool StartProgram(const std::string& program, const std::string& work) override;
+    platform::Status StartProgram(const std::string& program, const std::string& work) override;
+    std::unique_ptr<Lock> LockFolder(const std::string& folder, int waitMs) override {
+        return real().LockFolder(folder, waitMs);
+    }
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         return real().RunningProgram(programs);
     }
-    platform::Status MoveToTrash(const std::string& p) override { return real().MoveToTrash(p); }
+    platform::Status MoveToTrash(const std::string& p) override;
     std::string ToUtf8(const std::string& ansi) override { return real().ToUtf8(ansi); }
 
 private:

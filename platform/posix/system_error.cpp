@@ -1,0 +1,44 @@
+#include "posix/system_error.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <string.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace qs::platform::posix {
+namespace {
+
+// The environment's locale, made once and never freed; C where it is not
+// installed or does not speak UTF-8, which the window shows.
+locale_t MessageLocale() {
+    static const locale_t locale = [] {
+        locale_t l = newlocale(LC_ALL_MASK, "", nullptr);
+        if (l) {
+            const std::string_view codeset = nl_langinfo_l(CODESET, l);
+            if (codeset == "UTF-8") return l;
+            freelocale(l);
+        }
+        return newlocale(LC_ALL_MASK, "C", nullptr);
+    }();
+    return locale;
+}
+
+}  // namespace
+
+Status ErrnoStatus(int error) {
+    Status status;
+    status.code = error;
+    status.accessDenied = error == EACCES || error == EPERM;
+    const locale_t locale = MessageLocale();
+    if (locale) {
+        status.reason = strerror_l(error, locale);
+    } else {
+        char buffer[256];
+        status.reason = strerror_r(error, buffer, sizeof buffer);  // the GNU form returns the text
+    }
+    return status;
+}
+
+}  // namespace qs::platform::posix

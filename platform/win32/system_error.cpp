@@ -1,0 +1,32 @@
+#include "win32/system_error.h"
+
+namespace qs::platform::win32 {
+
+Status ErrorStatus(DWORD error) {
+    Status status;
+    // A failure that left no code behind still counts as one.
+    status.code = error ? static_cast<int>(error) : static_cast<int>(ERROR_GEN_FAILURE);
+    status.accessDenied = error == ERROR_ACCESS_DENIED;
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, static_cast<DWORD>(status.code), 0,
+                                   reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (n > 0 && text) {
+        std::wstring wide(text, n);
+        // The system's texts end with a line break, which the message line would show.
+        while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
+            wide.pop_back();
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                             0, nullptr, nullptr);
+        status.reason.resize(static_cast<size_t>(size > 0 ? size : 0));
+        if (size > 0)
+            WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), status.reason.data(),
+                                size, nullptr, nullptr);
+    }
+    if (text) LocalFree(text);
+    if (status.reason.empty()) status.reason = "Error " + std::to_string(status.code);
+    return status;
+}
+
+}  // namespace qs::platform::win32
