@@ -74,8 +74,10 @@ std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& visible
     }
 }
 
-std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Button> focused) {
-    if (ShownFocus(visible, focused)) return std::nullopt;
+std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Button> focused,
+                                        std::optional<Button> remembered) {
+    if (const auto focus = ShownFocus(visible, focused)) return focus;
+    if (const auto back = ShownFocus(visible, remembered)) return back;
     return Step(visible, -1, +1);
 }
 

@@ -82,8 +82,14 @@ std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& visible,
 std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& visible,
                                  std::optional<Button> focused);
 
-// On activation with no button focused: the first shown button in tab order.
-std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Button> focused);
+// The button that holds the focus once the window is activated: the focused
+// one while it is shown, else `remembered` (the one that had the focus when
+// the window was last deactivated) while it is shown, else the first shown
+// button in tab order; none while no button is shown. The remembered button
+// is taken when the window loses the activation, so a focus move while it is
+// inactive (a button hidden and shown again) does not change the outcome.
+std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Button> focused,
+                                        std::optional<Button> remembered);
 
 // ---- Application title and errors ----
 // The executable's file name without its folder, cut at its first ".", every

@@ -1,12 +1,14 @@
 // The Linux window on a temporary launcher folder and game folder: what the
 // timer offers, the keyboard, clicks that launch through the core (programs
 // are recorded, not started), and the error boxes.
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -147,13 +149,19 @@ class WindowTest : public QObject {
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(form_->windowHandle(), Qt::Key(key), mods);
     }
-    void Reactivate() {
+    // Another window takes the activation; `whileAway` runs while it has it;
+    // then the launcher is activated again. On a real X server both go
+    // through the server's focus events.
+    void Reactivate(const std::function<void()>& whileAway = {}) {
         QWidget other;
-        other.resize(100, 100);
+        other.setWindowTitle(QStringLiteral("other"));
+        other.setGeometry(700, 500, 100, 100);
         other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QVERIFY(!form_->isActiveWindow());
+        if (whileAway) whileAway();
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
@@ -357,18 +365,64 @@ private slots:
         QVERIFY(os_->starts.empty());
     }
 
-    void reactivationFocusesFirstShownButtonAndEnterPressesIt() {
+    // The button that had the focus when the window lost the activation gets
+    // it back, however it got there; only a button gone meanwhile, or none at
+    // all, sends the focus to the first shown one.
+    void reactivationGivesTheFocusBack_data() {
+        QTest::addColumn<QString>("move");     // how the focus got where it is
+        QTest::addColumn<QString>("away");     // what changes while another window is active
+        QTest::addColumn<QString>("focus");    // the focus once activated again
+        QTest::addColumn<QString>("started");  // what Enter then starts
+        QTest::newRow("press on Pav, release outside") << "press Pav" << "" << "ButtonPav" << "quorvanepav.exe";
+        QTest::newRow("Tab to Dru") << "Tab Tab" << "" << "ButtonDru" << "quorvanedru.exe";
+        QTest::newRow("arrow to Pav") << "Tab Left" << "" << "ButtonPav" << "quorvanepav.exe";
+        QTest::newRow("Pav hidden and back while away") << "press Pav" << "hide Pav, show Pav" << "ButtonPav"
+                                                        << "quorvanepav.exe";
+        QTest::newRow("Dru gone while away") << "Tab Tab" << "hide Dru" << "ButtonKel" << "quorvane.exe";
+        QTest::newRow("no focus before") << "" << "" << "ButtonKel" << "quorvane.exe";
+    }
+    void reactivationGivesTheFocusBack() {
+        QFETCH(QString, move);
+        QFETCH(QString, away);
+        QFETCH(QString, focus);
+        QFETCH(QString, started);
         WriteSettings(game());
         MakeKelActive();
-        OpenAndShow();
+        TFormMain& form = OpenAndShow();
         InstallAll();
-        QTRY_COMPARE(Shown(*form_), QString("Kel Dru Pav"));
-        QCOMPARE(FocusName(), QString("none"));
-        Reactivate();
-        QCOMPARE(FocusName(), QString("ButtonKel"));
-        QSignalSpy quit(form_.get(), &TFormMain::quitRequested);
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+
+        for (const QString& step : move.split(' ', Qt::SkipEmptyParts)) {
+            if (step == "Tab") Key(Qt::Key_Tab);
+            if (step == "Left") Key(Qt::Key_Left);
+            if (step == "press") {
+                // Pressed on the button, released off it: the focus moves, nothing is clicked.
+                QWindow* window = form.windowHandle();
+                const QPoint centre = form.ButtonPav->geometry().center();
+                QTest::mousePress(window, Qt::LeftButton, {}, centre);
+                QTest::mouseRelease(window, Qt::LeftButton, {}, form.LMess->geometry().center());
+            }
+        }
+        QVERIFY(os_->starts.empty());
+        Reactivate([&] {
+            for (const QString& change : away.split(", ", Qt::SkipEmptyParts)) {
+                const QString executable = change.endsWith("Kel")   ? "quorvane.exe"
+                                           : change.endsWith("Dru") ? "quorvanedru.exe"
+                                                                    : "quorvanepav.exe";
+                const QString shown = Shown(form);
+                if (change.startsWith("hide")) {
+                    QCOMPARE(std::remove(game(executable.toStdString()).c_str()), 0);
+                } else {
+                    Install(executable.toLatin1().constData());
+                }
+                QTRY_VERIFY(Shown(form) != shown);
+            }
+        });
+        QCOMPARE(FocusName(), focus);
+
+        QSignalSpy quit(&form, &TFormMain::quitRequested);
         Key(Qt::Key_Return);
-        QCOMPARE(StartedProgram(), Q(game("quorvane.exe")));
+        QCOMPARE(StartedProgram(), Q(game(started.toStdString())));
         QCOMPARE(quit.count(), 1);
     }
 
@@ -466,6 +520,70 @@ private slots:
         QCOMPARE(drawnSize(tall).height(), ui::kMessageRect.height);
         QCOMPARE(form.LMess->text().count('\n'), 12);
         QVERIFY(!form.LMess->text().contains('\r'));
+    }
+
+    // What a screen reader gets through AT-SPI: Qt's accessible interfaces.
+    void screenReadersGetEveryControlsName() {
+        WriteSettings(game());
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        const struct {
+            PictureButton* button;
+            const char* name;
+        } buttons[] = {{form.ButtonKel, "Kelvarra (Kel)"}, {form.ButtonDru, "Druvenna (Dru)"},
+                       {form.ButtonPav, "Pavrosk (Pav)"}};
+        for (const auto& b : buttons) {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(b.button);
+            QVERIFY(button);
+            QCOMPARE(button->role(), QAccessible::Button);
+            QCOMPARE(button->text(QAccessible::Name), QString(b.name));
+            QCOMPARE(b.button->toolTip(), QString(b.name));  // the tooltip stays
+        }
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(form.LMess);
+        QVERIFY(line);
+        QCOMPARE(line->text(QAccessible::Name), QString::fromUtf8(qs::text::kGreeting));
+    }
+
+    // A new text on the message line is announced, and its name is the text
+    // as shown, a folder's "&" and the line breaks included. Qt sends these
+    // events only while a screen reader's bus is there (scripts start one
+    // for the X server run: tests/qt/with_screen_reader_bus.sh).
+    void messageLineAnnouncesItsNewText() {
+        if (!QAccessible::isActive()) {
+            if (qEnvironmentVariableIsSet("QS_SCREEN_READER_BUS")) QFAIL("Qt's AT-SPI bridge did not turn on");
+            QSKIP("no AT-SPI bus: Qt sends no accessibility events");
+        }
+        TFormMain& form = OpenAndShow();
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(form.LMess);
+        QVERIFY(line);
+
+        static QList<QObject*> renamed;
+        renamed.clear();
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::NameChanged) renamed << e->object();
+        });
+        const struct {
+            const char* text;
+            const char* shown;
+            int announced;
+        } steps[] = {
+            {"R&D\r\nсломано", "R&D\nсломано", 1},
+            {"R&D\r\nсломано", "R&D\nсломано", 1},  // the same text again: nothing new to say
+            {qs::text::kGreeting, qs::text::kGreeting, 2},
+        };
+        QString mismatch;  // the first step that went wrong; checked once the handler is back
+        for (const auto& step : steps) {
+            form.SetMessage(step.text);
+            if (mismatch.isEmpty() &&
+                (form.LMess->text() != QString::fromUtf8(step.shown) ||
+                 line->text(QAccessible::Name) != form.LMess->text() || renamed.count(form.LMess) != step.announced))
+                mismatch = QString("after \"%1\": name \"%2\", %3 announced")
+                               .arg(QString::fromUtf8(step.text), line->text(QAccessible::Name))
+                               .arg(renamed.count(form.LMess));
+        }
+        QAccessible::installUpdateHandler(previous);
+        QCOMPARE(mismatch, QString());
     }
 
     void errorInOnOpenShowsBoxAndWindowStillOpens() {

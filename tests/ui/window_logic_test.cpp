@@ -119,18 +119,31 @@ TEST(WindowLogicTest, FocusMoves) {
 TEST(WindowLogicTest, FocusOnActivation) {
     const struct {
         Offered visible;
-        std::optional<Button> focused, expected;
+        std::optional<Button> focused, remembered, expected;
     } cases[] = {
-        {kNone, None, None},     // ordinary start: activated before the first tick
-        {kAll, None, Kel},
-        {kOnlyDru, None, Dru},
-        {kOnlyPav, None, Pav},
-        {kAll, Pav, None},       // a focused button keeps it
-        {kKelDru, Pav, Kel},     // the focused button went hidden
+        {kNone, None, None, None},  // ordinary start: activated before the first tick
+        {kNone, None, Pav, None},   // every button gone while inactive
+        {kAll, None, None, Kel},    // never had a focused button
+        {kOnlyDru, None, None, Dru},
+        {kOnlyPav, None, None, Pav},
+        // The button that had the focus gets it back, not the first shown one.
+        {kAll, None, Pav, Pav},
+        {kAll, None, Dru, Dru},
+        {kKelPav, None, Kel, Kel},
+        // The remembered button went hidden: the first shown one.
+        {kKelDru, None, Pav, Kel},
+        {kOnlyPav, None, Dru, Pav},
+        // A focused, shown button keeps it, whatever was remembered.
+        {kAll, Pav, None, Pav},
+        {kAll, Dru, Kel, Dru},
+        // A hidden focused button counts as none.
+        {kKelDru, Pav, Dru, Dru},
+        {kKelDru, Pav, None, Kel},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Name(c.focused));
-        EXPECT_EQ(Name(FocusOnActivation(c.visible, c.focused)), Name(c.expected));
+        SCOPED_TRACE(testing::Message() << "focused " << Name(c.focused) << " remembered " << Name(c.remembered)
+                                        << " shown " << c.visible[0] << c.visible[1] << c.visible[2]);
+        EXPECT_EQ(Name(FocusOnActivation(c.visible, c.focused, c.remembered)), Name(c.expected));
     }
 }
 

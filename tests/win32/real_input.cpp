@@ -26,6 +26,15 @@ void Send(std::vector<INPUT>& inputs) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+INPUT MoveToCentreOf(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    // Absolute positions run from 0 to 65535 across the primary screen.
+    const LONG x = ((r.left + r.right) / 2) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    const LONG y = ((r.top + r.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    return MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+}
+
 }  // namespace
 
 void PressKey(WORD key, const std::vector<WORD>& modifiers) {
@@ -38,13 +47,14 @@ void PressKey(WORD key, const std::vector<WORD>& modifiers) {
 }
 
 void ClickCentreOf(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    // Absolute positions run from 0 to 65535 across the primary screen.
-    const LONG x = ((r.left + r.right) / 2) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    const LONG y = ((r.top + r.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    std::vector<INPUT> inputs{MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y),
-                              MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
+    std::vector<INPUT> inputs{MoveToCentreOf(window), MouseInput(MOUSEEVENTF_LEFTDOWN),
+                              MouseInput(MOUSEEVENTF_LEFTUP)};
+    Send(inputs);
+}
+
+void PressOnReleaseOver(HWND pressed, HWND released) {
+    std::vector<INPUT> inputs{MoveToCentreOf(pressed), MouseInput(MOUSEEVENTF_LEFTDOWN),
+                              MoveToCentreOf(released), MouseInput(MOUSEEVENTF_LEFTUP)};
     Send(inputs);
 }
 

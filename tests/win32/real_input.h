@@ -15,4 +15,8 @@ void PressKey(WORD key, const std::vector<WORD>& modifiers = {});
 // A left click at the centre of the window on screen.
 void ClickCentreOf(HWND window);
 
+// The left button pressed at the centre of `pressed` and released at the
+// centre of `released`: the focus moves, nothing is clicked.
+void PressOnReleaseOver(HWND pressed, HWND released);
+
 }  // namespace qs::test

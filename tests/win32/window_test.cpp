@@ -1,9 +1,12 @@
 // The Win32 window in this process on a temporary game folder, driven by real
 // keyboard and mouse input through its own message handling.
 #include <windows.h>
+// After windows.h.
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -313,25 +316,156 @@ TEST_F(FormMainTest, FollowsHandEditsOfTheSettingsFile) {
     EXPECT_TRUE(os.renames.empty());
 }
 
-TEST_F(FormMainTest, ReactivationFocusesTheFirstShownButton) {
+// How the focus got where it is, what changes while another window is
+// active, and where the focus is once the launcher is activated again.
+enum class Move { None, PressPavReleaseOutside, TabToDru };
+struct Reactivation {
+    const char* name;
+    Move move;
+    std::vector<std::pair<const char*, bool>> away;  // executable deleted (false) or put back (true)
+    Button focus;
+};
+
+class ReactivationTest : public FormMainTest, public testing::WithParamInterface<Reactivation> {};
+
+// The button that had the focus when the window lost the activation gets it
+// back; only a button gone meanwhile, or none at all, sends the focus to the
+// first shown one.
+TEST_P(ReactivationTest, GivesTheFocusBack) {
+    const Reactivation& c = GetParam();
     InstallAll();
     LayOutData();
     Open();
     ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
     ASSERT_EQ(GetFocus(), form.Handle());
+    switch (c.move) {
+        case Move::None: break;
+        case Move::PressPavReleaseOutside:
+            // Pressed on the button, released off it: the focus moves, nothing is clicked.
+            PressOnReleaseOver(form.ButtonPav, form.LMess);
+            ASSERT_TRUE(PumpUntil([&] { return Focused(Button::Pav); }));
+            break;
+        case Move::TabToDru:
+            PressKey(VK_TAB);
+            PressKey(VK_TAB);
+            ASSERT_TRUE(PumpUntil([&] { return Focused(Button::Dru); }));
+            break;
+    }
+    PumpFor(200);
+    ASSERT_TRUE(os.starts.empty());
 
     // Another window takes the activation; then the launcher gets it back.
-    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 120, 80,
-                                       nullptr, nullptr, nullptr, nullptr);
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500, 120,
+                                       80, nullptr, nullptr, nullptr, nullptr);
     SetForegroundWindow(other);
     ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other; }));
+    for (const auto& [executable, present] : c.away) {
+        const Offered before = form.Offered();
+        if (present) {
+            Install({executable});
+        } else {
+            ASSERT_TRUE(DeleteFileA((game / executable).c_str()));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return form.Offered() != before; })) << executable;
+    }
     SetForegroundWindow(form.Handle());
-    EXPECT_TRUE(PumpUntil([&] { return Focused(Button::Kel); }));
+    EXPECT_TRUE(PumpUntil([&] { return Focused(c.focus); }));
     DestroyWindow(other);
 
     PressKey(VK_RETURN);
     ASSERT_TRUE(PumpUntil([&] { return Quit(); }));
-    EXPECT_EQ(Started(), game / "quorvane.exe");
+    const char* executables[] = {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"};
+    EXPECT_EQ(Started(), game / executables[ui::Index(c.focus)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormMain, ReactivationTest,
+    testing::Values(Reactivation{"PressOnPavReleaseOutside", Move::PressPavReleaseOutside, {}, Button::Pav},
+                    Reactivation{"TabToDru", Move::TabToDru, {}, Button::Dru},
+                    Reactivation{"PavHiddenAndBackWhileAway",
+                                 Move::PressPavReleaseOutside,
+                                 {{"quorvanepav.exe", false}, {"quorvanepav.exe", true}},
+                                 Button::Pav},
+                    Reactivation{"DruGoneWhileAway", Move::TabToDru, {{"quorvanedru.exe", false}}, Button::Kel},
+                    Reactivation{"NoFocusBefore", Move::None, {}, Button::Kel}),
+    [](const testing::TestParamInfo<Reactivation>& info) { return std::string(info.param.name); });
+
+// A control's name as a screen reader gets it: through its MSAA object.
+// mingw-w64's IID_IAccessible resolves to a code thunk in its import library,
+// so the interface's ID is taken from the compiler.
+std::wstring AccessibleName(HWND control) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible))) ||
+        !accessible)
+        return L"(no accessible object)";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring result = L"(no name)";
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) result.assign(name, SysStringLen(name));
+    SysFreeString(name);
+    accessible->Release();
+    return result;
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The controls that announced a new name of their own.
+std::vector<HWND> g_renamed;
+void CALLBACK OnNameChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_CLIENT && child == CHILDID_SELF) g_renamed.push_back(window);
+}
+
+TEST_F(FormMainTest, ScreenReadersGetEveryControlsName) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+
+    const struct {
+        HWND button;
+        const wchar_t* name;
+    } buttons[] = {{form.ButtonKel, L"Kelvarra (Kel)"}, {form.ButtonDru, L"Druvenna (Dru)"},
+                   {form.ButtonPav, L"Pavrosk (Pav)"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(win32::Narrow(b.name));
+        EXPECT_EQ(AccessibleName(b.button), b.name);
+        // The window text is the name, never drawn: no "&", so no mnemonic.
+        EXPECT_EQ(WindowText(b.button), b.name);
+    }
+    EXPECT_EQ(AccessibleName(form.LMess), L"Во что будем играть?");
+
+    // A new text is announced, and the name follows it, line breaks included.
+    g_renamed.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                               OnNameChange, GetCurrentProcessId(), GetCurrentThreadId(),
+                                               WINEVENT_OUTOFCONTEXT);
+    ASSERT_TRUE(hook);
+    auto announced = [&] { return std::count(g_renamed.begin(), g_renamed.end(), form.LMess); };
+    form.SetMessage("Нет папки\r\nData_Pav");
+    EXPECT_TRUE(PumpUntil([&] { return announced() == 1; }, 2000));
+    EXPECT_EQ(AccessibleName(form.LMess), L"Нет папки\r\nData_Pav");
+
+    // A folder's "&" is drawn as it stands, and the window text, which
+    // Windows' proxy reads the name from, holds it the same. (Wine's proxy
+    // drops the first "&" of any control's text as a mnemonic sign.)
+    form.SetMessage("R&D\r\nсломано");
+    const std::wstring shown = L"R&D\r\nсломано";
+    EXPECT_EQ(form.MessageText(), shown);
+    EXPECT_EQ(WindowText(form.LMess), shown);
+    EXPECT_TRUE(PumpUntil([&] { return announced() == 2; }, 2000));
+    // The same text again tells nothing new.
+    form.SetMessage("R&D\r\nсломано");
+    PumpFor(200);
+    EXPECT_EQ(announced(), 2);
+    UnhookWinEvent(hook);
 }
 
 TEST_F(FormMainTest, MinimisedStartFocusesTheFirstShownButtonWhenRestored) {

@@ -81,7 +81,7 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     LMess->setPalette(messagePalette);
     LMess->setAutoFillBackground(true);
     LMess->setToolTip(QString::fromUtf8(ui::kMessageTooltip));
-    LMess->setText(QString::fromUtf8(ui::kDesignMessage));
+    ShowMessage(QString::fromUtf8(ui::kDesignMessage));
 
     ButtonDru = MakeButton(Button::Dru, ":/dru.png");
     ButtonKel = MakeButton(Button::Kel, ":/kel.png");
@@ -108,6 +108,8 @@ PictureButton* TFormMain::MakeButton(Button which, const char* picture) {
     button->setObjectName(QStringLiteral("Button") + QString::fromLatin1(qs::kEditions[i].code.data(), 3));
     button->setGeometry(RectOf(ui::kButtonRects[i]));
     button->setToolTip(QString::fromUtf8(ui::kButtonTooltips[i]));
+    // No caption: without a name of its own a screen reader says only "button".
+    button->setAccessibleName(button->toolTip());
     button->hide();
     button->installEventFilter(this);
     return button;
@@ -137,7 +139,15 @@ qs::Offered TFormMain::Offered() const {
 void TFormMain::SetMessage(const std::string& text) {
     QStringList lines;
     for (const std::string& line : ui::MessageLines(text)) lines << QString::fromUtf8(line);
-    LMess->setText(lines.join(QLatin1Char('\n')));
+    ShowMessage(lines.join(QLatin1Char('\n')));
+}
+
+void TFormMain::ShowMessage(const QString& text) {
+    // QLabel's own accessible name drops an "&" as a mnemonic, which this
+    // line never has: the name is set to the text as shown. Setting it
+    // announces it, also when it is the same again: only a change is news.
+    if (LMess->accessibleName() != text) LMess->setAccessibleName(text);
+    LMess->setText(text);
 }
 
 void TFormMain::RequestQuit() { emit quitRequested(); }
@@ -231,9 +241,18 @@ bool TFormMain::event(QEvent* event) {
             // Tab reaches QWidget::event before keyPressEvent.
             if (HandleKey(static_cast<QKeyEvent*>(event))) return true;
             break;
+        case QEvent::WindowDeactivate:
+            // Still focused here: Qt takes the focus away only after this event.
+            rememberedFocus_ = FocusedButton();
+            break;
         case QEvent::WindowActivate:
-            if (const auto first = ui::FocusOnActivation(Offered(), FocusedButton()))
-                ButtonOf(*first)->setFocus(Qt::ActiveWindowFocusReason);
+            // Qt gives the window's own remembered focus widget its focus back
+            // only after this event, and keeps that widget through hides and
+            // shows while inactive: the shared rule decides, and Qt then
+            // restores the button chosen here.
+            if (const auto focus = ui::FocusOnActivation(Offered(), FocusedButton(), rememberedFocus_);
+                focus && focus != FocusedButton())
+                ButtonOf(*focus)->setFocus(Qt::ActiveWindowFocusReason);
             break;
         default:
             break;

@@ -50,12 +50,16 @@ private:
     PictureButton* MakeButton(qs::ui::Button which, const char* picture);
     PictureButton* ButtonOf(qs::ui::Button which) const;
     std::optional<qs::ui::Button> FocusedButton() const;
+    // The message line's text, and its name for screen readers.
+    void ShowMessage(const QString& text);
     bool HandleKey(class QKeyEvent* key);
     void Launch(qs::ui::Button which);
     // The error box of the toolkit: modal, error icon, titled with the application title.
     void ShowError(const std::exception& error);
 
     qs::platform::Os& os_;
+    // The button that had the focus when the window was last deactivated.
+    std::optional<qs::ui::Button> rememberedFocus_;
 };
 
 // The application's window, as the program entry creates it.

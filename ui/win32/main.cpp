@@ -111,10 +111,14 @@ qs::Offered TFormMain::Offered() const {
 }
 
 void TFormMain::SetMessage(const std::string& text) {
-    message_ = win32::MessageLineText(text);
+    std::wstring shown = win32::MessageLineText(text);
+    if (shown == message_) return;
+    message_ = std::move(shown);
     if (!LMess) return;
     SetWindowTextW(LMess, message_.c_str());
     InvalidateRect(LMess, nullptr, FALSE);
+    // Screen readers read the new text out.
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, LMess, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TFormMain::RequestQuit() {
@@ -262,7 +266,7 @@ void TFormMain::CreateControls() {
     for (int i = 0; i < ui::kButtonCount; ++i) {
         const ui::Rect& b = ui::kButtonRects[i];
         *named[i] = win32::CreatePictureButton(handle_, kFirstButtonId + i, instance_, b.left, b.top, b.width,
-                                               b.height);
+                                               b.height, win32::Widen(ui::kButtonTooltips[i]));
         pictures_[static_cast<size_t>(i)] = static_cast<HBITMAP>(
             LoadImageW(instance_, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     }
@@ -311,11 +315,8 @@ void TFormMain::Press(Button button) {
 
 void TFormMain::FocusOnActivation() {
     if (IsIconic(handle_)) return;
-    const qs::Offered shown = Offered();
-    if (const auto saved = ButtonFor(savedFocus_); saved && shown[static_cast<size_t>(ui::Index(*saved))]) {
-        SetFocus(savedFocus_);
-    } else if (const auto first = ui::FocusOnActivation(shown, std::nullopt)) {
-        SetFocus(ButtonOf(*first));
+    if (const auto button = ui::FocusOnActivation(Offered(), FocusedButton(), ButtonFor(savedFocus_))) {
+        if (GetFocus() != ButtonOf(*button)) SetFocus(ButtonOf(*button));
     } else if (GetFocus() != handle_) {
         SetFocus(handle_);  // keys still reach the window, for Enter and Tab
     }

@@ -7,7 +7,8 @@
 namespace qs::win32 {
 
 // The message line: an owner-drawn static that takes mouse messages, so that
-// its tooltip can show.
+// its tooltip can show. Its window text is the text it draws, "&" included:
+// that is the name screen readers read out.
 HWND CreateMessageLine(HWND parent, int id, HINSTANCE instance, int left, int top, int width, int height,
                        const std::wstring& text);
 

@@ -4,8 +4,9 @@
 
 namespace qs::win32 {
 
-HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int top, int width, int height) {
-    return CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, left, top, width, height,
+HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int top, int width, int height,
+                         const std::wstring& name) {
+    return CreateWindowExW(0, L"BUTTON", name.c_str(), WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, left, top, width, height,
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 namespace qs::win32 {
 
 // An edition's button: an owner-drawn push button that shows only its picture.
-// Hidden until the availability refresh offers the edition.
-HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int top, int width, int height);
+// Hidden until the availability refresh offers the edition. `name` is its
+// window text: never drawn, it is what screen readers announce, so it holds
+// no "&" (no mnemonic).
+HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int top, int width, int height,
+                         const std::wstring& name);
 
 // Paints the button: the picture from 3 px above and left of its corner (one
 // pixel further right and down while pressed), and the dotted focus rectangle
