@@ -6,7 +6,11 @@
 //       link to that folder, which must survive the removal;
 //   remove_tree remove <folder>
 //       qs::RemoveFolderTree on it, as the launcher runs it; exit 0 when the
-//       folder went.
+//       folder went;
+//   remove_tree trash <folder>
+//       moves it to the Trash the way the launcher does (XDG_DATA_HOME says
+//       which); exit 0 when it went.
+// Both print the seconds the call itself took, without the process's start.
 // The layout depends on nothing but the arguments, so two makes with the same
 // arguments give identical trees.
 #include <sys/stat.h>
@@ -14,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,11 +84,24 @@ int Make(const fs::path& root, long files, const char* outside) {
     return 0;
 }
 
-int Remove(const std::string& folder) {
-    if (!qs::RemoveFolderTree(qs::platform::NativeOs(), folder)) {
-        std::fprintf(stderr, "remove_tree: %s was not removed\n", folder.c_str());
+int Remove(const std::string& folder, bool toTrash) {
+    const auto start = std::chrono::steady_clock::now();
+    bool done = false;
+    std::string why;
+    if (toTrash) {
+        const qs::platform::Status status = qs::platform::NativeOs().MoveToTrash(folder);
+        done = static_cast<bool>(status);
+        why = status.reason;
+    } else {
+        done = qs::RemoveFolderTree(qs::platform::NativeOs(), folder);
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (!done) {
+        std::fprintf(stderr, "remove_tree: %s was not %s %s\n", folder.c_str(), toTrash ? "trashed:" : "removed",
+                     why.c_str());
         return 1;
     }
+    std::printf("%.6f\n", took.count());
     return 0;
 }
 
@@ -92,7 +110,8 @@ int Remove(const std::string& folder) {
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "make") == 0)
         return Make(argv[2], std::strtol(argv[3], nullptr, 10), argc >= 5 ? argv[4] : nullptr);
-    if (argc == 3 && std::strcmp(argv[1], "remove") == 0) return Remove(argv[2]);
-    std::fprintf(stderr, "usage: remove_tree make <folder> <files> [<outside>] | remove <folder>\n");
+    if (argc == 3 && std::strcmp(argv[1], "remove") == 0) return Remove(argv[2], false);
+    if (argc == 3 && std::strcmp(argv[1], "trash") == 0) return Remove(argv[2], true);
+    std::fprintf(stderr, "usage: remove_tree make <folder> <files> [<outside>] | remove <folder> | trash <folder>\n");
     return 2;
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Removing a stale "Data": qs::RemoveFolderTree against rm -rf on an identical
-# tree in the same file system, in alternating rounds; prints markdown.
+# Removing a stale "Data": qs::RemoveFolderTree and the move to the Trash
+# against rm -rf on an identical tree in the same file system, in rotating
+# rounds; prints markdown. The Trash is a home trash of the run's own on the
+# trees' file system, emptied (untimed) after each round.
 #
 #   bench/remove_tree.sh [-b BUILD_DIR] [-n FILES] [-r ROUNDS] [-d PARENT]
 #
 #   -b  build folder of the linux preset (default build/linux); remove_tree is built there
 #   -n  files per tree (default 100000)
-#   -r  rounds; each removes one tree of each kind, the order alternating (default 6)
+#   -r  rounds; each removes one tree of each kind, the order rotating (default 6)
 #   -d  folder to make the trees in (default $TMPDIR or /tmp); pick the file
 #       system to measure, e.g. /dev/shm for memory alone
 set -euo pipefail
@@ -43,31 +45,50 @@ mkdir -p "$keep/inner"
 for i in 1 2 3; do echo "mine $i" >"$keep/file$i"; echo "inner $i" >"$keep/inner/file$i"; done
 intact() { [ "$(cat "$keep"/file* "$keep"/inner/file* | wc -l)" = 6 ]; }
 
-# One timed removal: prints "wall user sys" in seconds.
+# The Trash: a home of the run's own on the trees' file system, so the move
+# is the rename it is for a game folder in the player's home.
+export HOME=$work/home XDG_DATA_HOME=$work/home/data
+trash=$XDG_DATA_HOME/Trash
+mkdir -p "$XDG_DATA_HOME"
+
+# One timed removal: prints "wall user sys call" in seconds, call being the
+# time the driver measured around its own call ("-" for rm).
 timed() {
-    local out=$work/time.txt
-    /usr/bin/time -f "%e %U %S" -o "$out" "$@"
-    cat "$out"
+    local out=$work/time.txt call
+    call=$(/usr/bin/time -f "%e %U %S" -o "$out" "$@")
+    echo "$(cat "$out") ${call:--}"
 }
 
 make_tree() { "$driver" make "$1" "$files" "$keep" >/dev/null; }
 
 results=()
 for ((round = 1; round <= rounds; round++)); do
-    if ((round % 2)); then order="qs rm"; else order="rm qs"; fi
+    case $((round % 3)) in
+        1) order="qs rm trash" ;;
+        2) order="rm trash qs" ;;
+        0) order="trash qs rm" ;;
+    esac
     for who in $order; do
         # Each tree is made and written out right before its removal, so
         # both removals start from the same state of the disk.
         make_tree "$work/$who"
         sync
-        if [ "$who" = qs ]; then
-            line=$(timed "$driver" remove "$work/qs")
-        else
-            line=$(timed rm -rf "$work/rm")
-        fi
+        case $who in
+            qs) line=$(timed "$driver" remove "$work/qs") ;;
+            trash) line=$(timed "$driver" trash "$work/trash") ;;
+            rm) line=$(timed rm -rf "$work/rm") ;;
+        esac
         sync  # the next removal starts with nothing of this one still being written
         if [ -e "$work/$who" ]; then echo "round $round: $who left the tree behind" >&2; exit 1; fi
         if ! intact; then echo "round $round: $who emptied the link's target" >&2; exit 1; fi
+        if [ "$who" = trash ]; then
+            kept=$(find "$trash/files/trash" -type f | wc -l)
+            if [ "$kept" != "$files" ] || [ ! -L "$trash/files/trash/area0/shared-link" ]; then
+                echo "round $round: the trash holds $kept of $files files" >&2; exit 1
+            fi
+            rm -rf "$trash/files/trash" "$trash/info/trash.trashinfo"
+            sync
+        fi
         results+=("$round $who $line")
     done
 done
@@ -78,20 +99,24 @@ printf '%s\n' "${results[@]}" | /usr/bin/python3 -c '
 import statistics, sys
 rows = [l.split() for l in sys.stdin if l.strip()]
 command, files, fs_type = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-by = {"qs": [], "rm": []}
+by = {"qs": [], "rm": [], "trash": []}
+names = {"qs": "RemoveFolderTree", "rm": "rm -rf", "trash": "MoveToTrash"}
 print(f"Removing a tree of {files:,} files in 1,111 folders ({fs_type}), `{command}`:\n")
-print("| round | who | wall s | user s | sys s |")
-print("| --- | --- | --- | --- | --- |")
-for rnd, who, wall, user, sys_ in rows:
-    by[who].append((float(wall), float(user) + float(sys_)))
-    name = "RemoveFolderTree" if who == "qs" else "rm -rf"
-    print(f"| {rnd} | {name} | {wall} | {user} | {sys_} |")
-med = {w: (statistics.median(v[0] for v in by[w]), statistics.median(v[1] for v in by[w])) for w in by}
+print("| round | who | wall s | user s | sys s | the call alone, ms |")
+print("| --- | --- | --- | --- | --- | --- |")
+for rnd, who, wall, user, sys_, call in rows:
+    by[who].append((float(wall), float(user) + float(sys_), float(call) if call != "-" else None))
+    ms = f"{float(call) * 1000:.1f}" if call != "-" else "-"
+    print(f"| {rnd} | {names[who]} | {wall} | {user} | {sys_} | {ms} |")
+med = {w: [statistics.median(v[i] for v in by[w]) for i in (0, 1)] for w in by}
+calls = {w: statistics.median(v[2] for v in by[w]) for w in ("qs", "trash")}
 print()
-print("| median | RemoveFolderTree | rm -rf | ratio |")
-print("| --- | --- | --- | --- |")
-for i, what in enumerate(["wall time", "CPU time (user + sys)"]):
-    q, r = med["qs"][i], med["rm"][i]
-    ratio = f"{q / r:.2f}x" if r > 0 else "n/a"
-    print(f"| {what} | {q:.2f} s | {r:.2f} s | {ratio} |")
+print("| median | RemoveFolderTree | MoveToTrash | rm -rf | RemoveFolderTree / rm | MoveToTrash / rm |")
+print("| --- | --- | --- | --- | --- | --- |")
+ratio = lambda a, b: f"{a / b:.2f}x" if b > 0 else "n/a"
+for i, what in enumerate(["wall time (process)", "CPU time (user + sys)"]):
+    q, t, r = med["qs"][i], med["trash"][i], med["rm"][i]
+    print(f"| {what} | {q:.2f} s | {t:.2f} s | {r:.2f} s | {ratio(q, r)} | {ratio(t, r)} |")
+cq, ct = calls["qs"] * 1000, calls["trash"] * 1000
+print(f"| the call alone | {cq:.0f} ms | {ct:.2f} ms | - | | |")
 ' "$command" "$files" "$fs_type"

@@ -1,9 +1,64 @@
+// The freedesktop Trash through QtCore: it picks the drive's own trash
+// ($topdir/.Trash/$uid or $topdir/.Trash-$uid) or the home trash, writes the
+// info file, and only ever renames: across drives it fails rather than copy.
 #include "posix/trash.h"
 
+#include "posix/system_error.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
 #include <cerrno>
+#include <string>
 
 namespace qs::platform::posix {
+namespace {
 
-Status MoveToTrash(const std::string&) { return {ENOSYS, "no trash", false}; }
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes one folder, owner only, unless a folder is there already.
+int MakeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(path))) return 0;
+    return errno == EEXIST ? ENOTDIR : errno;
+}
+
+// The home trash is where Qt turns when the drive has none of its own. Where
+// even that can't be made, Qt takes the working folder for the trash; so it
+// must exist before Qt is asked. The data home is made as its spec asks.
+int EnsureHomeTrash() {
+    const std::string dataHome =
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString();
+    if (dataHome.empty() || dataHome.front() != '/') return ENOENT;
+    for (size_t slash = dataHome.find('/', 1); slash != std::string::npos; slash = dataHome.find('/', slash + 1)) {
+        if (int error = MakeFolder(dataHome.substr(0, slash))) return error;
+    }
+    if (int error = MakeFolder(dataHome)) return error;
+    return MakeFolder(dataHome + "/Trash");
+}
+
+}  // namespace
+
+Status MoveToTrash(const std::string& pathAsGiven) {
+    std::string path = pathAsGiven;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return ErrnoStatus(errno);
+    if (int error = EnsureHomeTrash()) return ErrnoStatus(error);
+
+    errno = 0;
+    if (QFile::moveToTrash(QFile::decodeName(path.c_str()))) return {};
+    // Qt keeps the failed call's errno (the rename's, mostly) but reports none.
+    int code = errno;
+    if (lstat(path.c_str(), &st) != 0) return ErrnoStatus(errno);
+    // Left where it was with no usable code: no trash folder could be readied.
+    if (code == 0 || code == ENOENT) code = ENOTSUP;
+    return ErrnoStatus(code);
+}
 
 }  // namespace qs::platform::posix
