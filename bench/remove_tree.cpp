@@ -86,18 +86,13 @@ int Make(const fs::path& root, long files, const char* outside) {
 
 int Remove(const std::string& folder, bool toTrash) {
     const auto start = std::chrono::steady_clock::now();
-    bool done = false;
-    std::string why;
-    if (toTrash) {
-        const qs::platform::Status status = qs::platform::NativeOs().MoveToTrash(folder);
-        done = static_cast<bool>(status);
-        why = status.reason;
-    } else {
-        done = qs::RemoveFolderTree(qs::platform::NativeOs(), folder);
-    }
+    const qs::platform::Status status = toTrash ? qs::platform::NativeOs().MoveToTrash(folder)
+                                                : qs::RemoveFolderTree(qs::platform::NativeOs(), folder);
+    const bool done = static_cast<bool>(status);
+    const std::string why = status.reason;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (!done) {
-        std::fprintf(stderr, "remove_tree: %s was not %s %s\n", folder.c_str(), toTrash ? "trashed:" : "removed",
+        std::fprintf(stderr, "remove_tree: %s was not %s: %s\n", folder.c_str(), toTrash ? "trashed" : "removed",
                      why.c_str());
         return 1;
     }
