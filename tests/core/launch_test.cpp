@@ -1,6 +1,7 @@
 // A whole launch: switch, options handed to "Dru.ini", the start, the quit.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -145,6 +146,57 @@ TEST_F(LaunchTest, StandInEditionRunsInGameFolder) {
     ASSERT_TRUE(Exists(record));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(StandInWorkFolder(ReadFile(record)), game.path());
+}
+
+// An edition of this game folder still running: whatever is clicked, nothing
+// moves, nothing is written, nothing starts, and the player is told which.
+TEST_F(LaunchTest, RunningEditionBlocksEveryClick) {
+    WriteIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name", "mine.dat");
+    const std::string settingsBefore = ReadFile(settingsPath());
+    const std::string sharedBefore = ReadFile(game / "Dru.ini");
+    for (const Edition& running : kEditions) {
+        // Another game folder's edition of the same name does not count.
+        os.runningPrograms = {game / std::string(running.executable), "/elsewhere/" + std::string(running.executable)};
+        for (const Edition& clicked : kEditions) {
+            SCOPED_TRACE(std::string(running.code) + " runs, " + std::string(clicked.code) + " clicked");
+            view = RecordingView();
+            EXPECT_EQ(LaunchEdition(os, view, clicked.code, {true, true, true}), LaunchResult::kStopped);
+            EXPECT_EQ(view.message(), text::GameRunning(std::string(running.executable)));
+            EXPECT_FALSE(view.quitRequested);
+            EXPECT_TRUE(os.starts.empty());
+            EXPECT_TRUE(os.renames.empty());
+            EXPECT_EQ(Owner("Data"), "Kel");
+            EXPECT_EQ(ReadFile(settingsPath()), settingsBefore);
+            EXPECT_EQ(ReadFile(game / "Dru.ini"), sharedBefore);
+        }
+    }
+    // Once it has ended, the same click launches.
+    os.runningPrograms = {"/elsewhere/quorvanepav.exe"};
+    EXPECT_EQ(LaunchEdition(os, view, "Pav", {true, true, true}), LaunchResult::kStarted);
+    EXPECT_EQ(Owner("Data"), "Pav");
+}
+
+// Another launcher in the middle of its switch of this game folder: the click
+// waits for it a while, then gives up without touching anything.
+TEST_F(LaunchTest, AnotherLaunchOfThisFolderHoldsTheClickBack) {
+    std::atomic<bool> held{false}, release{false};
+    std::thread other([&] {
+        auto lock = os.LockFolder(game.path(), 0);
+        held = lock != nullptr;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    const auto result = LaunchEdition(os, view, "Dru", {true, true, true});
+    release = true;
+    other.join();
+    EXPECT_EQ(result, LaunchResult::kStopped);
+    EXPECT_EQ(view.message(), text::GameFolderBusy());
+    EXPECT_TRUE(os.renames.empty());
+    EXPECT_TRUE(os.starts.empty());
+
+    // Let go, the folder is this launcher's again.
+    EXPECT_EQ(LaunchEdition(os, view, "Dru", {true, true, true}), LaunchResult::kStarted);
 }
 
 }  // namespace

@@ -29,6 +29,12 @@ platform::Status TestOs::StartProgram(const std::string& program, const std::str
     return *fakeStart ? platform::Status{} : kRefused;
 }
 
+std::string TestOs::RunningProgram(const std::vector<std::string>& programs) {
+    for (const std::string& program : programs)
+        if (Listed(runningPrograms, program)) return program;
+    return real().RunningProgram(programs);
+}
+
 platform::Status TestOs::MoveToTrash(const std::string& path) {
     if (!realTrash) return kRefused;
     platform::Status moved = real().MoveToTrash(path);

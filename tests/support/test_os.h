@@ -24,6 +24,8 @@ public:
     // The system's trash, off unless a test points it at a folder of its own.
     bool realTrash = false;
     std::vector<std::string> trashed;  // what went to the trash, in order
+    // Programs taken for running, besides those that really run.
+    std::vector<std::string> runningPrograms;
     struct Start {
         std::string program, workFolder;
     };
@@ -55,9 +57,7 @@ public:
     std::unique_ptr<Lock> LockFolder(const std::string& folder, int waitMs) override {
         return real().LockFolder(folder, waitMs);
     }
-    std::string RunningProgram(const std::vector<std::string>& programs) override {
-        return real().RunningProgram(programs);
-    }
+    std::string RunningProgram(const std::vector<std::string>& programs) override;
     platform::Status MoveToTrash(const std::string& p) override;
     std::string ToUtf8(const std::string& ansi) override { return real().ToUtf8(ansi); }
 
