@@ -20,4 +20,12 @@ std::string StartFailed(const std::string& program) {
     return "Не удалось запустить игру:\r\n'" + program + "'";
 }
 
+std::string EditionMissing(const std::string& program) {
+    return "Не найдена программа издания, игра не запущена:\r\n'" + program + "'";
+}
+
+std::string ElevationFailed(const std::string& reason) {
+    return "Не удалось запустить программу от имени администратора:\r\n" + reason;
+}
+
 }  // namespace qs::text

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -149,6 +150,11 @@ public:
     bool StartProgram(const std::string& program, const std::string& workFolder) override {
         return posix::StartDetached(program, workFolder);
     }
+
+    bool IsElevated() override { return geteuid() == 0; }
+
+    // Linux has no rights to ask for on the fly: the player starts the program as another user.
+    Status StartSelfElevated(const std::string&) override { return {ENOTSUP, strerror(ENOTSUP), false}; }
 
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
 

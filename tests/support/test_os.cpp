@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "error.h"
+
 namespace qs::test {
 
 bool TestOs::Rename(const std::string& from, const std::string& to) {
@@ -9,6 +11,12 @@ bool TestOs::Rename(const std::string& from, const std::string& to) {
     const bool ok = real().Rename(from, to);
     if (ok) renames.emplace_back(from, to);
     return ok;
+}
+
+void TestOs::WriteIni(const std::string& p, const std::string& s, const std::string& k, const std::string& v) {
+    if (std::find(deniedWrites.begin(), deniedWrites.end(), p) != deniedWrites.end())
+        throw Error("Unable to write to " + p, true);
+    real().WriteIni(p, s, k, v);
 }
 
 bool TestOs::RemoveFolder(const std::string& path) {
