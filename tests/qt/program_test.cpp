@@ -25,7 +25,7 @@ extern char** environ;
 namespace qs::test {
 namespace {
 
-struct Run {
+struct Outcome {
     bool ended = false;  // false: still running when the wait ran out (then killed)
     int status = -1;     // exit status when it ended normally
     std::string out, err;
@@ -33,7 +33,7 @@ struct Run {
 
 // Runs the program with `args`; `env` overrides the environment (an empty
 // value removes the variable). Waits `limit` for it to end.
-Run RunProgram(const std::string& program, const std::vector<std::string>& args,
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                const std::map<std::string, std::string>& env, std::chrono::milliseconds limit,
                const std::string& workFolder) {
     std::vector<std::string> environment;
@@ -57,7 +57,7 @@ Run RunProgram(const std::string& program, const std::vector<std::string>& args,
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    Run run;
+    Outcome run;
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) return run;
     posix_spawn_file_actions_destroy(&actions);
@@ -94,7 +94,7 @@ protected:
         MakeData("Data_Dru", "Dru");
         MakeData("Data_Pav", "Pav");
     }
-    Run Start(const std::vector<std::string>& args,
+    Outcome Start(const std::vector<std::string>& args,
               const std::map<std::string, std::string>& env = kNoDisplay,
               std::chrono::milliseconds limit = std::chrono::seconds(20)) {
         return RunProgram(shell, args, env, limit, elsewhere.path());
@@ -135,7 +135,7 @@ TEST_F(ProgramTest, CommandLineAsTheTableSays) {
         std::string shown;
         for (const std::string& a : c.args) shown += " [" + a + "]";
         SCOPED_TRACE(shown);
-        const Run run = Start(c.args);
+        const Outcome run = Start(c.args);
         ASSERT_TRUE(run.ended);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
@@ -154,7 +154,7 @@ TEST_F(ProgramTest, CommandLineAsTheTableSays) {
 }
 
 TEST_F(ProgramTest, LaunchSwitchesWritesAndStartsWithoutADisplay) {
-    const Run run = Start({"--launch", "dru"});
+    const Outcome run = Start({"--launch", "dru"});
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.status, 0) << "a display was asked for, or the launch stopped: " << run.err;
 
@@ -181,11 +181,11 @@ TEST_F(ProgramTest, LaunchSwitchesWritesAndStartsWithoutADisplay) {
 TEST_F(ProgramTest, LaunchOfAMissingEditionOpensTheWindowAndMovesNothing) {
     ASSERT_TRUE(os.RemoveFile(game / "quorvane.exe"));
     // Without a display the window can't open: the program fails where it would.
-    const Run headless = Start({"--launch", "Kel"});
+    const Outcome headless = Start({"--launch", "Kel"});
     ASSERT_TRUE(headless.ended);
     EXPECT_NE(headless.status, 0);
 
-    const Run windowed = Start({"--launch", "Kel"}, {{"QT_QPA_PLATFORM", "offscreen"}}, std::chrono::seconds(2));
+    const Outcome windowed = Start({"--launch", "Kel"}, {{"QT_QPA_PLATFORM", "offscreen"}}, std::chrono::seconds(2));
     EXPECT_FALSE(windowed.ended) << "the window stays open: " << windowed.err;
     EXPECT_FALSE(Exists(game / "standin-ran.txt"));
     EXPECT_FALSE(Exists(game / "Dru.ini"));

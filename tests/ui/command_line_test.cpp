@@ -69,11 +69,18 @@ TEST(CommandLineTest, EveryFormAsTheTableSays) {
         std::string shown = c.windows ? "windows:" : "linux:";
         for (const std::string& a : c.args) shown += " [" + a + "]";
         SCOPED_TRACE(shown);
-        const CommandLine line = ParseCommandLine(c.args, {c.windows, kToolkit});
+        // As the programs parse: only the Qt window has toolkit options.
+        const CommandLineSyntax syntax{c.windows, c.windows ? std::span<const ToolkitOption>() : kToolkit};
+        const CommandLine line = ParseCommandLine(c.args, syntax);
         EXPECT_EQ(line.action, c.action) << line.error;
-        if (c.action == Action::kLaunch) EXPECT_EQ(line.code, c.code);
-        if (c.action == Action::kError) EXPECT_NE(line.error.find(c.code), std::string::npos) << line.error;
-        if (c.action != Action::kLaunch) EXPECT_EQ(line.code, "");
+        if (c.action == Action::kLaunch) {
+            EXPECT_EQ(line.code, c.code);
+        } else {
+            EXPECT_EQ(line.code, "");
+        }
+        if (c.action == Action::kError) {
+            EXPECT_NE(line.error.find(c.code), std::string::npos) << line.error;
+        }
     }
 }
 
