@@ -23,8 +23,8 @@ Option OptionOf(std::string_view arg, bool windows) {
         return windows ? SameIgnoringCase(arg, name) : arg == name;
     };
     if (is("--launch") || (windows && is("/launch"))) return Option::kLaunch;
-    if (is("--help")) return Option::kHelp;
-    if (is("--version")) return Option::kVersion;
+    if (is("--help") || (windows && (is("/help") || is("/?")))) return Option::kHelp;
+    if (is("--version") || (windows && is("/version"))) return Option::kVersion;
     return Option::kNone;
 }
 
@@ -84,9 +84,9 @@ std::string Usage(std::string_view program, bool windows) {
     usage += "  --launch КОД        сразу запустить издание КОД: Kel, Dru или Pav\n";
     usage += "                      (в любом регистре); окно откроется, только если\n";
     usage += "                      запуск не удался\n";
-    if (windows) usage += "  /launch КОД         то же самое\n";
     usage += "  --help              показать эту справку\n";
     usage += "  --version           показать версию\n";
+    if (windows) usage += "\nТо же самое: /launch КОД, /help или /?, /version\n";
     return usage;
 }
 

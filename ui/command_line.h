@@ -22,7 +22,8 @@ struct ToolkitOption {
 };
 
 struct CommandLineSyntax {
-    // Windows programs also take "/launch", and their option names in any case.
+    // Windows programs also take "/launch", "/help", "/?" and "/version", and
+    // their option names in any case.
     bool windows = false;
     std::span<const ToolkitOption> toolkit;
 };

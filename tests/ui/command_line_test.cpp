@@ -53,6 +53,11 @@ TEST(CommandLineTest, EveryFormAsTheTableSays) {
         // Help and version change nothing, whatever else is asked.
         {{"--help"}, false, Action::kHelp, ""},
         {{"--HELP"}, true, Action::kHelp, ""},
+        {{"/?"}, true, Action::kHelp, ""},
+        {{"/Help"}, true, Action::kHelp, ""},
+        {{"/version"}, true, Action::kVersion, ""},
+        {{"/?"}, false, Action::kError, "'/?'"},
+        {{"/version"}, false, Action::kError, "'/version'"},
         {{"--version"}, false, Action::kVersion, ""},
         {{"--launch", "Dru", "--help"}, false, Action::kHelp, ""},
         {{"--version", "--launch", "Dru"}, false, Action::kVersion, ""},

@@ -176,7 +176,7 @@ TEST_F(ElevationTest, AFailedStartAsAdministratorIsShownWithTheSystemsReason) {
     form.ButtonDruClick();
     EXPECT_EQ(boxes.Texts(), (std::vector<std::wstring>{
                                  Offer(DruIniRefusal()),
-                                 W(text::ElevationFailed("The system cannot find the file specified.")) + L"."}));
+                                 W(text::ElevationFailed("The system cannot find the file specified."))}));
     EXPECT_FALSE(form.QuitRequested());
 }
 
@@ -194,6 +194,7 @@ TEST_F(ElevationTest, NoOfferWhereAdministratorRightsCantHelp) {
         SCOPED_TRACE("refused for another reason: the file is held open by another program");
         os.elevated = false;
         os.deniedWrites.clear();
+        WriteFile(game / "Dru.ini", "");
         WriteBlocker blocker(game / "Dru.ini");
         BoxAnswerer boxes({});
         form.ButtonPavClick();
@@ -228,19 +229,19 @@ TEST_F(ElevationTest, AStoppedShortcutLaunchOffersTheSameEdition) {
     EXPECT_TRUE(form.QuitRequested());
 }
 
-// What the system says of a write refused for rights, and of one refused otherwise.
+// What the system says of a write refused for rights, and of one refused
+// otherwise. (Under Wine as root a read-only file is written all the same: a
+// folder in the file's place is what refuses access there.)
 TEST(Win32OsRights, ARefusedIniWriteSaysWhetherRightsWereTheReason) {
     TempFolder folder;
-    const std::string readOnly = folder / "Dru.ini";
-    WriteFile(readOnly, "[Druification]\r\n");
-    ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string notAFile = folder / "Dru.ini";
+    MakeFolder(notAFile);
     try {
-        platform::NativeOs().WriteIni(readOnly, "Druification", "Options_File_Name", "x");
-        ADD_FAILURE() << "a read-only file was written";
+        platform::NativeOs().WriteIni(notAFile, "Druification", "Options_File_Name", "x");
+        ADD_FAILURE() << "a folder was written as a file";
     } catch (const Error& e) {
         EXPECT_TRUE(e.AccessDenied()) << e.what();
     }
-    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     const std::string held = folder / "held.ini";
     WriteFile(held, "");
@@ -251,6 +252,23 @@ TEST(Win32OsRights, ARefusedIniWriteSaysWhetherRightsWereTheReason) {
     } catch (const Error& e) {
         EXPECT_FALSE(e.AccessDenied()) << e.what();
     }
+}
+
+// The real start as administrator: this test program started again through
+// the shell's "runas" with the arguments given. It runs no test, and its
+// report file shows that it ran and read them. (Wine asks no one: its
+// processes already hold an elevated token.)
+TEST(Win32OsRights, StartsThisProgramAgainWithTheArguments) {
+    TempFolder folder;
+    const std::string report = folder / "again.xml";
+    const platform::Status started =
+        platform::NativeOs().StartSelfElevated("--gtest_filter=-* \"--gtest_output=xml:" + report + "\"");
+    ASSERT_TRUE(started) << started.code << " " << started.reason;
+    const DWORD begin = GetTickCount();
+    while (!Exists(report) && GetTickCount() - begin < 20000) Sleep(50);
+    ASSERT_TRUE(Exists(report)) << "the program did not run again with its arguments";
+    Sleep(200);  // the report is written whole before the program ends
+    EXPECT_NE(ReadFile(report).find("tests=\"0\""), std::string::npos) << ReadFile(report);
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST_F(ShellExeTest, CommandLineAsTheTableSays) {
     };
     const Case cases[] = {
         {"--help", 0, L"Использование: quorvane-shell [--launch Kel|Dru|Pav]"},
-        {"/HELP", 0, L"/launch КОД"},
+        {"/?", 0, L"/launch КОД"},
         {"--version", 0, L"quorvane-shell 1.1.0.0"},
         {"/launch", 2, L"после /launch нужен код издания"},
         {"--launch Foo", 2, L"'Foo'"},
@@ -326,7 +326,8 @@ TEST_F(ShellExeTest, LaunchOfAMissingEditionOpensTheWindowNamingItAndMovesNothin
     ASSERT_TRUE(window) << "the window opens";
     const std::wstring message = win32::Widen(text::EditionMissing(game / "quorvane.exe"));
     const std::vector<std::wstring> texts = ChildTexts(window);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), message), texts.end()) << "the message line names the program";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), message), texts.end())
+        << "the window opens naming the program: " << win32::Narrow(texts.empty() ? L"" : texts[0]);
     const std::vector<HWND> buttons = Buttons(window);
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_TRUE(WaitUntil([&] { return !Visible(buttons[0]) && Visible(buttons[1]) && Visible(buttons[2]); }))

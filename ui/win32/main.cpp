@@ -161,7 +161,8 @@ void TFormMain::ShowStoppedLaunch(const ui::DirectLaunch& launch) {
 }
 
 void TFormMain::OfferElevation(const std::string& relaunch) {
-    if (win32::OfferElevation(handle_, os_, message_, relaunch)) RequestQuit();
+    // Already administrator: the message line says it all, as before.
+    if (win32::OfferElevation(handle_, os_, message_, relaunch) == win32::Elevation::kStarted) RequestQuit();
 }
 
 void TFormMain::TimerRefresh() {
@@ -186,9 +187,11 @@ void TFormMain::ShowError(const std::exception& error, const std::optional<std::
     const auto* refused = dynamic_cast<const qs::Error*>(&error);
     if (relaunch && refused && refused->AccessDenied()) {
         // The offer shows the error itself: No leaves things as after the plain box.
-        if (win32::OfferElevation(handle_, os_, win32::Widen(ui::ErrorBoxText(error.what())), *relaunch))
-            RequestQuit();
-        return;
+        switch (win32::OfferElevation(handle_, os_, win32::Widen(ui::ErrorBoxText(error.what())), *relaunch)) {
+            case win32::Elevation::kStarted: RequestQuit(); return;
+            case win32::Elevation::kDeclined: return;
+            case win32::Elevation::kNotOffered: break;
+        }
     }
     win32::ShowErrorBox(handle_, error.what());
 }

@@ -65,9 +65,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         if (form.Create(instance)) {
             // Not when the player chose to start again as administrator while it was created.
             if (!form.QuitRequested()) {
+                const bool stopped = launch && !launch->seedingFailed;
+                // The window opens with the reason already on its message line.
+                if (stopped && launch->message) form.SetMessage(*launch->message);
                 // showCommand carries the start's wish: normal, minimised or maximised.
                 form.Show(showCommand);
-                if (launch && !launch->seedingFailed) form.ShowStoppedLaunch(*launch);
+                if (stopped) form.ShowStoppedLaunch(*launch);
             }
             result = RunMessageLoop(form);
         } else {
