@@ -69,20 +69,28 @@ log "window: $rounds rounds"
 "$probe" --title "Quorvane" -- "$shell" >/dev/null
 for _ in $(seq 1 "$rounds"); do "$probe" --title "Quorvane" -- "$shell" >>"$work/window.txt"; done
 log "launch: $rounds rounds"
-hyperfine -N --warmup 3 --runs "$rounds" --export-json "$work/launch.json" "$shell --launch Dru" >&2
+# --version: exec, Qt's libraries loaded and linked, nothing done; the floor of any run.
+hyperfine -N --warmup 3 --runs "$rounds" --export-json "$work/launch.json" \
+    "$shell --launch Dru" "$shell --version" >&2
 
 median() {
     sort -g | awk '{v[NR]=$1} END {if (NR==0) print "n/a"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'
 }
-window_ms=$(sed -n 's/.*\bstart_ms=\([-0-9.]*\).*/\1/p' "$work/window.txt" | median)
-launch_ms=$(python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print("%.1f" % (r["median"]*1000))' "$work/launch.json")
-launch_range=$(python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print("%.1f–%.1f" % (r["min"]*1000, r["max"]*1000))' "$work/launch.json")
+window() { sed -n "s/.*\b$1=\([-0-9.]*\).*/\1/p" "$work/window.txt"; }
+hyper() {  # index: median and range of wall time, mean CPU time (user + system), in ms
+    python3 - "$work/launch.json" "$1" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]
+print("%.1f ms | %.1f–%.1f ms | %.1f ms" % (r["median"] * 1e3, r["min"] * 1e3, r["max"] * 1e3, (r["user"] + r["system"]) * 1e3))
+PY
+}
 echo
 echo "Medians of $rounds rounds, $(date -u '+%F %H:%M UTC'), $(nproc) cores, load average at the end $(cut -d' ' -f1-3 /proc/loadavg)."
 echo
-echo "| measure | median | range |"
-echo "| --- | --- | --- |"
-echo "| exec of \`quorvane-shell --launch Dru\` to the edition started and the launcher ended | $launch_ms ms | $launch_range ms |"
-echo "| exec of \`quorvane-shell\` to its window mapped | $window_ms ms | $(sed -n 's/.*\bstart_ms=\([-0-9.]*\).*/\1/p' "$work/window.txt" | sort -g | sed -n '1p;$p' | paste -sd– ) ms |"
+echo "| measure | median | range | CPU time of the program |"
+echo "| --- | --- | --- | --- |"
+echo "| exec of \`quorvane-shell --launch Dru\` to the edition started and the launcher ended | $(hyper 0) |"
+echo "| exec of \`quorvane-shell\` to its window mapped | $(window start_ms | median) ms | $(window start_ms | sort -g | head -1)–$(window start_ms | sort -g | tail -1) ms | $(window start_cpu_ms | median) ms (median) |"
+echo "| exec of \`quorvane-shell --version\` to its end (libraries loaded, nothing done) | $(hyper 1) |"
 echo
 echo "Command: bench/startup/launch.sh --rounds $rounds --linux-build ${linux_build#"$root"/}"
