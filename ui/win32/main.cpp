@@ -127,7 +127,7 @@ void TFormMain::RequestQuit() {
 // ---- Handlers ----
 
 void TFormMain::OnOpen() {
-    // Started again as administrator, the launcher opens its window as now.
+    // Refused while seeding: started again as administrator, with no arguments, it opens its window.
     Guard(
         [&] {
             SetMessage(qs::text::kGreeting);
