@@ -36,4 +36,12 @@ std::string GameFolderBusy() {
     return "Папки игры сейчас переключает другой запуск.\r\nПодождите и выберите снова.";
 }
 
+std::string EditionMissing(const std::string& program) {
+    return "Не найдена программа издания, игра не запущена:\r\n'" + program + "'";
+}
+
+std::string ElevationFailed(const std::string& reason) {
+    return "Не удалось запустить программу от имени администратора:\r\n" + reason;
+}
+
 }  // namespace qs::text

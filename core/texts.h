@@ -21,4 +21,12 @@ std::string GameRunning(const std::string& executable);
 // Another launcher is switching this game folder's data and has not finished.
 std::string GameFolderBusy();
 
+// A start straight to an edition whose program is not in the game folder.
+std::string EditionMissing(const std::string& program);
+// Asked after a refusal for lack of rights, below the refusal's own text.
+inline constexpr char kAskElevation[] =
+    "Недостаточно прав.\r\nЗапустить программу снова от имени администратора?";
+// The start as administrator failed, for the system's reason.
+std::string ElevationFailed(const std::string& reason);
+
 }  // namespace qs::text

@@ -90,6 +90,14 @@ public:
     // Fails, leaving it in place, where no trash can take it.
     virtual Status MoveToTrash(const std::string& path) = 0;
 
+    // Whether this process holds an administrator's rights (Windows: an
+    // elevated token), so that asking for them again would change nothing.
+    virtual bool IsElevated() = 0;
+    // Starts this program again with the given arguments, asking the system
+    // for an administrator's rights (Windows: the shell's "runas"); not waiting
+    // for it. Fails with the system's reason, also when the player says no.
+    virtual Status StartSelfElevated(const std::string& arguments) = 0;
+
     // A path or other ANSI text as UTF-8, for messages shown to the player.
     virtual std::string ToUtf8(const std::string& ansi) = 0;
 };

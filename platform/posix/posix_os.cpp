@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -191,6 +192,10 @@ public:
     }
 
     Status MoveToTrash(const std::string& path) override { return posix::MoveToTrash(path); }
+    bool IsElevated() override { return geteuid() == 0; }
+
+    // Linux has no rights to ask for on the fly: the player starts the program as another user.
+    Status StartSelfElevated(const std::string&) override { return {ENOTSUP, strerror(ENOTSUP), false}; }
 
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
 

@@ -189,11 +189,9 @@ public:
                   const std::string& value) override {
         const IniLock lock(path, IniLock::kWrite);
         const BOOL ok = WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str());
+        const DWORD error = ok ? 0 : GetLastError();
         ReleaseIni(path);
-        if (!ok) {
-            const bool denied = GetLastError() == ERROR_ACCESS_DENIED;
-            throw Error("Unable to write to " + ToUtf8(path), denied);
-        }
+        if (!ok) throw Error("Unable to write to " + ToUtf8(path), error == ERROR_ACCESS_DENIED);
     }
 
     std::string ReadRegistryString(const std::string& keyPath, const std::string& name) override {
@@ -311,6 +309,42 @@ public:
     }
 
     Status MoveToTrash(const std::string& path) override { return win32::MoveToTrash(path); }
+
+    bool IsElevated() override {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+        TOKEN_ELEVATION elevation{};
+        DWORD size = 0;
+        const BOOL ok = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
+        CloseHandle(token);
+        return ok && elevation.TokenIsElevated;
+    }
+
+    Status StartSelfElevated(const std::string& arguments) override {
+        std::wstring self(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD n = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+            if (n == 0) return win32::LastErrorStatus();
+            if (n < self.size()) {
+                self.resize(n);
+                break;
+            }
+            self.resize(self.size() * 2);
+        }
+        const std::wstring parameters = Widen(arguments, CP_UTF8);
+        SHELLEXECUTEINFOW start{};
+        start.cbSize = sizeof start;
+        // Returns once the elevated process exists (or the prompt was refused),
+        // not leaving the start to a thread that ends with this process.
+        start.fMask = SEE_MASK_NOASYNC;
+        start.hwnd = GetActiveWindow();  // the consent prompt stands for this window
+        start.lpVerb = L"runas";
+        start.lpFile = self.c_str();
+        start.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+        start.nShow = SW_SHOWNORMAL;
+        if (!ShellExecuteExW(&start)) return win32::LastErrorStatus();
+        return {};
+    }
 
     std::string ToUtf8(const std::string& ansi) override { return Narrow(Widen(ansi, CP_ACP), CP_UTF8); }
 };

@@ -10,7 +10,7 @@ QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
 # The figures of docs/performance.md (bench/run.sh, bench/startup/run.sh).
 QS_BENCH_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
     libbenchmark-dev strace time valgrind libx11-dev libxdamage-dev
-    xvfb xauth wine wine64 g++-mingw-w64-x86-64-posix python3)
+    xvfb xauth wine wine64 g++-mingw-w64-x86-64-posix python3 hyperfine)
 
 qs_install_packages() {
     local missing=() p

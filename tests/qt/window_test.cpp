@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include "direct_launch.h"
 #include "main.h"
 #include "error.h"
 #include "settings.h"
@@ -700,6 +701,44 @@ private slots:
             QVERIFY(form.rect().contains(w->geometry()));
     }
 
+    // A shortcut's start to an edition that is not installed: the window
+    // opens naming the missing program, with the buttons as in any start.
+    void stoppedDirectLaunchOpensWithItsMessage() {
+        WriteSettings(game());
+        MakeKelActive();
+        Install("quorvanedru.exe");
+        const qs::ui::DirectLaunch launch = qs::ui::LaunchDirectly(*os_, "Kel");
+        QVERIFY(!launch.Started());
+        QVERIFY(os_->renames.empty());
+
+        TFormMain& form = OpenAndShow();
+        form.ShowStoppedLaunch(launch);
+        QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::EditionMissing(game("quorvane.exe")))
+                                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QTRY_COMPARE(Shown(form), QString("- Dru -"));
+        Key(Qt::Key_Return);
+        QCOMPARE(StartedProgram(), Q(game("quorvanedru.exe")));
+        QCOMPARE(Owner("Data"), std::string("Dru"));
+    }
+
+    void stoppedDirectLaunchShowsItsErrorBox() {
+        WriteSettings(game());
+        MakeKelActive();
+        InstallAll();
+        os_->refusedWrites = {game("Dru.ini")};
+        const qs::ui::DirectLaunch launch = qs::ui::LaunchDirectly(*os_, "Dru");
+        QVERIFY(launch.error);
+
+        TFormMain& form = OpenAndShow();
+        BoxCloser closer;
+        form.ShowStoppedLaunch(launch);
+        QCOMPARE(closer.shown, 1);
+        QCOMPARE(closer.text, Q("Unable to write to " + game("Dru.ini") + "."));
+        QCOMPARE(closer.icon, QMessageBox::Critical);
+        QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::kGreeting));
+        QVERIFY(form.isVisible());
+        QVERIFY(os_->starts.empty());
+    }
 };
 
 QTEST_MAIN(WindowTest)

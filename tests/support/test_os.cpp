@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "error.h"
+
 namespace qs::test {
 namespace {
 
@@ -10,6 +12,11 @@ bool Listed(const std::vector<std::string>& paths, const std::string& path) {
 }
 
 }  // namespace
+
+void TestOs::WriteIni(const std::string& p, const std::string& s, const std::string& k, const std::string& v) {
+    if (Listed(deniedWrites, p)) throw Error("Unable to write to " + p, true);
+    real().WriteIni(p, s, k, v);
+}
 
 platform::Status TestOs::Rename(const std::string& from, const std::string& to) {
     if (Listed(failingRenames, from)) return kRefused;

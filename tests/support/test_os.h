@@ -32,15 +32,20 @@ public:
     std::vector<Start> starts;
     std::vector<std::pair<std::string, std::string>> renames;  // successful ones, in order
     std::string registryValue;  // what the registry holds for any key
+    // INI files whose writes are refused for lack of rights.
+    std::vector<std::string> deniedWrites;
+    // Rights: whether the process counts as elevated, and each request to start
+    // again as administrator (its arguments), answered with `elevatedStart`.
+    bool elevated = false;
+    std::vector<std::string> elevatedStarts;
+    platform::Status elevatedStart;
 
     std::string OwnFolder() override { return ownFolder_; }
     std::string ReadIni(const std::string& p, const std::string& s, const std::string& k) override {
         return real().ReadIni(p, s, k);
     }
     void WriteIni(const std::string& p, const std::string& s, const std::string& k,
-                  const std::string& v) override {
-        real().WriteIni(p, s, k, v);
-    }
+                  const std::string& v) override;
     std::string ReadRegistryString(const std::string&, const std::string&) override { return registryValue; }
     bool FolderExists(const std::string& p) override { return real().FolderExists(p); }
     bool IsLink(const std::string& p) override { return real().IsLink(p); }
@@ -59,6 +64,11 @@ public:
     }
     std::string RunningProgram(const std::vector<std::string>& programs) override;
     platform::Status MoveToTrash(const std::string& p) override;
+    bool IsElevated() override { return elevated; }
+    platform::Status StartSelfElevated(const std::string& arguments) override {
+        elevatedStarts.push_back(arguments);
+        return elevatedStart;
+    }
     std::string ToUtf8(const std::string& ansi) override { return real().ToUtf8(ansi); }
 
 private:

@@ -12,6 +12,8 @@
 
 #include "game_fixture.h"
 #include "settings.h"
+#include "texts.h"
+#include "wide_text.h"
 #include "stand_in.h"
 
 namespace qs::test {
@@ -123,10 +125,10 @@ protected:
 
     // Starts the copy in a working folder of its own: neither the settings nor
     // the editions may be looked for there.
-    void Start() {
+    void Start(const std::string& arguments = "") {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
-        std::string commandLine = "\"" + shell + "\"";
+        std::string commandLine = "\"" + shell + "\"" + (arguments.empty() ? "" : " " + arguments);
         ASSERT_TRUE(CreateProcessA(shell.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    elsewhere.path().c_str(), &startup, &process));
     }
@@ -232,6 +234,109 @@ TEST_F(ShellExeTest, ErrorAtStartIsShownInABoxAndTheWindowStillOpens) {
     const HWND window = Window();
     ASSERT_TRUE(window) << "the window opens after the error";
     EXPECT_EQ(TextOf(window), L"Quorvane: Kel, Dru, Pav: shell v1.1");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(), 0u);
+}
+
+// The box a GUI program shows for its command line: its message, after it closes the exit code.
+TEST_F(ShellExeTest, CommandLineAsTheTableSays) {
+    struct Case {
+        const char* arguments;
+        DWORD exitCode;
+        const wchar_t* text;  // a piece of the box's message
+    };
+    const Case cases[] = {
+        {"--help", 0, L"Использование: quorvane-shell [--launch Kel|Dru|Pav]"},
+        {"/?", 0, L"/launch КОД"},
+        {"--version", 0, L"quorvane-shell 1.1.0.0"},
+        {"/launch", 2, L"после /launch нужен код издания"},
+        {"--launch Foo", 2, L"'Foo'"},
+        {"--launch \"Dru Pav\"", 2, L"'Dru Pav'"},
+        {"--bogus", 2, L"'--bogus'"},
+        {"Dru", 2, L"'Dru'"},
+    };
+    for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    WriteFile(settingsPath(), "");  // anything seeded would show
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Start(c.arguments);
+        const HWND box = Window(L"#32770");
+        ASSERT_TRUE(box) << "no box";
+        EXPECT_EQ(TextOf(box), L"quorvane-shell");
+        const std::vector<std::wstring> texts = ChildTexts(box);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&](const std::wstring& t) { return t.find(c.text) != std::wstring::npos; }));
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::wstring& t) {
+                return t.find(L"Использование:") != std::wstring::npos;
+            })) << "the usage follows the error";
+        }
+        EXPECT_FALSE(WindowOf(process.dwProcessId, L"TFormMain"));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(ExitCode(), c.exitCode);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        process = {};
+        EXPECT_EQ(ReadFile(settingsPath()), "") << "nothing seeded";
+        EXPECT_EQ(Owner("Data"), "Kel");
+        EXPECT_FALSE(Exists(game / "standin-ran.txt"));
+    }
+}
+
+TEST_F(ShellExeTest, LaunchSwitchesWritesAndStartsWithNoWindow) {
+    for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+
+    Start("/LAUNCH dru");
+    bool windowSeen = false;
+    WaitUntil([&] {
+        windowSeen = windowSeen || WindowOf(process.dwProcessId, L"TFormMain") || WindowOf(process.dwProcessId, L"#32770");
+        return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+    });
+    EXPECT_EQ(ExitCode(), 0u);
+    EXPECT_FALSE(windowSeen);
+
+    const std::string record = game / "standin-ran.txt";
+    ASSERT_TRUE(WaitUntil([&] { return Exists(record); })) << "Dru's stand-in never ran";
+    const std::vector<std::string> ran = NonEmptyLines(ReadFile(record));
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(lstrcmpiA(StandInWorkFolder(ran[0]).c_str(), game.path().c_str()), 0) << ran[0];
+    EXPECT_EQ(lstrcmpiA(ran[1].c_str(), (game / "quorvanedru.exe").c_str()), 0) << ran[1];
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_FALSE(Exists(game / "Data_Dru"));
+    const std::string dru = game / "Dru.ini";
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Alternate_Script_Location"), "..\\RUS\\");
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Name"), "DruSetupEx.dat");
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Path"), ".\\");
+}
+
+TEST_F(ShellExeTest, LaunchOfAMissingEditionOpensTheWindowNamingItAndMovesNothing) {
+    for (const char* name : {"quorvanedru.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+
+    Start("--launch Kel");
+    const HWND window = Window();
+    ASSERT_TRUE(window) << "the window opens";
+    const std::wstring message = win32::Widen(text::EditionMissing(game / "quorvane.exe"));
+    const std::vector<std::wstring> texts = ChildTexts(window);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), message), texts.end())
+        << "the window opens naming the program: " << win32::Narrow(texts.empty() ? L"" : texts[0]);
+    const std::vector<HWND> buttons = Buttons(window);
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_TRUE(WaitUntil([&] { return !Visible(buttons[0]) && Visible(buttons[1]) && Visible(buttons[2]); }))
+        << "the buttons as usual";
+    EXPECT_EQ(Owner("Data"), "Kel");
+    EXPECT_EQ(Owner("Data_Dru"), "Dru");
+    EXPECT_EQ(Owner("Data_Pav"), "Pav");
+    EXPECT_FALSE(Exists(game / "Dru.ini"));
+    EXPECT_FALSE(Exists(game / "standin-ran.txt"));
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(ExitCode(), 0u);
 }

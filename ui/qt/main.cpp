@@ -174,6 +174,11 @@ void TFormMain::Launch(Button which) {
     }
 }
 
+void TFormMain::ShowStoppedLaunch(const qs::ui::DirectLaunch& launch) {
+    if (launch.message) SetMessage(*launch.message);
+    if (launch.error) ShowError(*launch.error);
+}
+
 void TFormMain::ButtonKelClick() { Launch(Button::Kel); }
 void TFormMain::ButtonDruClick() { Launch(Button::Dru); }
 void TFormMain::ButtonPavClick() { Launch(Button::Pav); }

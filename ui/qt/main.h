@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "direct_launch.h"
 #include "editions.h"
 #include "os.h"
 #include "picture_button.h"
@@ -32,6 +33,10 @@ public:
 
     // The buttons' visibility, as the launch sees it.
     qs::Offered Offered() const;
+
+    // After a start straight to an edition that did not get under way: shows
+    // why, as a click's launch would have (message line, error box).
+    void ShowStoppedLaunch(const qs::ui::DirectLaunch& launch);
 
 signals:
     void quitRequested();

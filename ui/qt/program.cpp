@@ -2,10 +2,55 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "direct_launch.h"
 #include "main.h"
 #include "version.h"
 
+namespace {
+
+// Qt's own options, which QApplication reads and removes from the arguments.
+constexpr qs::ui::ToolkitOption kQtOptions[] = {
+    {"-platform", true},   {"-platformpluginpath", true}, {"-platformtheme", true}, {"-plugin", true},
+    {"-qwindowgeometry", true}, {"-qwindowicon", true},   {"-qwindowtitle", true},  {"-session", true},
+    {"-display", true},    {"-geometry", true},           {"-style", true},         {"-stylesheet", true},
+    {"-qmljsdebugger", true}, {"-reverse", false},        {"-widgetcount", false},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string program = "quorvane-shell";
+    const qs::ui::CommandLine command = qs::ui::ParseCommandLine(args, {false, kQtOptions});
+    switch (command.action) {
+        case qs::ui::CommandLine::Action::kHelp:
+            std::fputs(qs::ui::Usage(program, false).c_str(), stdout);
+            return 0;
+        case qs::ui::CommandLine::Action::kVersion:
+            std::fputs(qs::ui::VersionText(program).c_str(), stdout);
+            return 0;
+        case qs::ui::CommandLine::Action::kError:
+            std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), command.error.c_str(),
+                         qs::ui::Usage(program, false).c_str());
+            return qs::ui::kUsageExitStatus;
+        case qs::ui::CommandLine::Action::kLaunch:
+        case qs::ui::CommandLine::Action::kWindow:
+            break;
+    }
+
+    // A shortcut's launch needs no display: the window opens only when it stops.
+    std::optional<qs::ui::DirectLaunch> launch;
+    if (command.action == qs::ui::CommandLine::Action::kLaunch) {
+        launch = qs::ui::LaunchDirectly(qs::platform::NativeOs(), command.code);
+        if (launch->Started()) return 0;
+    }
+
     QApplication app(argc, argv);
     // The title names the error boxes. Not the display name: Qt would append
     // that to the window's caption.
@@ -21,6 +66,7 @@ int main(int argc, char** argv) {
     QObject::connect(&form, &TFormMain::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Qt applies -qwindowgeometry (and -geometry) to this first window itself.
     form.show();
+    if (launch && !launch->seedingFailed) form.ShowStoppedLaunch(*launch);
     const int result = QApplication::exec();
     FormMain = nullptr;
     return result;

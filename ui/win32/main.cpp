@@ -4,6 +4,8 @@
 
 #include <exception>
 
+#include "command_line.h"
+#include "elevation.h"
 #include "error_box.h"
 #include "launch.h"
 #include "message_line.h"
@@ -129,22 +131,42 @@ void TFormMain::RequestQuit() {
 // ---- Handlers ----
 
 void TFormMain::OnOpen() {
-    Guard([&] {
-        SetMessage(qs::text::kGreeting);
-        qs::SeedSettings(os_);
-    });
+    // Refused while seeding: started again as administrator, with no arguments, it opens its window.
+    Guard(
+        [&] {
+            SetMessage(qs::text::kGreeting);
+            qs::SeedSettings(os_);
+        },
+        std::string());
 }
 
-void TFormMain::ButtonKelClick() {
-    Guard([&] { qs::LaunchEdition(os_, *this, "Kel", Offered()); });
+void TFormMain::ButtonKelClick() { Launch("Kel"); }
+void TFormMain::ButtonDruClick() { Launch("Dru"); }
+void TFormMain::ButtonPavClick() { Launch("Pav"); }
+
+void TFormMain::Launch(const char* code) {
+    const std::string relaunch = ui::LaunchArguments(code);
+    Guard(
+        [&] {
+            if (qs::LaunchEdition(os_, *this, code, Offered()) == qs::LaunchResult::kAccessDenied)
+                OfferElevation(relaunch);
+        },
+        relaunch);
 }
 
-void TFormMain::ButtonDruClick() {
-    Guard([&] { qs::LaunchEdition(os_, *this, "Dru", Offered()); });
+void TFormMain::ShowStoppedLaunch(const ui::DirectLaunch& launch) {
+    if (launch.message) SetMessage(*launch.message);
+    const std::string relaunch = ui::LaunchArguments(launch.code);
+    if (launch.error) {
+        ShowError(*launch.error, relaunch);
+    } else if (launch.result == qs::LaunchResult::kAccessDenied) {
+        OfferElevation(relaunch);
+    }
 }
 
-void TFormMain::ButtonPavClick() {
-    Guard([&] { qs::LaunchEdition(os_, *this, "Pav", Offered()); });
+void TFormMain::OfferElevation(const std::string& relaunch) {
+    // Already administrator: the message line says it all, as before.
+    if (win32::OfferElevation(handle_, os_, message_, relaunch) == win32::Elevation::kStarted) RequestQuit();
 }
 
 void TFormMain::TimerRefresh() {
@@ -157,12 +179,25 @@ void TFormMain::TimerRefresh() {
 // ---- Window ----
 
 template <class Work>
-void TFormMain::Guard(Work&& work) {
+void TFormMain::Guard(Work&& work, const std::optional<std::string>& relaunch) {
     try {
         work();
     } catch (const std::exception& error) {
-        win32::ShowErrorBox(handle_, error.what());
+        ShowError(error, relaunch);
     }
+}
+
+void TFormMain::ShowError(const std::exception& error, const std::optional<std::string>& relaunch) {
+    const auto* refused = dynamic_cast<const qs::Error*>(&error);
+    if (relaunch && refused && refused->AccessDenied()) {
+        // The offer shows the error itself: No leaves things as after the plain box.
+        switch (win32::OfferElevation(handle_, os_, win32::Widen(ui::ErrorBoxText(error.what())), *relaunch)) {
+            case win32::Elevation::kStarted: RequestQuit(); return;
+            case win32::Elevation::kDeclined: return;
+            case win32::Elevation::kNotOffered: break;
+        }
+    }
+    win32::ShowErrorBox(handle_, error.what());
 }
 
 LRESULT CALLBACK TFormMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "direct_launch.h"
 #include "editions.h"
 #include "os.h"
 #include "view.h"
@@ -33,6 +34,10 @@ public:
     const std::wstring& MessageText() const { return message_; }
     // The buttons as they stand now: true while shown.
     qs::Offered Offered() const;
+
+    // After a start straight to an edition that did not get under way, once
+    // the window is shown: why, as a click's launch would have shown it.
+    void ShowStoppedLaunch(const qs::ui::DirectLaunch& launch);
 
     // qs::View
     void SetMessage(const std::string& text) override;
@@ -63,9 +68,15 @@ private:
     std::optional<qs::ui::Button> ButtonFor(HWND window) const;
     std::optional<qs::ui::Button> FocusedButton() const;
     void SetShown(qs::ui::Button button, bool shown);
+    void Launch(const char* code);
     // Runs an event's work; an error it raises ends the event and is shown.
+    // `relaunch`: the arguments to start again with as administrator, when
+    // the work was refused for lack of rights; none where that can't help.
     template <class Work>
-    void Guard(Work&& work);
+    void Guard(Work&& work, const std::optional<std::string>& relaunch = std::nullopt);
+    void ShowError(const std::exception& error, const std::optional<std::string>& relaunch);
+    // The message line's refusal, with the offer to start again as administrator.
+    void OfferElevation(const std::string& relaunch);
 
     qs::platform::Os& os_;
     HINSTANCE instance_ = nullptr;

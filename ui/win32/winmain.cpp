@@ -1,21 +1,77 @@
-// The Windows launcher's entry: the main window and its message loop. No
-// command line is read.
+// The Windows launcher's entry: a start straight to an edition when the command
+// line asks for one, else (or when that launch stops) the main window and its
+// message loop.
 #include <windows.h>
 #include <objbase.h>
+#include <shellapi.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "direct_launch.h"
 #include "error_box.h"
 #include "main.h"
+#include "wide_text.h"
+#include "window_logic.h"
+
+namespace {
+
+// The arguments after the program's name, split as Windows programs split them.
+std::vector<std::string> Arguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!argv) return args;
+    for (int i = 1; i < count; ++i) args.push_back(qs::win32::Narrow(argv[i]));
+    LocalFree(argv);
+    return args;
+}
+
+// A GUI program has no console to print to: usage and version go in a box.
+void Tell(const std::string& utf8, UINT icon) {
+    const std::wstring title = qs::win32::Widen(qs::ui::ApplicationTitle(qs::win32::ExecutablePath()));
+    MessageBoxW(nullptr, qs::win32::Widen(utf8).c_str(), title.c_str(), MB_OK | icon | MB_TASKMODAL);
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    using Action = qs::ui::CommandLine::Action;
+    const qs::ui::CommandLine command = qs::ui::ParseCommandLine(Arguments(), {true, {}});
+    const std::string program = "quorvane-shell";
+    switch (command.action) {
+        case Action::kHelp: Tell(qs::ui::Usage(program, true), MB_ICONINFORMATION); return 0;
+        case Action::kVersion: Tell(qs::ui::VersionText(program), MB_ICONINFORMATION); return 0;
+        case Action::kError:
+            Tell(command.error + "\n\n" + qs::ui::Usage(program, true), MB_ICONERROR);
+            return qs::ui::kUsageExitStatus;
+        case Action::kLaunch:
+        case Action::kWindow: break;
+    }
+
     // The shell's ShellExecute may hand the start to COM objects on this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     int result = 1;
-    {
+    // A shortcut's launch: the window opens only when it stops.
+    std::optional<qs::ui::DirectLaunch> launch;
+    if (command.action == Action::kLaunch) launch = qs::ui::LaunchDirectly(qs::platform::NativeOs(), command.code);
+    if (launch && launch->Started()) {
+        result = 0;
+    } else {
         TFormMain form(qs::platform::NativeOs());
         FormMain = &form;
         if (form.Create(instance)) {
-            // showCommand carries the start's wish: normal, minimised or maximised.
-            form.Show(showCommand);
+            // Not when the player chose to start again as administrator while it was created.
+            if (!form.QuitRequested()) {
+                const bool stopped = launch && !launch->seedingFailed;
+                // The window opens with the reason already on its message line.
+                if (stopped && launch->message) form.SetMessage(*launch->message);
+                // showCommand carries the start's wish: normal, minimised or maximised.
+                form.Show(showCommand);
+                if (stopped) form.ShowStoppedLaunch(*launch);
+            }
             result = RunMessageLoop(form);
         } else {
             qs::win32::ShowErrorBox(nullptr, "Unable to create the window");

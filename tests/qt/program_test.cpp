@@ -1,0 +1,199 @@
+// The built Linux launcher, copied beside its settings and started as a
+// shortcut starts it: its command line, and a launch that opens no display.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "game_fixture.h"
+#include "settings.h"
+#include "stand_in.h"
+#include "texts.h"
+
+extern char** environ;
+
+namespace qs::test {
+namespace {
+
+struct Outcome {
+    bool ended = false;  // false: still running when the wait ran out (then killed)
+    int status = -1;     // exit status when it ended normally
+    std::string out, err;
+};
+
+// Runs the program with `args`; `env` overrides the environment (an empty
+// value removes the variable). Waits `limit` for it to end.
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env, std::chrono::milliseconds limit,
+               const std::string& workFolder) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!env.count(entry.substr(0, entry.find('=')))) environment.push_back(entry);
+    }
+    for (const auto& [name, value] : env)
+        if (!value.empty()) environment.push_back(name + "=" + value);
+
+    const std::string outPath = workFolder + "/out.txt", errPath = workFolder + "/err.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    Outcome run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) return run;
+    posix_spawn_file_actions_destroy(&actions);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            run.out = ReadFile(outPath);
+            run.err = ReadFile(errPath);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.ended = true;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    return run;
+}
+
+// No display to be had: a program that opens one fails at once.
+const std::map<std::string, std::string> kNoDisplay{
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"}};
+
+class ProgramTest : public GameFixture {
+protected:
+    ProgramTest() {
+        std::filesystem::copy_file(QS_SHELL_BINARY, shell);
+        std::filesystem::permissions(shell, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+        for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
+        MakeData("Data", "Kel");
+        MakeData("Data_Dru", "Dru");
+        MakeData("Data_Pav", "Pav");
+    }
+    Outcome Start(const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& env = kNoDisplay,
+              std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        return RunProgram(shell, args, env, limit, elsewhere.path());
+    }
+    void ExpectNothingMoved() {
+        EXPECT_EQ(FolderNames(game.path()),
+                  (std::vector<std::string>{"Data", "Data_Dru", "Data_Pav", "quorvane.exe", "quorvanedru.exe",
+                                            "quorvanepav.exe"}));
+        EXPECT_EQ(Owner("Data"), "Kel");
+    }
+
+    TempFolder elsewhere;  // the working folder: nothing may be looked for there
+    std::string shell = launcher / "quorvane-shell";
+};
+
+TEST_F(ProgramTest, CommandLineAsTheTableSays) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // the start of standard output
+        std::string err;  // a piece of standard error
+    };
+    const std::string usage = "Использование: quorvane-shell [--launch Kel|Dru|Pav]\n";
+    const Case cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"--version"}, 0, "quorvane-shell 1.1.0.0\n", ""},
+        {{"-platform", "offscreen", "--version"}, 0, "quorvane-shell 1.1.0.0\n", ""},
+        {{"--launch", "Dru", "--help"}, 0, usage, ""},
+        {{"--launch"}, 2, "", "нужен код издания"},
+        {{"--launch", "Foo"}, 2, "", "'Foo'"},
+        {{"/launch", "Dru"}, 2, "", "'/launch'"},
+        {{"--bogus"}, 2, "", "'--bogus'"},
+        {{"--launch", "Dru", "extra"}, 2, "", "'extra'"},
+    };
+    // A fresh settings file: anything the program seeded would show.
+    WriteFile(settingsPath(), "");
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        SCOPED_TRACE(shown);
+        const Outcome run = Start(c.args);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+        if (c.status == 0) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err.rfind("quorvane-shell: ", 0), 0u) << run.err;
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(usage), std::string::npos) << "the usage follows the error";
+        }
+        EXPECT_EQ(ReadFile(settingsPath()), "") << "nothing seeded";
+        ExpectNothingMoved();
+        EXPECT_FALSE(Exists(game / "standin-ran.txt"));
+    }
+}
+
+TEST_F(ProgramTest, LaunchSwitchesWritesAndStartsWithoutADisplay) {
+    const Outcome run = Start({"--launch", "dru"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << "a display was asked for, or the launch stopped: " << run.err;
+
+    const std::string record = game / "standin-ran.txt";
+    for (int i = 0; i < 250 && !Exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(Exists(record)) << "Dru's stand-in never ran";
+    std::istringstream ran(ReadFile(record));
+    std::string folder, program;
+    std::getline(ran, folder);
+    std::getline(ran, program);
+    EXPECT_EQ(StandInWorkFolder(folder), game.path());
+    EXPECT_EQ(program, game / "quorvanedru.exe");
+
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_EQ(Owner("Data_Pav"), "Pav");
+    EXPECT_FALSE(Exists(game / "Data_Dru"));
+    const std::string dru = game / "Dru.ini";
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Alternate_Script_Location"), "..\\RUS\\");
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Name"), "DruSetupEx.dat");
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Path"), ".\\");
+}
+
+TEST_F(ProgramTest, LaunchOfAMissingEditionOpensTheWindowAndMovesNothing) {
+    ASSERT_TRUE(os.RemoveFile(game / "quorvane.exe"));
+    // Without a display the window can't open: the program fails where it would.
+    const Outcome headless = Start({"--launch", "Kel"});
+    ASSERT_TRUE(headless.ended);
+    EXPECT_NE(headless.status, 0);
+
+    const Outcome windowed = Start({"--launch", "Kel"}, {{"QT_QPA_PLATFORM", "offscreen"}}, std::chrono::seconds(2));
+    EXPECT_FALSE(windowed.ended) << "the window stays open: " << windowed.err;
+    EXPECT_FALSE(Exists(game / "standin-ran.txt"));
+    EXPECT_FALSE(Exists(game / "Dru.ini"));
+    EXPECT_TRUE(os.renames.empty());
+    EXPECT_EQ(FolderNames(game.path()), (std::vector<std::string>{"Data", "Data_Dru", "Data_Pav", "quorvanedru.exe",
+                                                                  "quorvanepav.exe"}));
+    EXPECT_EQ(Owner("Data"), "Kel");
+}
+
+}  // namespace
+}  // namespace qs::test

@@ -1,0 +1,98 @@
+// A start straight to an edition, on a temporary launcher and game folder.
+#include "direct_launch.h"
+
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+#include "settings.h"
+#include "texts.h"
+
+namespace qs::test {
+namespace {
+
+class DirectLaunchTest : public GameFixture {
+protected:
+    DirectLaunchTest() {
+        os.fakeStart = true;
+        for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) WriteFile(game / name, "");
+        MakeData("Data", "Kel");
+        MakeData("Data_Dru", "Dru");
+        MakeData("Data_Pav", "Pav");
+    }
+    void ExpectNothingMoved() {
+        EXPECT_TRUE(os.renames.empty());
+        EXPECT_EQ(Owner("Data"), "Kel");
+        EXPECT_EQ(Owner("Data_Dru"), "Dru");
+        EXPECT_EQ(Owner("Data_Pav"), "Pav");
+        EXPECT_TRUE(os.starts.empty());
+    }
+};
+
+TEST_F(DirectLaunchTest, LaunchesAsAClickWould) {
+    const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Dru");
+    EXPECT_TRUE(launch.Started());
+    EXPECT_FALSE(launch.error);
+    EXPECT_EQ(launch.code, "Dru");
+    ASSERT_EQ(os.starts.size(), 1u);
+    EXPECT_EQ(os.starts[0].program, game / "quorvanedru.exe");
+    EXPECT_EQ(os.starts[0].workFolder, game.path());
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Alternate_Script_Location"), "..\\RUS\\");
+}
+
+TEST_F(DirectLaunchTest, SeedsTheSettingsFirst) {
+    WriteFile(settingsPath(), "");
+    const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Kel");
+    EXPECT_TRUE(launch.Started());
+    EXPECT_EQ(setting("Paths", "AppPath"), game.path()) << "taken from the registry";
+    EXPECT_EQ(setting("Data folders", "Dru"), "Data_Dru");
+    ASSERT_EQ(os.starts.size(), 1u);
+    EXPECT_EQ(os.starts[0].program, game / "quorvane.exe");
+}
+
+TEST_F(DirectLaunchTest, AnEditionNotInstalledIsNamedAndNothingMoves) {
+    ASSERT_TRUE(os.RemoveFile(game / "quorvanepav.exe"));
+    const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Pav");
+    EXPECT_FALSE(launch.Started());
+    EXPECT_FALSE(launch.error);
+    ASSERT_TRUE(launch.message);
+    EXPECT_EQ(*launch.message, text::EditionMissing(game / "quorvanepav.exe"));
+    EXPECT_NE(launch.message->find("quorvanepav.exe"), std::string::npos);
+    ExpectNothingMoved();
+    EXPECT_FALSE(Exists(game / "Dru.ini"));
+}
+
+TEST_F(DirectLaunchTest, ARefusedSwitchLeavesItsTextForTheWindow) {
+    os.failingRenames = {game / "Data"};
+    const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Dru");
+    EXPECT_FALSE(launch.Started());
+    EXPECT_FALSE(launch.error);
+    ASSERT_TRUE(launch.message);
+    EXPECT_NE(launch.message->find("Не удалось переименовать"), std::string::npos) << *launch.message;
+    ExpectNothingMoved();
+}
+
+TEST_F(DirectLaunchTest, ARefusedDruIniWriteIsKeptForTheErrorBox) {
+    os.deniedWrites = {game / "Dru.ini"};
+    const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Dru");
+    EXPECT_FALSE(launch.Started());
+    ASSERT_TRUE(launch.error);
+    EXPECT_EQ(std::string(launch.error->what()), "Unable to write to " + (game / "Dru.ini"));
+    EXPECT_TRUE(launch.error->AccessDenied());
+    EXPECT_EQ(launch.message, std::string(text::kGreeting)) << "as after a click: the switch set the greeting";
+    EXPECT_EQ(Owner("Data"), "Dru") << "the folders stay switched, as after a click";
+    EXPECT_TRUE(os.starts.empty());
+}
+
+TEST_F(DirectLaunchTest, ARefusedSeedingIsLeftToTheWindow) {
+    os.deniedWrites = {settingsPath()};
+    WriteFile(settingsPath(), "");
+    const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Kel");
+    EXPECT_TRUE(launch.seedingFailed);
+    EXPECT_FALSE(launch.Started());
+    ExpectNothingMoved();
+}
+
+}  // namespace
+}  // namespace qs::test

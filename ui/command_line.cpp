@@ -1,0 +1,97 @@
+#include "command_line.h"
+
+#include <algorithm>
+
+#include "editions.h"
+#include "version.h"
+
+namespace qs::ui {
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Lower(x) == Lower(y);
+           });
+}
+
+enum class Option { kLaunch, kHelp, kVersion, kNone };
+
+Option OptionOf(std::string_view arg, bool windows) {
+    const auto is = [&](std::string_view name) {
+        return windows ? SameIgnoringCase(arg, name) : arg == name;
+    };
+    if (is("--launch") || (windows && is("/launch"))) return Option::kLaunch;
+    if (is("--help") || (windows && (is("/help") || is("/?")))) return Option::kHelp;
+    if (is("--version") || (windows && is("/version"))) return Option::kVersion;
+    return Option::kNone;
+}
+
+// How many arguments a toolkit option takes up, itself included; 0 when it is none.
+size_t ToolkitArguments(std::string_view arg, std::span<const ToolkitOption> toolkit) {
+    for (const ToolkitOption& option : toolkit) {
+        if (arg == option.name) return option.takesValue ? 2 : 1;
+        if (option.takesValue && arg.size() > option.name.size() && arg.starts_with(option.name) &&
+            arg[option.name.size()] == '=')
+            return 1;
+    }
+    return 0;
+}
+
+CommandLine Fail(std::string error) { return {CommandLine::Action::kError, {}, std::move(error)}; }
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandLineSyntax& syntax) {
+    bool help = false, version = false;
+    std::vector<std::string> codes;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        switch (OptionOf(arg, syntax.windows)) {
+            case Option::kHelp: help = true; continue;
+            case Option::kVersion: version = true; continue;
+            case Option::kLaunch: {
+                if (i + 1 == args.size()) return Fail("после " + arg + " нужен код издания: Kel, Dru или Pav");
+                const std::string& given = args[++i];
+                const auto edition = std::find_if(kEditions.begin(), kEditions.end(),
+                                                  [&](const Edition& e) { return SameIgnoringCase(given, e.code); });
+                if (edition == kEditions.end())
+                    return Fail("неизвестный код издания '" + given + "', нужен Kel, Dru или Pav");
+                codes.emplace_back(edition->code);
+                continue;
+            }
+            case Option::kNone: break;
+        }
+        if (const size_t taken = ToolkitArguments(arg, syntax.toolkit)) {
+            i += taken - 1;  // a value missing at the end is the toolkit's to judge
+            continue;
+        }
+        return Fail("неизвестный параметр '" + arg + "'");
+    }
+    if (help) return {CommandLine::Action::kHelp, {}, {}};
+    if (version) return {CommandLine::Action::kVersion, {}, {}};
+    if (codes.size() > 1) return Fail("можно запустить только одно издание");
+    if (codes.size() == 1) return {CommandLine::Action::kLaunch, codes.front(), {}};
+    return {};
+}
+
+std::string Usage(std::string_view program, bool windows) {
+    const std::string name(program);
+    std::string usage = "Использование: " + name + " [--launch Kel|Dru|Pav]\n";
+    usage += "\n";
+    usage += "  без параметров      открыть окно выбора издания\n";
+    usage += "  --launch КОД        сразу запустить издание КОД: Kel, Dru или Pav\n";
+    usage += "                      (в любом регистре); окно откроется, только если\n";
+    usage += "                      запуск не удался\n";
+    usage += "  --help              показать эту справку\n";
+    usage += "  --version           показать версию\n";
+    if (windows) usage += "\nТо же самое: /launch КОД, /help или /?, /version\n";
+    return usage;
+}
+
+std::string VersionText(std::string_view program) { return std::string(program) + " " QS_VERSION_STRING "\n"; }
+
+std::string LaunchArguments(std::string_view code) { return "--launch " + std::string(code); }
+
+}  // namespace qs::ui

@@ -1,0 +1,50 @@
+#include "direct_launch.h"
+
+#include "settings.h"
+#include "texts.h"
+#include "view.h"
+#include "window_logic.h"
+
+namespace qs::ui {
+namespace {
+
+// Stands in for the window until one is needed.
+class RecordingView final : public View {
+public:
+    void SetMessage(const std::string& text) override { message = text; }
+    void RequestQuit() override {}
+    std::optional<std::string> message;
+};
+
+}  // namespace
+
+DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
+    DirectLaunch outcome;
+    const auto index = EditionIndex(code);
+    if (!index) return outcome;
+    outcome.code = kEditions[*index].code;
+    RecordingView view;
+    try {
+        SeedSettings(os);
+    } catch (const std::exception&) {
+        outcome.seedingFailed = true;
+        return outcome;
+    }
+    try {
+        const Offered offered = RefreshAvailability(os);
+        if (!offered[*index]) {
+            const std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
+            outcome.message = text::EditionMissing(os.ToUtf8(game + std::string(kEditions[*index].executable)));
+            return outcome;
+        }
+        outcome.result = LaunchEdition(os, view, kEditions[*index].code, offered);
+    } catch (const Error& error) {
+        outcome.error = error;
+    } catch (const std::exception& error) {
+        outcome.error = Error(error.what());
+    }
+    outcome.message = view.message;
+    return outcome;
+}
+
+}  // namespace qs::ui
