@@ -9,6 +9,10 @@
 #include "running_stand_in.h"
 #include "temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace qs::test {
 namespace {
 
@@ -71,6 +75,28 @@ TEST_F(RunningProgram, AnySpellingOfTheProgramsPath) {
         EXPECT_EQ(os.RunningProgram(programs), spelling);
     }
 }
+
+#ifdef _WIN32
+// Wine reports a program's image by its real place, through Z: once a link
+// leads out of the drive it was started on; any path to the same file counts.
+TEST_F(RunningProgram, AnotherDrivesPathToTheSameFile) {
+    using UnixName = char*(__cdecl*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) GTEST_SKIP() << "needs Wine's Z: drive";
+    RunningStandIn dru(game + "quorvanedru.exe", game);
+
+    const std::wstring windowsPath(game.begin(), game.end());
+    char* unixPath = unixName(windowsPath.c_str());
+    ASSERT_NE(unixPath, nullptr);
+    std::string viaZ = std::string("Z:") + unixPath + "\\quorvanedru.exe";
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    for (char& c : viaZ)
+        if (c == '/') c = '\\';
+    ASSERT_NE(viaZ.substr(0, 3), game.substr(0, 3)) << "the game folder is already on Z:";
+    EXPECT_EQ(os.RunningProgram({viaZ}), viaZ);
+}
+#endif
 
 TEST_F(RunningProgram, MissingOrEmptyListFindsNothing) {
     RunningStandIn dru(game + "quorvanedru.exe", game);
