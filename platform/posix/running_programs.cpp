@@ -136,9 +136,10 @@ public:
         if (auto index = MatchPath(TrimmedEnd(words[0]))) return index;
         // A script: the kernel names the process after the script's file and
         // passes its path after the interpreter and the interpreter's one option.
-        if (words.size() > 1 && NamedAfterProgram())
-            for (size_t i = 1; i < words.size(); ++i)
-                if (auto index = MatchPath(words[i])) return index;
+        for (size_t i = 1; i < words.size(); ++i) {
+            if (!NamesProgram(words[i]) || !NamedAfterProgram()) continue;
+            if (auto index = MatchPath(words[i])) return index;
+        }
         return std::nullopt;
     }
 
@@ -173,11 +174,19 @@ private:
         if (const auto file = IdOf(path)) return MatchFile(*file);
         if (errno != ENOENT) return std::nullopt;
         // Wine finds a program's file whatever the case it is spelt in.
-        const auto folder = IdOf(std::string(FolderOf(path)));
-        if (!folder) return std::nullopt;
-        for (const Program& program : programs_)
-            if (program.folder == folder && EqualsNoCase(program.name, NameOf(path))) return program.index;
+        std::optional<FileId> folder;
+        for (const Program& program : programs_) {
+            if (!EqualsNoCase(program.name, NameOf(path))) continue;
+            if (!folder) folder = IdOf(std::string(FolderOf(path)));
+            if (folder && program.folder == folder) return program.index;
+        }
         return std::nullopt;
+    }
+
+    bool NamesProgram(std::string_view path) const {
+        for (const Program& program : programs_)
+            if (NameOf(path) == program.name) return true;
+        return false;
     }
 
     bool NamedAfterProgram() const {
