@@ -1,7 +1,250 @@
+// Finds a running edition by looking at every process in /proc: the file the
+// kernel runs, and the path the process was started with, which for a Windows
+// program run through Wine is the only trace of the program's own file.
 #include "posix/running_programs.h"
 
-namespace qs::platform::posix {
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-std::string FindRunningProgram(const std::vector<std::string>&) { return {}; }
+#include <cerrno>
+#include <climits>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "posix/wine_registry.h"
+
+namespace qs::platform::posix {
+namespace {
+
+// The kernel keeps this many bytes of a process's name (comm).
+constexpr size_t kNameBytes = 15;
+// cmdline is read for its first three words, each a path at most.
+constexpr size_t kCommandBytes = 3 * (PATH_MAX + 1);
+// Far beyond any real environment; only WINEPREFIX and HOME are wanted.
+constexpr size_t kEnvironmentBytes = size_t{1} << 20;
+
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+std::string_view FolderOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return slash == 0 ? std::string_view("/") : path.substr(0, slash);
+}
+
+std::string_view NameOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// One entry of the list as it lies on disk.
+struct Program {
+    size_t index;
+    FileId file;
+    std::optional<FileId> folder;
+    std::string name;
+};
+
+std::vector<Program> FindOnDisk(const std::vector<std::string>& programs) {
+    std::vector<Program> found;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        // A program that isn't there runs nowhere: its file is what a process is known by.
+        const auto file = IdOf(programs[i]);
+        if (!file) continue;
+        found.push_back({i, *file, IdOf(std::string(FolderOf(programs[i]))), std::string(NameOf(programs[i]))});
+    }
+    return found;
+}
+
+// Up to `limit` bytes of a /proc file; nullopt when it can't be read (the
+// process has ended, or belongs to someone else).
+std::optional<std::string> ReadProcFile(const std::string& path, size_t limit) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char block[4096];
+    while (text.size() < limit) {
+        const ssize_t n = read(fd, block, std::min(sizeof block, limit - text.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(block, static_cast<size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+
+// The first `count` NUL-separated words.
+std::vector<std::string> Words(std::string_view text, size_t count) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (words.size() < count && start < text.size()) {
+        const size_t end = std::min(text.find('\0', start), text.size());
+        words.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+bool IsDrivePath(std::string_view path) {
+    return path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+           path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
+// One process, read no further than its checks need.
+class Process {
+public:
+    Process(const std::vector<Program>& programs, std::string folder)
+        : programs_(programs), folder_(std::move(folder)) {}
+
+    // The index of the program this process was started from, if any.
+    std::optional<size_t> Match() {
+        // Started natively: the kernel runs the program's own file.
+        if (const auto exe = IdOf(folder_ + "exe"))
+            if (auto index = MatchFile(*exe)) return index;
+
+        const auto command = ReadProcFile(folder_ + "cmdline", kCommandBytes);
+        if (!command) return std::nullopt;
+        const std::vector<std::string> words = Words(*command, 3);
+        if (words.empty()) return std::nullopt;
+        // Wine names the process after the Windows program it runs: the path
+        // it was started with, padded with blanks or NULs.
+        if (auto index = MatchPath(TrimmedEnd(words[0]))) return index;
+        // A script: the kernel names the process after the script's file and
+        // passes its path after the interpreter and the interpreter's one option.
+        for (size_t i = 1; i < words.size(); ++i) {
+            if (!NamesProgram(words[i]) || !NamedAfterProgram()) continue;
+            if (auto index = MatchPath(words[i])) return index;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static std::string TrimmedEnd(std::string text) {
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+        return text;
+    }
+
+    std::optional<size_t> MatchFile(const FileId& file) const {
+        for (const Program& program : programs_)
+            if (program.file == file) return program.index;
+        return std::nullopt;
+    }
+
+    std::optional<size_t> MatchPath(std::string path) {
+        if (path.empty()) return std::nullopt;
+        if (path.starts_with("\\??\\") || path.starts_with("\\\\?\\")) path.erase(0, 4);
+        if (IsDrivePath(path)) {
+            // A Windows path names a file through the drives of the process's own prefix.
+            const std::string& prefix = WinePrefix();
+            if (prefix.empty()) return std::nullopt;
+            path = WindowsPathToUnix(prefix, path);
+            if (path.empty()) return std::nullopt;
+        } else if (path.front() != '/') {
+            if (path.front() == '\\') return std::nullopt;  // another drive's root or a network share
+            // Relative to where the process was started; Wine takes either separator.
+            for (char& c : path)
+                if (c == '\\') c = '/';
+            path = folder_ + "cwd/" + path;
+        }
+        if (const auto file = IdOf(path)) return MatchFile(*file);
+        if (errno != ENOENT) return std::nullopt;
+        // Wine finds a program's file whatever the case it is spelt in.
+        std::optional<FileId> folder;
+        for (const Program& program : programs_) {
+            if (!EqualsNoCase(program.name, NameOf(path))) continue;
+            if (!folder) folder = IdOf(std::string(FolderOf(path)));
+            if (folder && program.folder == folder) return program.index;
+        }
+        return std::nullopt;
+    }
+
+    bool NamesProgram(std::string_view path) const {
+        for (const Program& program : programs_)
+            if (NameOf(path) == program.name) return true;
+        return false;
+    }
+
+    bool NamedAfterProgram() const {
+        auto name = ReadProcFile(folder_ + "comm", 64);
+        if (!name) return false;
+        if (!name->empty() && name->back() == '\n') name->pop_back();
+        for (const Program& program : programs_)
+            if (*name == std::string_view(program.name).substr(0, kNameBytes)) return true;
+        return false;
+    }
+
+    // The prefix Wine used for this process: found from its environment, the
+    // way Wine itself finds it; "" when the environment can't be read.
+    const std::string& WinePrefix() {
+        if (prefix_) return *prefix_;
+        prefix_.emplace();
+        const auto environment = ReadProcFile(folder_ + "environ", kEnvironmentBytes);
+        struct stat owner {};
+        if (!environment || stat(folder_.c_str(), &owner) != 0) return *prefix_;
+        std::optional<std::string> winePrefix, home;
+        const std::string_view text = *environment;
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = std::min(text.find('\0', start), text.size());
+            const std::string_view entry = text.substr(start, end - start);
+            if (entry.starts_with("WINEPREFIX=") && !winePrefix) winePrefix = entry.substr(11);
+            else if (entry.starts_with("HOME=") && !home) home = entry.substr(5);
+            start = end + 1;
+        }
+        *prefix_ = WinePrefixOf(winePrefix ? winePrefix->c_str() : nullptr, home ? home->c_str() : nullptr,
+                                owner.st_uid);
+        return *prefix_;
+    }
+
+    const std::vector<Program>& programs_;
+    const std::string folder_;  // "/proc/<pid>/"
+    std::optional<std::string> prefix_;
+};
+
+bool IsNumber(const char* name) {
+    if (!*name) return false;
+    for (; *name; ++name)
+        if (*name < '0' || *name > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::string FindRunningProgram(const std::vector<std::string>& programs) {
+    const std::vector<Program> onDisk = FindOnDisk(programs);
+    if (onDisk.empty()) return {};
+    std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
+    if (!proc) return {};
+    while (const dirent* entry = readdir(proc.get())) {
+        if (!IsNumber(entry->d_name)) continue;
+        if (const auto index = Process(onDisk, std::string("/proc/") + entry->d_name + "/").Match())
+            return programs[*index];
+    }
+    return {};
+}
 
 }  // namespace qs::platform::posix

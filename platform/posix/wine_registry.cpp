@@ -426,13 +426,13 @@ std::string PrefixAbove(fs::path path) {
 
 }  // namespace
 
-std::string DefaultWinePrefix() {
-    const char* prefix = std::getenv("WINEPREFIX");
-    if (prefix && *prefix) return prefix;
-    const char* home = std::getenv("HOME");
+std::string DefaultWinePrefix() { return WinePrefixOf(std::getenv("WINEPREFIX"), std::getenv("HOME"), getuid()); }
+
+std::string WinePrefixOf(const char* winePrefix, const char* home, uid_t user) {
+    if (winePrefix && *winePrefix) return winePrefix;
     if (home && *home) return std::string(home) + "/.wine";
-    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir)
-        return std::string(user->pw_dir) + "/.wine";
+    if (const passwd* entry = getpwuid(user); entry && entry->pw_dir && *entry->pw_dir)
+        return std::string(entry->pw_dir) + "/.wine";
     return {};
 }
 

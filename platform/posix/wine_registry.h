@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 
 // The registry of a Wine prefix, for a launcher that runs beside the game on Linux.
@@ -6,6 +8,11 @@ namespace qs::platform::posix {
 
 // The prefix the launcher looks in: $WINEPREFIX, else ~/.wine.
 std::string DefaultWinePrefix();
+
+// The prefix Wine uses for a process with these values of WINEPREFIX and HOME
+// (null when unset), run by `user`: WINEPREFIX, else HOME's .wine, else the
+// user's home folder's.
+std::string WinePrefixOf(const char* winePrefix, const char* home, uid_t user);
 
 // A string value under HKEY_LOCAL_MACHINE\<key> from <prefix>/system.reg, the
 // 32-bit view (Wow6432Node) first. A Windows path in the value is turned into

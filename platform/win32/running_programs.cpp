@@ -1,7 +1,141 @@
+// Finds a running edition by the image paths of the running processes.
 #include "win32/running_programs.h"
 
-namespace qs::platform::win32 {
+#include <windows.h>
+#include <tlhelp32.h>
 
-std::string FindRunningProgram(const std::vector<std::string>&) { return {}; }
+#include <optional>
+#include <string_view>
+
+namespace qs::platform::win32 {
+namespace {
+
+std::wstring Widen(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+// Calls a Win32 function that fills a buffer and returns the length it needs.
+template <typename Fill>
+std::wstring Filled(Fill fill) {
+    std::wstring text(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD n = fill(text.data(), static_cast<DWORD>(text.size()));
+        if (n == 0) return {};
+        if (n < text.size()) {
+            text.resize(n);
+            return text;
+        }
+        text.assign(n, L'\0');
+    }
+    return {};
+}
+
+std::wstring FullPath(const std::wstring& path) {
+    std::wstring full = Filled([&](wchar_t* buffer, DWORD size) {
+        return GetFullPathNameW(path.c_str(), size, buffer, nullptr);
+    });
+    if (full.empty()) return path;
+    // A short (8.3) name in the path is spelt in full, as the image path is.
+    std::wstring longPath = Filled([&](wchar_t* buffer, DWORD size) {
+        return GetLongPathNameW(full.c_str(), buffer, size);
+    });
+    return longPath.empty() ? full : longPath;
+}
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+std::wstring_view NameOf(std::wstring_view path) {
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
+}
+
+// The file behind a path, whatever way the path reaches it (junction, mapped
+// drive, short name): its volume and index on that volume.
+struct FileId {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const std::wstring& path) {
+    // No access asked: a running program's file is open without write sharing.
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!ok) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+struct Program {
+    std::wstring path;  // full and long
+    std::optional<FileId> file;
+};
+
+std::wstring ImagePath(DWORD processId) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return {};  // another user's, protected, or already gone
+    std::wstring path(32768, L'\0');
+    DWORD size = static_cast<DWORD>(path.size());
+    const bool ok = QueryFullProcessImageNameW(process, 0, path.data(), &size);
+    CloseHandle(process);
+    if (!ok) return {};
+    path.resize(size);
+    return path;
+}
+
+// The index of the program the image is, by its path or, when the file name
+// fits, by the file itself.
+std::optional<size_t> Match(std::vector<Program>& programs, const std::wstring& image) {
+    for (size_t i = 0; i < programs.size(); ++i)
+        if (EqualsNoCase(image, programs[i].path)) return i;
+    const std::wstring_view name = NameOf(image);
+    // A short name (one with "~") may stand for any long one.
+    const bool shortName = name.find(L'~') != std::wstring_view::npos;
+    std::optional<std::optional<FileId>> imageId;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        if (!shortName && !EqualsNoCase(name, NameOf(programs[i].path))) continue;
+        if (!programs[i].file) continue;
+        if (!imageId) imageId = IdOf(image);
+        if (*imageId && **imageId == *programs[i].file) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string FindRunningProgram(const std::vector<std::string>& programs) {
+    std::vector<Program> wanted;
+    for (const std::string& program : programs) {
+        const std::wstring path = FullPath(Widen(program));
+        wanted.push_back({path, IdOf(path)});
+    }
+    if (wanted.empty()) return {};
+
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return {};
+    std::string found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && found.empty();
+         more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == 0) continue;  // the idle process has no image
+        const std::wstring image = ImagePath(entry.th32ProcessID);
+        if (image.empty()) continue;
+        if (const auto index = Match(wanted, image)) found = programs[*index];
+    }
+    CloseHandle(snapshot);
+    return found;
+}
 
 }  // namespace qs::platform::win32

@@ -1,0 +1,281 @@
+// Finding a running edition on Linux by the path its process was started
+// with: native processes stand in for every spelling Wine shows (fast, no Wine
+// needed), then real Windows stand-ins run through Wine.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_prefix.h"
+#include "posix/running_programs.h"
+#include "posix/start_program.h"
+#include "temp_folder.h"
+
+extern char** environ;
+
+namespace qs::test {
+namespace {
+
+using platform::posix::FindRunningProgram;
+
+// A process started by the test with the arguments, environment and working
+// folder it gives; killed and reaped when the object goes.
+class Process {
+public:
+    Process(const std::string& file, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& workFolder) {
+        std::vector<std::string> a = args, e = env;
+        std::vector<char*> argv, envp;
+        for (std::string& s : a) argv.push_back(s.data());
+        for (std::string& s : e) envp.push_back(s.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        // The pipe closes on the exec: from then on the process shows its new command.
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error("cannot fork");
+        if (pid_ == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, STDIN_FILENO), dup2(null, STDOUT_FILENO), dup2(null, STDERR_FILENO);
+            if (chdir(workFolder.c_str()) == 0) execve(file.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        close(report[1]);
+        char byte;
+        while (read(report[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        close(report[0]);
+    }
+    ~Process() {
+        kill(pid_, SIGKILL);
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+private:
+    pid_t pid_;
+};
+
+// This process's environment without the variables named.
+std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        bool dropped = false;
+        for (const std::string& name : names) dropped = dropped || text.starts_with(name + "=");
+        if (!dropped) env.push_back(text);
+    }
+    return env;
+}
+
+std::vector<std::string> Editions(const std::string& folder) {
+    return {folder + "/quorvane.exe", folder + "/quorvanedru.exe", folder + "/quorvanepav.exe"};
+}
+
+// A game folder on drive C: of a hand-made prefix, and one of the same layout
+// in a second prefix.
+class StartedPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string& folder : {game, elsewhere}) {
+            MakeFolder(folder);
+            for (const std::string& program : Editions(folder)) WriteFile(program, "MZ");
+        }
+        MakeFolder(home);
+        ASSERT_EQ(symlink(prefix.path().c_str(), (home + "/.wine").c_str()), 0);
+    }
+
+    // What the finder says while a process (sleep(1) under another name) runs
+    // with this first word in `workFolder`, the other words and environment given.
+    std::string FoundWith(const std::string& first, const std::vector<std::string>& env,
+                          const std::string& workFolder = "/", const std::vector<std::string>& more = {"120"}) {
+        std::vector<std::string> args = {first};
+        args.insert(args.end(), more.begin(), more.end());
+        Process process("/bin/sleep", args, env, workFolder);
+        return FindRunningProgram(Editions(game));
+    }
+
+    FakePrefix prefix;
+    FakePrefix otherPrefix;
+    const std::string game = prefix / "drive_c/Games/Quorvane";
+    const std::string elsewhere = otherPrefix / "drive_c/Games/Quorvane";
+    const std::string home = prefix.outside("home");
+};
+
+TEST_F(StartedPath, WindowsPathThroughThePrefixOfTheProcess) {
+    auto env = [&](std::vector<std::string> extra) {
+        std::vector<std::string> all = EnvironmentWithout({"WINEPREFIX", "HOME"});
+        all.insert(all.end(), extra.begin(), extra.end());
+        return all;
+    };
+    const std::string dru = game + "/quorvanedru.exe";
+    struct Case {
+        const char* started;
+        std::vector<std::string> env;
+        std::string found;
+    } const cases[] = {
+        {"C:\\Games\\Quorvane\\quorvanedru.exe", env({"WINEPREFIX=" + prefix.path()}), dru},
+        {"c:/games/QUORVANE/QuorvaneDru.exe", env({"WINEPREFIX=" + prefix.path()}), dru},
+        {"C:\\Games\\Quorvane\\..\\Quorvane\\.\\quorvanedru.exe", env({"WINEPREFIX=" + prefix.path()}), dru},
+        {"\\??\\C:\\Games\\Quorvane\\quorvanedru.exe", env({"WINEPREFIX=" + prefix.path()}), dru},
+        // Padded with blanks, as Wine may leave the name.
+        {"C:\\Games\\Quorvane\\quorvanedru.exe   ", env({"WINEPREFIX=" + prefix.path()}), dru},
+        // Without WINEPREFIX, Wine uses ~/.wine of the process's HOME.
+        {"C:\\Games\\Quorvane\\quorvanedru.exe", env({"HOME=" + home}), dru},
+        // The same path in another prefix is another game.
+        {"C:\\Games\\Quorvane\\quorvanedru.exe", env({"WINEPREFIX=" + otherPrefix.path(), "HOME=" + home}), ""},
+        {"D:\\Games\\Quorvane\\quorvanedru.exe", env({"WINEPREFIX=" + prefix.path()}), ""},
+        {"C:\\Games\\Quorvane\\quorvane-other.exe", env({"WINEPREFIX=" + prefix.path()}), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FoundWith(c.started, c.env), c.found) << c.started;
+}
+
+TEST_F(StartedPath, LinuxPathAsGivenToWine) {
+    const auto env = EnvironmentWithout({});
+    const std::string pav = game + "/quorvanepav.exe";
+    struct Case {
+        std::string started;
+        std::string workFolder;
+        std::string found;
+    } const cases[] = {
+        {pav, "/", pav},
+        {prefix / "drive_c/Games/./Quorvane//quorvanepav.exe", "/", pav},
+        // Wine finds the file in any case.
+        {game + "/QUORVANEPAV.EXE", "/", pav},
+        // Relative to the folder it was started in.
+        {"quorvanepav.exe", game, pav},
+        {"Quorvane\\quorvanepav.exe", prefix / "drive_c/Games", pav},
+        {"quorvanepav.exe", elsewhere, ""},
+        {elsewhere + "/quorvanepav.exe", "/", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FoundWith(c.started, env, c.workFolder), c.found) << c.started;
+}
+
+// A program only named on a command line (a viewer showing the file) is not running.
+TEST_F(StartedPath, ArgumentOfAnotherProgramDoesNotCount) {
+    Process viewer("/usr/bin/tail", {"tail", game + "/quorvanedru.exe", "-f"}, EnvironmentWithout({}), "/");
+    Process follower("/usr/bin/tail", {"tail", "-f", game + "/quorvanepav.exe"}, EnvironmentWithout({}), "/");
+    EXPECT_EQ(FindRunningProgram(Editions(game)), "");
+}
+
+// A script edition runs as its interpreter with the script's path after it.
+TEST_F(StartedPath, ScriptStartedFromTheGameFolder) {
+    const std::string kel = game + "/quorvane.exe";
+    WriteFile(kel, "#!/bin/sh\nwhile :; do sleep 0.05; done\n");
+    std::filesystem::permissions(kel, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    {
+        Process script(kel, {kel}, EnvironmentWithout({}), game);
+        EXPECT_EQ(FindRunningProgram(Editions(game)), kel);
+    }
+    EXPECT_EQ(FindRunningProgram(Editions(game)), "");
+}
+
+// Real Windows stand-ins through Wine, in a prefix kept in the build folder.
+class ThroughWine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setupError_ = Prepare(); }
+    static void TearDownTestSuite() {
+        // Ends whatever a failed test left running in the prefix.
+        Shell("wineserver -k");
+    }
+
+    void SetUp() override {
+        if (!setupError_.empty()) GTEST_FAIL() << setupError_;
+        game = prefixPath() + "/drive_c/qs-running-" + std::to_string(getpid());
+        std::filesystem::remove_all(game);
+        MakeFolder(game);
+        for (const std::string& program : Editions(game))
+            std::filesystem::copy_file(QS_WINDOWS_RUNNING_STANDIN_EXE, program);
+    }
+    void TearDown() override {
+        // The stand-ins end once "stop" appears beside them.
+        WriteFile(game + "/stop", "");
+        AwaitFound("");
+        std::filesystem::remove_all(game);
+    }
+
+    static std::string prefixPath() { return QS_RUNNING_TEST_PREFIX; }
+
+    static std::vector<std::string> WineEnvironment() {
+        auto env = EnvironmentWithout({"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES"});
+        env.push_back("WINEPREFIX=" + prefixPath());
+        env.push_back("WINEDEBUG=-all");
+        env.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+        return env;
+    }
+
+    // Waits until the finder gives `expected`: Wine needs a moment to start.
+    std::string AwaitFound(const std::string& expected) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        std::string found = FindRunningProgram(Editions(game));
+        while (found != expected && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            found = FindRunningProgram(Editions(game));
+        }
+        return found;
+    }
+
+    std::string game;
+
+private:
+    static int Shell(const std::string& command) {
+        const std::string line = "WINEPREFIX='" + prefixPath() +
+                                 "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' timeout 300 " + command +
+                                 " </dev/null >/dev/null 2>&1";
+        return std::system(line.c_str());
+    }
+
+    static std::string Prepare() {
+        if (std::system("command -v wine >/dev/null 2>&1 && command -v wineserver >/dev/null 2>&1") != 0)
+            return "Wine is not installed (Debian package 'wine'): these tests run Windows stand-ins through it.";
+        if (!std::filesystem::exists(QS_WINDOWS_RUNNING_STANDIN_EXE))
+            return "the Windows stand-in was not built (needs x86_64-w64-mingw32-gcc)";
+        // Made once and kept: a fresh prefix costs several seconds.
+        const int lock = open((prefixPath() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock < 0 || flock(lock, LOCK_EX) != 0) return "cannot lock " + prefixPath() + ".lock";
+        std::string error;
+        if (!std::filesystem::exists(prefixPath() + "/dosdevices/c:") && Shell("wineboot -i") != 0)
+            error = "wineboot -i failed for " + prefixPath();
+        close(lock);
+        return error;
+    }
+
+    static inline std::string setupError_;
+};
+
+// As this launcher starts it: `wine /linux/path/quorvanedru.exe`, the prefix
+// being the one holding the game.
+TEST_F(ThroughWine, StartedByItsLinuxPath) {
+    const std::string dru = game + "/quorvanedru.exe";
+    ASSERT_TRUE(platform::posix::StartDetached(dru, game + "/"));
+    EXPECT_EQ(AwaitFound(dru), dru);
+    WriteFile(game + "/stop", "");
+    EXPECT_EQ(AwaitFound(""), "");
+}
+
+// As a Windows program or `wine 'C:\...'` starts it.
+TEST_F(ThroughWine, StartedByItsWindowsPath) {
+    const std::string folder = "C:\\qs-running-" + std::to_string(getpid());
+    Process wine("/bin/sh", {"sh", "-c", "exec wine \"$0\" 120", folder + "\\QuorvanePav.exe"}, WineEnvironment(),
+                 "/");
+    EXPECT_EQ(AwaitFound(game + "/quorvanepav.exe"), game + "/quorvanepav.exe");
+}
+
+}  // namespace
+}  // namespace qs::test
