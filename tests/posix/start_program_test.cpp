@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
+#include <optional>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -172,6 +174,7 @@ protected:
         chmod(path.c_str(), 0644);
     }
     ScopedEnv path{"PATH", temp / "bin:/usr/bin:/bin"};
+    ScopedEnv noChosenWine{"WINE", std::nullopt};
 };
 
 struct WineCase {
@@ -206,6 +209,77 @@ INSTANTIATE_TEST_SUITE_P(
                       WineCase{"GamePrefixOverridesTheLaunchers", true, "/elsewhere/.wine", ""},
                       WineCase{"OutsideAPrefixEnvironmentUntouched", false, "/elsewhere/.wine", "/elsewhere/.wine"},
                       WineCase{"OutsideAPrefixNoneSet", false, std::nullopt, "(unset)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Players keep Wine builds of their own: $WINE picks one when it names an
+// executable, otherwise wine from PATH runs the game.
+struct ChosenWineCase {
+    const char* name;
+    std::optional<std::string> wine;  // $WINE; "@" stands for the test's temporary folder
+    bool wineOnPath;
+    std::string expected;  // the Wine that ran, "" for none
+};
+
+class ChosenWine : public StartProgram, public ::testing::WithParamInterface<ChosenWineCase> {
+protected:
+    void SetUp() override {
+        StartProgram::SetUp();
+        MakeFolder(temp / "bin");
+        MakeFolder(temp / "games-manager/wine-9/bin");
+        MakeFolder(temp / "a-folder");
+        if (GetParam().wineOnPath) WriteWine(temp / "bin/wine");
+        WriteWine(temp / "bin/wine-staging");
+        WriteWine(temp / "games-manager/wine-9/bin/wine");
+        WriteScript(temp / "not-executable", "", 0644);
+        WriteFile(game + "quorvanedru.exe", std::string("MZ\x90\0", 4));
+    }
+    // Records which Wine ran and what it was asked to run.
+    void WriteWine(const std::string& path) {
+        WriteScript(path, "{ echo \"$0\"; echo \"$1\"; } >" + Quoted(record + ".part") + "\n"
+                          "/bin/mv " + Quoted(record + ".part") + " " + Quoted(record) + "\n");
+    }
+    std::string Expand(const std::string& text) const {
+        const size_t at = text.find('@');
+        return at == std::string::npos ? text : text.substr(0, at) + temp.path() + text.substr(at + 1);
+    }
+    // Only the test's own Wines: the machine's may be installed.
+    ScopedEnv path{"PATH", temp / "bin"};
+};
+
+TEST_P(ChosenWine, RunsTheGame) {
+    const ChosenWineCase& c = GetParam();
+    ScopedEnv wine("WINE", c.wine ? std::optional<std::string>(Expand(*c.wine)) : std::nullopt);
+    // A relative $WINE counts from where the launcher was started, not from the game folder.
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(temp.path().c_str()), 0);
+    const bool started = StartDetached(game + "quorvanedru.exe", game);
+    ASSERT_EQ(chdir(here), 0);
+
+    EXPECT_EQ(started, !c.expected.empty());
+    EXPECT_TRUE(NoChildLeft());
+    if (c.expected.empty()) return;
+    const std::vector<std::string> lines = AwaitLines(record);
+    ASSERT_EQ(lines.size(), 2u) << ReadFile(record);
+    EXPECT_EQ(lines[0], Expand(c.expected));
+    EXPECT_EQ(lines[1], game + "quorvanedru.exe");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WineVariable, ChosenWine,
+    ::testing::Values(
+        ChosenWineCase{"Unset", std::nullopt, true, "@bin/wine"},
+        ChosenWineCase{"Empty", "", true, "@bin/wine"},
+        ChosenWineCase{"AbsolutePath", "@games-manager/wine-9/bin/wine", true, "@games-manager/wine-9/bin/wine"},
+        ChosenWineCase{"AbsolutePathWithoutWineOnPath", "@games-manager/wine-9/bin/wine", false,
+                       "@games-manager/wine-9/bin/wine"},
+        ChosenWineCase{"RelativePath", "games-manager/wine-9/bin/wine", true, "@games-manager/wine-9/bin/wine"},
+        ChosenWineCase{"NameOnPath", "wine-staging", true, "@bin/wine-staging"},
+        ChosenWineCase{"NameNotOnPath", "wine-missing", true, "@bin/wine"},
+        ChosenWineCase{"MissingPath", "@games-manager/wine-8/bin/wine", true, "@bin/wine"},
+        ChosenWineCase{"NotExecutable", "@not-executable", true, "@bin/wine"},
+        ChosenWineCase{"AFolder", "@a-folder", true, "@bin/wine"},
+        ChosenWineCase{"NoneUsableAndNoWineOnPath", "wine-missing", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsProgram, FailsWithoutWine) {
