@@ -220,20 +220,19 @@ struct ChosenWineCase {
     std::string expected;  // the Wine that ran, "" for none
 };
 
-class ChosenWine : public StartProgram, public ::testing::WithParamInterface<ChosenWineCase> {
+// Stand-in Wines that record which of them ran and what it was asked to run.
+class StandInWines : public StartProgram {
 protected:
-    void SetUp() override {
-        StartProgram::SetUp();
+    void Lay(bool wineOnPath) {
         MakeFolder(temp / "bin");
         MakeFolder(temp / "games-manager/wine-9/bin");
         MakeFolder(temp / "a-folder");
-        if (GetParam().wineOnPath) WriteWine(temp / "bin/wine");
+        if (wineOnPath) WriteWine(temp / "bin/wine");
         WriteWine(temp / "bin/wine-staging");
         WriteWine(temp / "games-manager/wine-9/bin/wine");
         WriteScript(temp / "not-executable", "", 0644);
         WriteFile(game + "quorvanedru.exe", std::string("MZ\x90\0", 4));
     }
-    // Records which Wine ran and what it was asked to run.
     void WriteWine(const std::string& path) {
         WriteScript(path, "{ echo \"$0\"; echo \"$1\"; } >" + Quoted(record + ".part") + "\n"
                           "/bin/mv " + Quoted(record + ".part") + " " + Quoted(record) + "\n");
@@ -242,19 +241,32 @@ protected:
         const size_t at = text.find('@');
         return at == std::string::npos ? text : text.substr(0, at) + temp.path() + text.substr(at + 1);
     }
+    // Started with `folder` as the launcher's working folder.
+    bool StartFrom(const std::string& folder) {
+        char here[PATH_MAX];
+        if (!getcwd(here, sizeof here) || chdir(folder.c_str()) != 0) return false;
+        const bool started = StartDetached(game + "quorvanedru.exe", game);
+        EXPECT_EQ(chdir(here), 0);
+        return started;
+    }
     // Only the test's own Wines: the machine's may be installed.
     ScopedEnv path{"PATH", temp / "bin"};
+    ScopedEnv noChosenWine{"WINE", std::nullopt};
+};
+
+class ChosenWine : public StandInWines, public ::testing::WithParamInterface<ChosenWineCase> {
+protected:
+    void SetUp() override {
+        StandInWines::SetUp();
+        Lay(GetParam().wineOnPath);
+    }
 };
 
 TEST_P(ChosenWine, RunsTheGame) {
     const ChosenWineCase& c = GetParam();
     ScopedEnv wine("WINE", c.wine ? std::optional<std::string>(Expand(*c.wine)) : std::nullopt);
     // A relative $WINE counts from where the launcher was started, not from the game folder.
-    char here[PATH_MAX];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(temp.path().c_str()), 0);
-    const bool started = StartDetached(game + "quorvanedru.exe", game);
-    ASSERT_EQ(chdir(here), 0);
+    const bool started = StartFrom(temp.path());
 
     EXPECT_EQ(started, !c.expected.empty());
     EXPECT_TRUE(NoChildLeft());
@@ -281,6 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
         ChosenWineCase{"AFolder", "@a-folder", true, "@bin/wine"},
         ChosenWineCase{"NoneUsableAndNoWineOnPath", "wine-missing", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An empty PATH entry is the folder the launcher runs in, not the game's.
+TEST_F(StandInWines, FoundThroughAnEmptyPathEntryRunsFromTheLaunchersFolder) {
+    Lay(true);
+    ScopedEnv path("PATH", ":/nonexistent");
+    ASSERT_TRUE(StartFrom(temp / "bin"));
+    const std::vector<std::string> lines = AwaitLines(record);
+    ASSERT_EQ(lines.size(), 2u) << ReadFile(record);
+    EXPECT_EQ(lines[0], temp / "bin/./wine");
+}
 
 TEST_F(WindowsProgram, FailsWithoutWine) {
     WriteExe(game + "quorvane.exe");
