@@ -34,7 +34,7 @@ constexpr char kStagedEnv[] = "QS_TICK_BENCH_GAME";
 
 std::string GameFolder() { return std::getenv(kStagedEnv); }
 
-std::string SettingsFile() { return qs::platform::NativeOs().OwnFolder() + qs::kSettingsFileName; }
+std::string SettingsFile() { return qs::platform::NativeOs().SettingsFolder() + qs::kSettingsFileName; }
 
 // The settings file as a seeded launcher leaves it, behind `filler` keys of
 // another section: the reader has to pass them to reach [Paths].

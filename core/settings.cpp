@@ -5,7 +5,7 @@
 
 namespace qs {
 
-std::string SettingsPath(platform::Os& os) { return os.OwnFolder() + kSettingsFileName; }
+std::string SettingsPath(platform::Os& os) { return os.SettingsFolder() + kSettingsFileName; }
 
 std::string ReadIniValue(platform::Os& os, const std::string& path, const std::string& section,
                          const std::string& key) {

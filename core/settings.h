@@ -17,7 +17,9 @@ inline constexpr char kLastOptions[] = "Last options";
 inline constexpr char kAppPathKey[] = "AppPath";
 inline constexpr char kRegistryKey[] = "SOFTWARE\\Tessandrel\\Quorvane\\1.0";
 
-// The settings file beside the launcher's own executable (the folder is learnt once per run).
+// The settings file in the folder the platform keeps it in: beside the launcher,
+// or on Linux the user's config folder when the launcher's own is not writable
+// (decided once per run).
 std::string SettingsPath(platform::Os& os);
 
 // One key of any INI file; "" when missing. Nothing is cached.

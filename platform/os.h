@@ -33,6 +33,11 @@ public:
 
     // The launcher executable's folder, ending with a separator.
     virtual std::string OwnFolder() = 0;
+    // The folder of the launcher's own settings file, ending with a separator;
+    // decided once per run. Windows: the own folder. Linux: the own folder when
+    // the file is already there or this user may write there, else the user's
+    // config folder, which WriteIni makes when it first writes there.
+    virtual std::string SettingsFolder() = 0;
 
     // One key of an INI file; "" when the file, section or key is missing.
     // At most 2047 characters; blanks and one pair of enclosing quotes dropped.

@@ -5,7 +5,9 @@ Outputs, next to this script:
   kel.bmp dru.bmp pav.bmp     207 x 108, 16-bit 5-5-5 BMP (Windows resources)
   kel.png dru.png pav.png     the same 5-5-5 pixels as 24-bit PNG (Qt window)
   quorvane-shell.ico          one 32 x 32, 16-colour image with AND mask
-  quorvane-shell.png          128 x 128 RGBA icon for the Linux desktop
+  quorvane-shell.png          128 x 128 RGBA icon for the Qt window
+  hicolor/NxN/apps/quorvane-shell.png
+                              the icon at the sizes desktops ask the theme for
 
 Run with the system Python (python3-pil) and the fonts-urw-base35 fonts:
   /usr/bin/python3 resources/draw_art.py
@@ -370,6 +372,10 @@ def save_png(img, name):
     img.save(os.path.join(HERE, name), format="PNG", optimize=False)
 
 
+# Sizes of the icon theme's fixed-size folders that desktops look in.
+HICOLOR_SIZES = (32, 48, 64, 128, 256)
+
+
 def main():
     for stem, title, label, accent in EDITIONS:
         px = to_555(button_pixels(title, label, accent), PIC_W)
@@ -377,7 +383,12 @@ def main():
         save_png(png_from_555(px, PIC_W, PIC_H), stem + ".png")
 
     write("quorvane-shell.ico", ico_bytes(icon_32()))
-    save_png(icon_master(512).resize((128, 128), Image.LANCZOS), "quorvane-shell.png")
+    master = icon_master(512)
+    save_png(master.resize((128, 128), Image.LANCZOS), "quorvane-shell.png")
+    for size in HICOLOR_SIZES:
+        folder = os.path.join("hicolor", "%dx%d" % (size, size), "apps")
+        os.makedirs(os.path.join(HERE, folder), exist_ok=True)
+        save_png(master.resize((size, size), Image.LANCZOS), os.path.join(folder, "quorvane-shell.png"))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include "os.h"
 #include "posix/ini_file.h"
 #include "posix/running_programs.h"
+#include "posix/settings_folder.h"
 #include "posix/start_program.h"
 #include "posix/system_error.h"
 #include "posix/trash.h"
@@ -53,6 +54,17 @@ public:
         return ownFolder_;
     }
 
+    // Decided once, like the own folder: the settings must not wander off
+    // mid-run when the folder's rights change.
+    std::string SettingsFolder() override {
+        std::call_once(settingsFolderOnce_, [this] {
+            const std::string own = OwnFolder();
+            settingsFolder_ = posix::ChooseSettingsFolder(own, posix::kSettingsFile);
+            settingsFolderToMake_ = settingsFolder_ != own;
+        });
+        return settingsFolder_;
+    }
+
     std::string ReadIni(const std::string& path, const std::string& section,
                         const std::string& key) override {
         return posix::ReadIniKey(path, section, key);
@@ -60,6 +72,9 @@ public:
 
     void WriteIni(const std::string& path, const std::string& section, const std::string& key,
                   const std::string& value) override {
+        // The config folder is made at the first write, not by reads or ticks;
+        // when that fails, the write below names the file it could not write.
+        if (path.starts_with(SettingsFolder()) && settingsFolderToMake_) posix::MakeFolderChain(settingsFolder_);
         posix::WriteIniKey(path, section, key, value);
     }
 
@@ -213,6 +228,9 @@ private:
 
     std::once_flag ownFolderOnce_;
     std::string ownFolder_;
+    std::once_flag settingsFolderOnce_;
+    std::string settingsFolder_;
+    bool settingsFolderToMake_ = false;
 };
 
 }  // namespace

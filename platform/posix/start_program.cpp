@@ -37,6 +37,20 @@ bool IsWindowsExecutable(const std::string& path) {
     return mz;
 }
 
+// A regular file this user may run.
+bool IsExecutableFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The path as seen from the launcher's working folder, before the game's is set.
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    char here[PATH_MAX];
+    if (!getcwd(here, sizeof here)) return {};
+    return std::string(here) + "/" + path;
+}
+
 // The program a shell would run for `name`, searching PATH; "" when none.
 std::string FindOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -54,12 +68,23 @@ std::string FindOnPath(const std::string& name) {
         std::string folder = folders.substr(start, stop - start);
         if (folder.empty()) folder = ".";  // an empty entry is the current folder
         const std::string candidate = folder + "/" + name;
-        struct stat st {};
-        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
+        // A "." entry means here, not the game folder the program starts in.
+        if (IsExecutableFile(candidate)) return Absolute(candidate);
         if (stop >= folders.size()) return {};
         start = stop + 1;
     }
+}
+
+// The Wine to run a Windows program with. Players keep Wine builds of their
+// own, so $WINE wins when it names one, as Wine's helper scripts take it: a
+// path, or a name looked up on PATH. Otherwise wine from PATH.
+std::string WineCommand() {
+    if (const char* chosen = std::getenv("WINE"); chosen && *chosen) {
+        const std::string name = chosen;
+        const std::string found = name.find('/') == std::string::npos ? FindOnPath(name) : Absolute(name);
+        if (!found.empty() && IsExecutableFile(found)) return found;
+    }
+    return FindOnPath("wine");
 }
 
 // The environment with WINEPREFIX set to `prefix`, as "NAME=value" strings.
@@ -132,19 +157,15 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     int& failure = error ? *error : ignored;
     failure = ENOENT;
     if (program.empty()) return false;
-    std::string file = program;
-    if (file.front() != '/') {
-        // Run what the path names from here, not from the working folder set below.
-        char here[PATH_MAX];
-        if (!getcwd(here, sizeof here)) return (failure = errno), false;
-        file = std::string(here) + "/" + file;
-    }
+    // Run what the path names from here, not from the working folder set below.
+    const std::string file = Absolute(program);
+    if (file.empty()) return false;  // failure says ENOENT
 
     std::vector<std::string> args;
     std::vector<std::string> env;
     bool ownEnvironment = false;
     if (IsWindowsExecutable(file)) {
-        const std::string wine = FindOnPath("wine");
+        const std::string wine = WineCommand();
         if (wine.empty()) return (failure = ENOENT), false;
         args = {wine, file};
         std::string prefix = WinePrefixHolding(workFolder);

@@ -175,6 +175,9 @@ public:
         return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
     }
 
+    // The settings stay beside the exe, as they always have on Windows.
+    std::string SettingsFolder() override { return OwnFolder(); }
+
     std::string ReadIni(const std::string& path, const std::string& section,
                         const std::string& key) override {
         const IniLock lock(path, IniLock::kRead);

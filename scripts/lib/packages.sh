@@ -6,7 +6,10 @@ QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
     wine wine64 xvfb xauth x11-utils imagemagick dbus-daemon dbus-bin at-spi2-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pil fonts-urw-base35
-    clang libclang-rt-dev)
+    clang libclang-rt-dev
+    dpkg-dev lintian desktop-file-utils appstream xdotool)
+# The Linux package (scripts/package): dpkg-shlibdeps computes its dependencies.
+QS_PACKAGE_PACKAGES=("${QS_BUILD_PACKAGES[@]}" dpkg-dev)
 # The figures of docs/performance.md (bench/run.sh, bench/startup/run.sh).
 QS_BENCH_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
     libbenchmark-dev strace time valgrind libx11-dev libxdamage-dev

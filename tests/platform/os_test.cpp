@@ -42,6 +42,10 @@ TEST(OsTest, OwnFolderIsWhereThisProgramLies) {
     EXPECT_TRUE(IsFolder(own));
 }
 
+TEST(OsTest, SettingsBesideThisProgramInAFolderItMayWrite) {
+    EXPECT_EQ(os.SettingsFolder(), os.OwnFolder());
+}
+
 TEST(OsTest, FolderAndFileExistence) {
     TempFolder t;
     MakeFolder(t / "quorvane.exe");

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
+#include <optional>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -172,6 +174,7 @@ protected:
         chmod(path.c_str(), 0644);
     }
     ScopedEnv path{"PATH", temp / "bin:/usr/bin:/bin"};
+    ScopedEnv noChosenWine{"WINE", std::nullopt};
 };
 
 struct WineCase {
@@ -207,6 +210,99 @@ INSTANTIATE_TEST_SUITE_P(
                       WineCase{"OutsideAPrefixEnvironmentUntouched", false, "/elsewhere/.wine", "/elsewhere/.wine"},
                       WineCase{"OutsideAPrefixNoneSet", false, std::nullopt, "(unset)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Players keep Wine builds of their own: $WINE picks one when it names an
+// executable, otherwise wine from PATH runs the game.
+struct ChosenWineCase {
+    const char* name;
+    std::optional<std::string> wine;  // $WINE; "@" stands for the test's temporary folder
+    bool wineOnPath;
+    std::string expected;  // the Wine that ran, "" for none
+};
+
+// Stand-in Wines that record which of them ran and what it was asked to run.
+class StandInWines : public StartProgram {
+protected:
+    void Lay(bool wineOnPath) {
+        MakeFolder(temp / "bin");
+        MakeFolder(temp / "games-manager/wine-9/bin");
+        MakeFolder(temp / "a-folder");
+        if (wineOnPath) WriteWine(temp / "bin/wine");
+        WriteWine(temp / "bin/wine-staging");
+        WriteWine(temp / "games-manager/wine-9/bin/wine");
+        WriteScript(temp / "not-executable", "", 0644);
+        WriteFile(game + "quorvanedru.exe", std::string("MZ\x90\0", 4));
+    }
+    void WriteWine(const std::string& path) {
+        WriteScript(path, "{ echo \"$0\"; echo \"$1\"; } >" + Quoted(record + ".part") + "\n"
+                          "/bin/mv " + Quoted(record + ".part") + " " + Quoted(record) + "\n");
+    }
+    std::string Expand(const std::string& text) const {
+        const size_t at = text.find('@');
+        return at == std::string::npos ? text : text.substr(0, at) + temp.path() + text.substr(at + 1);
+    }
+    // Started with `folder` as the launcher's working folder.
+    bool StartFrom(const std::string& folder) {
+        char here[PATH_MAX];
+        if (!getcwd(here, sizeof here) || chdir(folder.c_str()) != 0) return false;
+        const bool started = StartDetached(game + "quorvanedru.exe", game);
+        EXPECT_EQ(chdir(here), 0);
+        return started;
+    }
+    // Only the test's own Wines: the machine's may be installed.
+    ScopedEnv path{"PATH", temp / "bin"};
+    ScopedEnv noChosenWine{"WINE", std::nullopt};
+};
+
+class ChosenWine : public StandInWines, public ::testing::WithParamInterface<ChosenWineCase> {
+protected:
+    void SetUp() override {
+        StandInWines::SetUp();
+        Lay(GetParam().wineOnPath);
+    }
+};
+
+TEST_P(ChosenWine, RunsTheGame) {
+    const ChosenWineCase& c = GetParam();
+    ScopedEnv wine("WINE", c.wine ? std::optional<std::string>(Expand(*c.wine)) : std::nullopt);
+    // A relative $WINE counts from where the launcher was started, not from the game folder.
+    const bool started = StartFrom(temp.path());
+
+    EXPECT_EQ(started, !c.expected.empty());
+    EXPECT_TRUE(NoChildLeft());
+    if (c.expected.empty()) return;
+    const std::vector<std::string> lines = AwaitLines(record);
+    ASSERT_EQ(lines.size(), 2u) << ReadFile(record);
+    EXPECT_EQ(lines[0], Expand(c.expected));
+    EXPECT_EQ(lines[1], game + "quorvanedru.exe");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WineVariable, ChosenWine,
+    ::testing::Values(
+        ChosenWineCase{"Unset", std::nullopt, true, "@bin/wine"},
+        ChosenWineCase{"Empty", "", true, "@bin/wine"},
+        ChosenWineCase{"AbsolutePath", "@games-manager/wine-9/bin/wine", true, "@games-manager/wine-9/bin/wine"},
+        ChosenWineCase{"AbsolutePathWithoutWineOnPath", "@games-manager/wine-9/bin/wine", false,
+                       "@games-manager/wine-9/bin/wine"},
+        ChosenWineCase{"RelativePath", "games-manager/wine-9/bin/wine", true, "@games-manager/wine-9/bin/wine"},
+        ChosenWineCase{"NameOnPath", "wine-staging", true, "@bin/wine-staging"},
+        ChosenWineCase{"NameNotOnPath", "wine-missing", true, "@bin/wine"},
+        ChosenWineCase{"MissingPath", "@games-manager/wine-8/bin/wine", true, "@bin/wine"},
+        ChosenWineCase{"NotExecutable", "@not-executable", true, "@bin/wine"},
+        ChosenWineCase{"AFolder", "@a-folder", true, "@bin/wine"},
+        ChosenWineCase{"NoneUsableAndNoWineOnPath", "wine-missing", false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An empty PATH entry is the folder the launcher runs in, not the game's.
+TEST_F(StandInWines, FoundThroughAnEmptyPathEntryRunsFromTheLaunchersFolder) {
+    Lay(true);
+    ScopedEnv path("PATH", ":/nonexistent");
+    ASSERT_TRUE(StartFrom(temp / "bin"));
+    const std::vector<std::string> lines = AwaitLines(record);
+    ASSERT_EQ(lines.size(), 2u) << ReadFile(record);
+    EXPECT_EQ(lines[0], temp / "bin/./wine");
+}
 
 TEST_F(WindowsProgram, FailsWithoutWine) {
     WriteExe(game + "quorvane.exe");

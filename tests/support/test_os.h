@@ -41,6 +41,8 @@ public:
     platform::Status elevatedStart;
 
     std::string OwnFolder() override { return ownFolder_; }
+    // The settings follow the test's own folder.
+    std::string SettingsFolder() override { return ownFolder_; }
     std::string ReadIni(const std::string& p, const std::string& s, const std::string& k) override {
         return real().ReadIni(p, s, k);
     }

@@ -1,0 +1,184 @@
+// Where the Linux launcher keeps its settings: beside itself when it may, in
+// the user's config folder when it is installed where the user cannot write.
+// Root may write anywhere, so every case runs in a child process that drops
+// to the unprivileged "nobody" first when the tests run as root.
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "os.h"
+#include "posix/settings_folder.h"
+#include "temp_folder.h"
+
+namespace qs::test {
+namespace {
+
+using platform::posix::ChooseSettingsFolder;
+using platform::posix::MakeFolderChain;
+
+constexpr uid_t kNobody = 65534;
+
+// What `work` returns, computed in a child as an ordinary user. "" with a
+// test failure when the child could not report.
+std::string AsOrdinaryUser(const std::function<std::string()>& work) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(2);
+        const std::string result = work();
+        const bool written = write(pipeFds[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
+        _exit(written ? 0 : 3);
+    }
+    close(pipeFds[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    return result;
+}
+
+void SetEnv(const char* name, const std::optional<std::string>& value) {
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+}
+
+// A temporary folder the ordinary user can look into.
+class Fixture : public ::testing::Test {
+protected:
+    void SetUp() override { chmod(temp.path().c_str(), 0755); }
+    // "@" stands for the temporary folder.
+    std::string Expand(const std::string& text) const {
+        const size_t at = text.find('@');
+        return at == std::string::npos ? text : text.substr(0, at) + temp.path() + text.substr(at + 1);
+    }
+    TempFolder temp;
+};
+
+enum class Own { kWritable, kReadOnly, kReadOnlyWithIni, kUnknown };
+
+struct Case {
+    const char* name;
+    Own own;
+    std::optional<std::string> xdgConfigHome, home;
+    std::string expected;  // "@own/" for the launcher's folder; "~" for the user's home in the password file
+};
+
+class SettingsFolder : public Fixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(SettingsFolder, IsDecidedByTheOwnFolderAndTheUsersConfigHome) {
+    const Case& c = GetParam();
+    const std::string own = temp / "own/";
+    MakeFolder(own);
+    if (c.own == Own::kReadOnlyWithIni) WriteFile(own + "quorvane-shell.ini", "[Paths]\n");
+    chmod(own.c_str(), c.own == Own::kWritable ? 0777 : 0555);
+
+    const std::string chosen = AsOrdinaryUser([&] {
+        SetEnv("XDG_CONFIG_HOME", c.xdgConfigHome ? std::optional(Expand(*c.xdgConfigHome)) : std::nullopt);
+        SetEnv("HOME", c.home ? std::optional(Expand(*c.home)) : std::nullopt);
+        return ChooseSettingsFolder(c.own == Own::kUnknown ? "" : own, "quorvane-shell.ini");
+    });
+
+    std::string expected = Expand(c.expected);
+    if (expected.starts_with("~")) {
+        const passwd* user = getpwuid(geteuid() == 0 ? kNobody : geteuid());
+        ASSERT_NE(user, nullptr);
+        expected = user->pw_dir + expected.substr(1);
+    }
+    EXPECT_EQ(chosen, expected);
+    // Deciding makes nothing.
+    EXPECT_FALSE(Exists(temp / "config")) << "made at once";
+    EXPECT_FALSE(Exists(temp / "home/.config")) << "made at once";
+    chmod(own.c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFolder,
+    ::testing::Values(
+        Case{"WritableOwnFolder", Own::kWritable, "@config", "@home", "@own/"},
+        Case{"ReadOnlyOwnFolderWithTheFileThere", Own::kReadOnlyWithIni, "@config", "@home", "@own/"},
+        Case{"ReadOnlyOwnFolderAbsoluteXdg", Own::kReadOnly, "@config", "@home", "@config/quorvane-shell/"},
+        Case{"ReadOnlyOwnFolderXdgWithTrailingSlash", Own::kReadOnly, "@config/", "@home",
+             "@config/quorvane-shell/"},
+        Case{"ReadOnlyOwnFolderXdgUnset", Own::kReadOnly, std::nullopt, "@home", "@home/.config/quorvane-shell/"},
+        Case{"ReadOnlyOwnFolderXdgEmpty", Own::kReadOnly, "", "@home", "@home/.config/quorvane-shell/"},
+        Case{"ReadOnlyOwnFolderXdgRelative", Own::kReadOnly, "relative/config", "@home",
+             "@home/.config/quorvane-shell/"},
+        Case{"ReadOnlyOwnFolderNoHomeVariable", Own::kReadOnly, std::nullopt, std::nullopt,
+             "~/.config/quorvane-shell/"},
+        Case{"OwnFolderUnknown", Own::kUnknown, "@config", "@home", "@config/quorvane-shell/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Fixture, FolderChainIsMadePrivateLeavingExistingFoldersAlone) {
+    MakeFolder(temp / "home");
+    chmod((temp / "home").c_str(), 0751);
+    ASSERT_TRUE(MakeFolderChain(temp / "home/.config/quorvane-shell/"));
+
+    struct stat st {};
+    ASSERT_EQ(stat((temp / "home").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+    for (const char* made : {"home/.config", "home/.config/quorvane-shell"}) {
+        ASSERT_EQ(stat((temp / made).c_str(), &st), 0) << made;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << made;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+    }
+    EXPECT_TRUE(MakeFolderChain(temp / "home/.config/quorvane-shell/")) << "already there";
+
+    WriteFile(temp / "a-file", "");
+    EXPECT_FALSE(MakeFolderChain(temp / "a-file/quorvane-shell/"));
+    EXPECT_FALSE(MakeFolderChain(temp / "a-file"));
+}
+
+// The installed case end to end: the launcher's folder belongs to root, so an
+// ordinary user's settings go to the config folder, made by the first write.
+TEST_F(Fixture, NativeSettingsGoToTheConfigFolderMadeByTheFirstWrite) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run as an ordinary user beside a root-owned binary";
+    // The user's home, where the config home is still to be made.
+    MakeFolder(temp / "home");
+    ASSERT_EQ(chown((temp / "home").c_str(), kNobody, kNobody), 0);
+    const std::string report = AsOrdinaryUser([&] {
+        setenv("XDG_CONFIG_HOME", (temp / "home/config").c_str(), 1);
+        platform::Os& os = platform::NativeOs();
+        std::ostringstream out;
+        const std::string folder = os.SettingsFolder();
+        out << folder << "\n";
+        const std::string file = folder + "quorvane-shell.ini";
+        out << "read:" << os.ReadIni(file, "Paths", "AppPath") << ":" << Exists(folder) << "\n";
+        try {
+            os.WriteIni(file, "Paths", "AppPath", "/games/q/");
+            out << "written:" << os.ReadIni(file, "Paths", "AppPath") << "\n";
+        } catch (const std::exception& e) {
+            out << "refused:" << e.what() << "\n";
+        }
+        // Still the same folder, though the config folder now exists.
+        out << os.SettingsFolder() << "\n";
+        return out.str();
+    });
+    const std::string folder = temp / "home/config/quorvane-shell/";
+    EXPECT_EQ(report, folder + "\nread::0\nwritten:/games/q/\n" + folder + "\n");
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(Exists(platform::NativeOs().OwnFolder() + "quorvane-shell.ini"));
+}
+
+}  // namespace
+}  // namespace qs::test
