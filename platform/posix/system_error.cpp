@@ -10,19 +10,14 @@
 namespace qs::platform::posix {
 namespace {
 
-// The environment's locale, made once and never freed; C where it is not
-// installed or does not speak UTF-8, which the window shows.
+// The environment's locale; C where it is not installed or does not speak
+// UTF-8, which the window shows. Made afresh each time: only failures ask.
 locale_t MessageLocale() {
-    static const locale_t locale = [] {
-        locale_t l = newlocale(LC_ALL_MASK, "", nullptr);
-        if (l) {
-            const std::string_view codeset = nl_langinfo_l(CODESET, l);
-            if (codeset == "UTF-8") return l;
-            freelocale(l);
-        }
-        return newlocale(LC_ALL_MASK, "C", nullptr);
-    }();
-    return locale;
+    if (locale_t l = newlocale(LC_ALL_MASK, "", nullptr)) {
+        if (std::string_view(nl_langinfo_l(CODESET, l)) == "UTF-8") return l;
+        freelocale(l);
+    }
+    return newlocale(LC_ALL_MASK, "C", nullptr);
 }
 
 }  // namespace
@@ -34,6 +29,7 @@ Status ErrnoStatus(int error) {
     const locale_t locale = MessageLocale();
     if (locale) {
         status.reason = strerror_l(error, locale);
+        freelocale(locale);
     } else {
         char buffer[256];
         status.reason = strerror_r(error, buffer, sizeof buffer);  // the GNU form returns the text

@@ -7,7 +7,8 @@ QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pil fonts-urw-base35
     clang libclang-rt-dev
-    dpkg-dev lintian desktop-file-utils appstream xdotool)
+    dpkg-dev lintian desktop-file-utils appstream xdotool
+    locales libc-l10n)
 # The Linux package (scripts/package): dpkg-shlibdeps computes its dependencies.
 QS_PACKAGE_PACKAGES=("${QS_BUILD_PACKAGES[@]}" dpkg-dev)
 # The figures of docs/performance.md (bench/run.sh, bench/startup/run.sh).
@@ -26,4 +27,13 @@ qs_install_packages() {
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+}
+
+# The Russian locale, so that tests can check the system's error texts come
+# in the player's language.
+qs_install_russian_locale() {
+    locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$' && return 0
+    local sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 }

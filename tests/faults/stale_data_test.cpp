@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "launch_fixture.h"
 #include "settings.h"
@@ -145,6 +146,41 @@ TEST_F(StaleData, AllOfItGoesButWhatTheLinkPointsTo) {
         std::cout << "[ note     ] the link stayed: " << view.message() << "\n";
     }
 }
+
+#ifndef _WIN32
+// Where a trash takes it, the stale tree goes there whole for the player to
+// restore (it may hold the newest saves): every file, the links still links,
+// and what they point to untouched.
+TEST_F(StaleData, GoesToTheTrashWholeWhereOneTakesIt) {
+    TempFolder dataHome;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string oldValue = old ? old : "";
+    setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
+    os.realTrash = true;
+    Click("Pav");
+    old ? setenv("XDG_DATA_HOME", oldValue.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+
+    ASSERT_EQ(os.trashed, std::vector<std::string>{gameFolder + "Data"}) << view.message();
+    EXPECT_EQ(OwnerOf("Data"), "Pav");
+    EXPECT_FALSE(Exists(gameFolder + "Data_Pav"));
+    ASSERT_EQ(os.starts.size(), 1u);
+
+    const std::string trashed = dataHome.path() + "Trash/files/Data/";
+    int filesThere = 0;
+    for (int d = 0; d < kFolders; ++d)
+        for (int s = 0; s < kSubfolders; ++s) {
+            for (int f = 0; f < kFilesEach; ++f)
+                filesThere += ReadFile(trashed + FileIn(d, s, f)) == gameFolder + "Data/" + FileIn(d, s, f);
+            filesThere += Exists(trashed + Sub(d, s) + "/.hidden");
+        }
+    EXPECT_EQ(filesThere, kFolders * kSubfolders * (kFilesEach + 1));
+    EXPECT_TRUE(std::filesystem::is_symlink(trashed + "d4/s4/outside-link"));
+    EXPECT_TRUE(std::filesystem::is_symlink(trashed + "d4/s4/dangling-link"));
+    EXPECT_EQ(OutsideFilesIntact(outside), 110);
+    EXPECT_NE(ReadFile(dataHome.path() + "Trash/info/Data.trashinfo").find("Path=" + gameFolder + "Data"),
+              std::string::npos);
+}
+#endif
 
 }  // namespace
 }  // namespace qs::test

@@ -11,8 +11,19 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <thread>
 #else
+#include <locale.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
+
+#include <cerrno>
+#include <iostream>
+
+#include "posix/system_error.h"
 #endif
 
 namespace qs::test {
@@ -148,6 +159,79 @@ TEST(OsTest, StartOfMissingProgramFails) {
     TempFolder t;
     EXPECT_FALSE(os.StartProgram(t / "quorvane.exe", t.path()));
 }
+
+#ifdef _WIN32
+// A folder held open for a moment, without leave to delete or rename it, as a
+// scanner or an indexer holds what just changed.
+HANDLE HoldOpen(const std::string& folder) {
+    return CreateFileA(folder.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+TEST(OsTest, RenameWaitsOutABriefLock) {
+    TempFolder t;
+    MakeFolder(t / "Data");
+    const HANDLE held = HoldOpen(t / "Data");
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        Sleep(300);
+        CloseHandle(held);
+    });
+    const platform::Status renamed = os.Rename(t / "Data", t / "Data_Kel");
+    release.join();
+    EXPECT_TRUE(renamed) << renamed.reason;
+    EXPECT_TRUE(IsFolder(t / "Data_Kel"));
+}
+
+TEST(OsTest, RenameHeldBackTooLongGivesTheSystemsReason) {
+    TempFolder t;
+    MakeFolder(t / "Data");
+    const HANDLE held = HoldOpen(t / "Data");
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const DWORD start = GetTickCount();
+    const platform::Status renamed = os.Rename(t / "Data", t / "Data_Kel");
+    const DWORD took = GetTickCount() - start;
+    CloseHandle(held);
+    EXPECT_FALSE(renamed);
+    EXPECT_TRUE(renamed.code == ERROR_SHARING_VIOLATION || renamed.code == ERROR_ACCESS_DENIED) << renamed.code;
+    EXPECT_FALSE(renamed.reason.empty());
+    EXPECT_GE(took, 1500u) << "waited for the lock to go";
+    EXPECT_TRUE(IsFolder(t / "Data"));
+}
+#else
+// The system's own words, in the player's language where the system has them.
+TEST(OsTest, RefusalsCarryTheSystemsReasonInThePlayersLanguage) {
+    TempFolder t;
+    const platform::Status missing = os.Rename(t / "missing", t / "new");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.code, ENOENT);
+    EXPECT_FALSE(missing.reason.empty());
+
+    // In a child, whose environment can change freely.
+    locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", nullptr);
+    if (!russian) GTEST_SKIP() << "the ru_RU.UTF-8 locale is not installed";
+    const std::string expected = strerror_l(EACCES, russian);
+    freelocale(russian);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("LC_ALL", "ru_RU.UTF-8", 1);
+        const std::string reason = platform::posix::ErrnoStatus(EACCES).reason;
+        ssize_t ignored = write(pipeFds[1], reason.data(), reason.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string got;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(got, expected);
+    if (expected == "Permission denied") std::cout << "[ note     ] no Russian messages installed for the C library\n";
+}
+#endif
 
 }  // namespace
 }  // namespace qs::test
