@@ -67,7 +67,8 @@ public:
     ClickProcess(const std::string& launcher, const std::string& code, const std::string& go) {
         const std::string exe = QS_LAUNCH_CLICK_EXE;
 #ifdef _WIN32
-        std::string line = "\"Z:" + exe + "\" \"" + launcher + "\" " + code + " \"" + go + "\"";
+        // A backslash before a closing quote would escape it: doubled.
+        std::string line = "\"Z:" + exe + "\" \"" + launcher + "\\\" " + code + " \"" + go + "\"";
         for (char& c : line)
             if (c == '/') c = '\\';
         STARTUPINFOA startup{};
