@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings.h"
+#include "text.h"
 #include "texts.h"
 
 namespace qs {
@@ -76,9 +77,7 @@ std::optional<std::string> NormalisedName(const std::string& name) {
             steps.pop_back();
             continue;
         }
-        for (char& c : step)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        steps.push_back(std::move(step));
+        steps.push_back(platform::AsciiLowered(step));
     }
     std::string normalised;
     for (const std::string& step : steps) normalised += (normalised.empty() ? "" : "/") + step;

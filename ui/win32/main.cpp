@@ -13,7 +13,7 @@
 #include "resource_ids.h"
 #include "settings.h"
 #include "texts.h"
-#include "wide_text.h"
+#include "win32/wide_text.h"
 
 TFormMain* FormMain = nullptr;
 
@@ -22,6 +22,7 @@ namespace {
 using qs::ui::Button;
 namespace ui = qs::ui;
 namespace win32 = qs::win32;
+using qs::platform::win32::WideFromUtf8;
 
 constexpr wchar_t kClassName[] = L"TFormMain";
 // Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Escape.
@@ -82,7 +83,7 @@ bool TFormMain::Create(HINSTANCE instance) {
     // pixels, so the manifest keeps Windows from telling it about other DPIs.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
     const ui::Rect& r = ui::kWindowRect;
-    CreateWindowExW(0, kClassName, win32::Widen(ui::kCaption).c_str(), style, r.left, r.top, r.width, r.height,
+    CreateWindowExW(0, kClassName, WideFromUtf8(ui::kCaption).c_str(), style, r.left, r.top, r.width, r.height,
                     nullptr, nullptr, instance, this);
     return handle_ != nullptr;
 }
@@ -191,7 +192,7 @@ void TFormMain::ShowError(const std::exception& error, const std::optional<std::
     const auto* refused = dynamic_cast<const qs::Error*>(&error);
     if (relaunch && refused && refused->AccessDenied()) {
         // The offer shows the error itself: No leaves things as after the plain box.
-        switch (win32::OfferElevation(handle_, os_, win32::Widen(ui::ErrorBoxText(error.what())), *relaunch)) {
+        switch (win32::OfferElevation(handle_, os_, WideFromUtf8(ui::ErrorBoxText(error.what())), *relaunch)) {
             case win32::Elevation::kStarted: RequestQuit(); return;
             case win32::Elevation::kDeclined: return;
             case win32::Elevation::kNotOffered: break;
@@ -288,12 +289,12 @@ LRESULT TFormMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TFormMain::CreateControls() {
     const ui::Rect& m = ui::kMessageRect;
     LMess = win32::CreateMessageLine(handle_, kMessageId, instance_, m.left, m.top, m.width, m.height,
-                                     win32::Widen(ui::kDesignMessage));
+                                     WideFromUtf8(ui::kDesignMessage));
     message_ = win32::MessageLineText(ui::kDesignMessage);
     messageFont_ = CreateFontW(-ui::kFontPixelHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
                                // Cyrillic asked for by name, so a face without it is not chosen.
                                RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_SWISS, win32::Widen(ui::kFontFace).c_str());
+                               DEFAULT_PITCH | FF_SWISS, WideFromUtf8(ui::kFontFace).c_str());
     SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
 
     // Created in tab order, which is also their order on screen: Kel, Dru, Pav.
@@ -301,7 +302,7 @@ void TFormMain::CreateControls() {
     for (int i = 0; i < ui::kButtonCount; ++i) {
         const ui::Rect& b = ui::kButtonRects[i];
         *named[i] = win32::CreatePictureButton(handle_, kFirstButtonId + i, instance_, b.left, b.top, b.width,
-                                               b.height, win32::Widen(ui::kButtonTooltips[i]));
+                                               b.height, WideFromUtf8(ui::kButtonTooltips[i]));
         pictures_[static_cast<size_t>(i)] = static_cast<HBITMAP>(
             LoadImageW(instance_, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     }
@@ -310,7 +311,7 @@ void TFormMain::CreateControls() {
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
                                instance_, nullptr);
     auto addTip = [&](HWND control, const char* utf8) {
-        std::wstring text = win32::Widen(utf8);
+        std::wstring text = WideFromUtf8(utf8);
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
