@@ -203,6 +203,8 @@ public:
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     }
 
+    // A last-write time with no DOS date (before 1980, after 2107) means "missing":
+    // the launcher has always judged a file by its DOS date and offers no such edition.
     bool FileExists(const std::string& path) override {
         WIN32_FIND_DATAA data;
         const HANDLE find = FindFirstFileA(path.c_str(), &data);
@@ -241,6 +243,8 @@ public:
     }
 
     bool MakeRemovable(const std::string& path, bool folder) override {
+        // SetFileAttributes ignores the folder attribute: alone it clears read-only,
+        // hidden and system, as FILE_ATTRIBUTE_NORMAL (valid only alone) does for a file.
         return SetFileAttributesA(path.c_str(), folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL) != 0;
     }
 
