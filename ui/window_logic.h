@@ -97,6 +97,10 @@ std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Bu
 // "QUORVANE-SHELL.EXE" -> "Quorvane-shell", "quorvane-shell" -> "quorvane-shell".
 std::string ApplicationTitle(std::string_view executablePath);
 
+// The error box's text for a failure that brings no text of its own (not a
+// std::exception): the launcher raises none, but nothing may leave an event.
+inline constexpr char kUnknownError[] = "Unknown error";
+
 // An error's text as the error box shows it: a full stop added when the last
 // character comes after "." in the character set.
 std::string ErrorBoxText(std::string_view errorText);

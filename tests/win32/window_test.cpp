@@ -316,6 +316,32 @@ TEST_F(FormMainTest, FollowsHandEditsOfTheSettingsFile) {
     EXPECT_TRUE(os.renames.empty());
 }
 
+// An error of any type in a click is shown in a box and the window stays;
+// a tick raises none, so no box can open ten times a second.
+TEST_F(FormMainTest, ErrorOfAnyTypeInAClickIsShownWhileTicksShowNone) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    os.readsRaiseNonStandard = true;
+    {
+        BoxWatch boxes;
+        PumpFor(350);
+        EXPECT_EQ(boxes.shown(), 0);
+    }
+    EXPECT_TRUE(AllShown()) << "left as they were";
+
+    BoxWatch boxes;
+    ClickCentreOf(form.ButtonDru);
+    EXPECT_TRUE(PumpUntil([&] { return boxes.shown() == 1; }));
+    PumpFor(300);
+    EXPECT_EQ(boxes.shown(), 1);
+    EXPECT_FALSE(Quit());
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_TRUE(os.starts.empty());
+    EXPECT_EQ(Owner("Data"), "Kel");
+}
+
 // How the focus got where it is, what changes while another window is
 // active, and where the focus is once the launcher is activated again.
 enum class Move { None, PressPavReleaseOutside, TabToDru };

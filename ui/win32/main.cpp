@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "elevation.h"
+#include "error.h"
 #include "error_box.h"
 #include "launch.h"
 #include "message_line.h"
@@ -141,11 +142,12 @@ void TFormMain::OnOpen() {
         std::string());
 }
 
-void TFormMain::ButtonKelClick() { Launch("Kel"); }
-void TFormMain::ButtonDruClick() { Launch("Dru"); }
-void TFormMain::ButtonPavClick() { Launch("Pav"); }
+void TFormMain::ButtonKelClick() { Press(Button::Kel); }
+void TFormMain::ButtonDruClick() { Press(Button::Dru); }
+void TFormMain::ButtonPavClick() { Press(Button::Pav); }
 
-void TFormMain::Launch(const char* code) {
+void TFormMain::Press(Button button) {
+    const std::string_view code = qs::kEditions[static_cast<size_t>(ui::Index(button))].code;
     const std::string relaunch = ui::LaunchArguments(code);
     Guard(
         [&] {
@@ -170,11 +172,13 @@ void TFormMain::OfferElevation(const std::string& relaunch) {
     if (win32::OfferElevation(handle_, os_, message_, relaunch) == win32::Elevation::kStarted) RequestQuit();
 }
 
-void TFormMain::TimerRefresh() {
-    Guard([&] {
+void TFormMain::TimerRefresh() noexcept {
+    // A tick that fails leaves the buttons as they are; the next one reads again.
+    try {
         const qs::Offered available = ui::RefreshAvailability(os_);
         for (int i = 0; i < ui::kButtonCount; ++i) SetShown(static_cast<Button>(i), available[static_cast<size_t>(i)]);
-    });
+    } catch (...) {
+    }
 }
 
 // ---- Window ----
@@ -185,6 +189,8 @@ void TFormMain::Guard(Work&& work, const std::optional<std::string>& relaunch) {
         work();
     } catch (const std::exception& error) {
         ShowError(error, relaunch);
+    } catch (...) {
+        ShowError(qs::Error(ui::kUnknownError), relaunch);
     }
 }
 
@@ -339,14 +345,6 @@ bool TFormMain::HandleKey(const MSG& msg) {
     if (mods.alt) return false;  // Alt with Escape, Tab or arrows belongs to Windows
     if (const auto button = ui::FocusAfter(*key, mods, Offered(), FocusedButton())) SetFocus(ButtonOf(*button));
     return true;
-}
-
-void TFormMain::Press(Button button) {
-    switch (button) {
-        case Button::Kel: ButtonKelClick(); break;
-        case Button::Dru: ButtonDruClick(); break;
-        case Button::Pav: ButtonPavClick(); break;
-    }
 }
 
 void TFormMain::FocusOnActivation() {

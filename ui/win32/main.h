@@ -55,21 +55,24 @@ public:
     void ButtonKelClick();
     void ButtonDruClick();
     void ButtonPavClick();
-    void TimerRefresh();
+    // Never raises: an error box from a tick would open ten times a second.
+    void TimerRefresh() noexcept;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     bool HandleKey(const MSG& msg);
+    // A click or key on a button: the launch of its edition.
     void Press(qs::ui::Button button);
     void FocusOnActivation();
     HWND ButtonOf(qs::ui::Button button) const;
     std::optional<qs::ui::Button> ButtonFor(HWND window) const;
     std::optional<qs::ui::Button> FocusedButton() const;
     void SetShown(qs::ui::Button button, bool shown);
-    void Launch(const char* code);
-    // Runs an event's work; an error it raises ends the event and is shown.
+    // Runs an event's work; an error it raises, of whatever type, ends the
+    // event and is shown (an exception leaving the window procedure would end
+    // the program).
     // `relaunch`: the arguments to start again with as administrator, when
     // the work was refused for lack of rights; none where that can't help.
     template <class Work>
