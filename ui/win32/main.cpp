@@ -225,71 +225,87 @@ LRESULT CALLBACK TFormMain::WindowProc(HWND window, UINT message, WPARAM wParam,
 
 LRESULT TFormMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            CreateControls();
-            // The timer runs from creation: an error box shown by OnOpen already sees ticks.
-            Timer = SetTimer(handle_, kTimerId, ui::kRefreshIntervalMs, nullptr);
-            OnOpen();
-            return 0;
-
-        case WM_TIMER:
-            if (wParam == kTimerId) TimerRefresh();
-            return 0;
-
-        case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED)
-                if (const auto button = ButtonFor(reinterpret_cast<HWND>(lParam))) Press(*button);
-            return 0;
-
-        case WM_DRAWITEM: {
-            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item.hwndItem == LMess) {
-                win32::DrawMessageLine(item, messageFont_, message_);
-            } else if (const auto button = ButtonFor(item.hwndItem)) {
-                win32::DrawPictureButton(item, pictures_[static_cast<size_t>(ui::Index(*button))]);
-            } else {
-                break;
-            }
-            return TRUE;
-        }
-
+        case WM_CREATE: OnCreate(); return 0;
+        case WM_TIMER: OnTimer(wParam); return 0;
+        case WM_COMMAND: OnCommand(HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
+        case WM_DRAWITEM:
+            if (OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            break;
         case WM_SETCURSOR:
-            if (ButtonFor(reinterpret_cast<HWND>(wParam)) && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursorA(nullptr, IDC_HAND));
-                return TRUE;
-            }
+            if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
             break;
-
         case WM_ACTIVATE:
-            // Remembered as a dialog box does, to be given back on reactivation.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                const HWND focus = GetFocus();
-                savedFocus_ = ButtonFor(focus) ? focus : nullptr;
-            }
-            break;  // the default gives the window itself the focus, see WM_SETFOCUS
-
-        case WM_SETFOCUS:
-            if (!movingFocus_) FocusOnActivation();
-            return 0;
-
+            OnActivate(LOWORD(wParam));
+            break;  // the default gives the window itself the focus, see OnSetFocus
+        case WM_SETFOCUS: OnSetFocus(); return 0;
         case WM_SIZE:
-            // A window activated while minimised (a minimised start) gives its
-            // focus out only once it is restored.
-            if (wParam == SIZE_MINIMIZED) {
-                minimised_ = true;
-            } else if (minimised_) {
-                minimised_ = false;
-                if (GetActiveWindow() == handle_ && !FocusedButton()) FocusOnActivation();
-            }
+            OnSize(wParam);
             break;
-
-        case WM_DESTROY:
-            if (Timer) KillTimer(handle_, Timer);
-            Timer = 0;
-            if (!destroying_) PostQuitMessage(0);
-            return 0;
+        case WM_DESTROY: OnDestroy(); return 0;
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+void TFormMain::OnCreate() {
+    CreateControls();
+    // The timer runs from creation: an error box shown by OnOpen already sees ticks.
+    Timer = SetTimer(handle_, kTimerId, ui::kRefreshIntervalMs, nullptr);
+    OnOpen();
+}
+
+void TFormMain::OnTimer(UINT_PTR id) {
+    if (id == kTimerId) TimerRefresh();
+}
+
+void TFormMain::OnCommand(UINT notification, HWND control) {
+    if (notification == BN_CLICKED)
+        if (const auto button = ButtonFor(control)) Press(*button);
+}
+
+bool TFormMain::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.hwndItem == LMess) {
+        win32::DrawMessageLine(item, messageFont_, message_);
+    } else if (const auto button = ButtonFor(item.hwndItem)) {
+        win32::DrawPictureButton(item, pictures_[static_cast<size_t>(ui::Index(*button))]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TFormMain::OnSetCursor(HWND window, UINT hitTest) {
+    if (!ButtonFor(window) || hitTest != HTCLIENT) return false;
+    SetCursor(LoadCursorA(nullptr, IDC_HAND));
+    return true;
+}
+
+void TFormMain::OnActivate(UINT state) {
+    // Remembered as a dialog box does, to be given back on reactivation.
+    if (state == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        savedFocus_ = ButtonFor(focus) ? focus : nullptr;
+    }
+}
+
+void TFormMain::OnSetFocus() {
+    if (!movingFocus_) FocusOnActivation();
+}
+
+void TFormMain::OnSize(WPARAM kind) {
+    // A window activated while minimised (a minimised start) gives its
+    // focus out only once it is restored.
+    if (kind == SIZE_MINIMIZED) {
+        minimised_ = true;
+    } else if (minimised_) {
+        minimised_ = false;
+        if (GetActiveWindow() == handle_ && !FocusedButton()) FocusOnActivation();
+    }
+}
+
+void TFormMain::OnDestroy() {
+    if (Timer) KillTimer(handle_, Timer);
+    Timer = 0;
+    if (!destroying_) PostQuitMessage(0);
 }
 
 void TFormMain::CreateControls() {

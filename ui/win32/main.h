@@ -60,7 +60,17 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // One handler per message; those returning bool say whether they took it.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCreate();
+    void OnTimer(UINT_PTR id);
+    void OnCommand(UINT notification, HWND control);
+    bool OnDrawItem(const DRAWITEMSTRUCT& item);
+    bool OnSetCursor(HWND window, UINT hitTest);
+    void OnActivate(UINT state);
+    void OnSetFocus();
+    void OnSize(WPARAM kind);
+    void OnDestroy();
     void CreateControls();
     bool HandleKey(const MSG& msg);
     // A click or key on a button: the launch of its edition.
