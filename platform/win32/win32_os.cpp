@@ -10,6 +10,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace qs::platform {
 namespace {
@@ -126,8 +127,18 @@ private:
     HANDLE mutex_;
 };
 
+// Owns one open key: moved, never copied, so the key is closed once.
 class RegistryKey {
 public:
+    RegistryKey() = default;
+    RegistryKey(RegistryKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
+    RegistryKey& operator=(RegistryKey&& other) noexcept {
+        if (this != &other) {
+            if (key_) RegCloseKey(key_);
+            key_ = std::exchange(other.key_, nullptr);
+        }
+        return *this;
+    }
     ~RegistryKey() {
         if (key_) RegCloseKey(key_);
     }

@@ -13,8 +13,6 @@
 namespace ui = qs::ui;
 using ui::Button;
 
-TFormMain* FormMain = nullptr;
-
 QString ApplicationTitle() {
     return QString::fromStdString(ui::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
 }

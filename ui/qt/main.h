@@ -12,8 +12,8 @@
 #include "view.h"
 #include "window_logic.h"
 
-// The launcher's one window: a picture button per installed edition and the
-// message line. Creating it runs OnOpen; the timer then offers exactly the
+// The launcher's one window (its names: see window_logic.h): a picture button
+// per installed edition and the message line. Creating it runs OnOpen; the timer then offers exactly the
 // editions whose executable is present, and a click launches one.
 class TFormMain : public QWidget, public qs::View {
     Q_OBJECT
@@ -72,9 +72,6 @@ private:
     // The button that had the focus when the window was last deactivated.
     std::optional<qs::ui::Button> rememberedFocus_;
 };
-
-// The application's window, as the program entry creates it.
-extern TFormMain* FormMain;
 
 // The application's title, from the running executable's file name.
 QString ApplicationTitle();

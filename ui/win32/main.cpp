@@ -16,8 +16,6 @@
 #include "texts.h"
 #include "win32/wide_text.h"
 
-TFormMain* FormMain = nullptr;
-
 namespace {
 
 using qs::ui::Button;

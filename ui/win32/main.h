@@ -11,8 +11,8 @@
 #include "view.h"
 #include "window_logic.h"
 
-// The launcher's one window, in plain Win32: three picture buttons, one per
-// edition, and the message line below them.
+// The launcher's one window (its names: see window_logic.h), in plain Win32:
+// three picture buttons, one per edition, and the message line below them.
 class TFormMain final : public qs::View {
 public:
     explicit TFormMain(qs::platform::Os& os);
@@ -104,9 +104,6 @@ private:
     bool quitRequested_ = false;
     bool destroying_ = false;
 };
-
-// The program's main window while it runs.
-extern TFormMain* FormMain;
 
 // The message loop: runs until the window is closed or a launch asks to quit.
 int RunMessageLoop(TFormMain& form);

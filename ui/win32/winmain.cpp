@@ -60,23 +60,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     if (launch && launch->Started()) {
         result = 0;
     } else {
-        TFormMain form(qs::platform::NativeOs());
-        FormMain = &form;
-        if (form.Create(instance)) {
+        TFormMain FormMain(qs::platform::NativeOs());
+        if (FormMain.Create(instance)) {
             // Not when the player chose to start again as administrator while it was created.
-            if (!form.QuitRequested()) {
+            if (!FormMain.QuitRequested()) {
                 const bool stopped = launch && !launch->seedingFailed;
                 // The window opens with the reason already on its message line.
-                if (stopped && launch->message) form.SetMessage(*launch->message);
+                if (stopped && launch->message) FormMain.SetMessage(*launch->message);
                 // showCommand carries the start's wish: normal, minimised or maximised.
-                form.Show(showCommand);
-                if (stopped) form.ShowStoppedLaunch(*launch);
+                FormMain.Show(showCommand);
+                if (stopped) FormMain.ShowStoppedLaunch(*launch);
             }
-            result = RunMessageLoop(form);
+            result = RunMessageLoop(FormMain);
         } else {
             qs::win32::ShowErrorBox(nullptr, "Unable to create the window");
         }
-        FormMain = nullptr;
     }
     if (SUCCEEDED(com)) CoUninitialize();
     return result;
