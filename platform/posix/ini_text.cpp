@@ -75,7 +75,6 @@ private:
 // Ctrl-Z too, as the profile functions take it.
 bool IsBlank(char c) { return IsAsciiSpace(c) || c == '\x1A'; }
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
-bool SameName(std::string_view a, std::string_view b) { return EqualsAsciiNoCase(a, b); }
 
 std::string_view CutAtNul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
@@ -220,10 +219,10 @@ std::string ReadValue(std::string_view content, std::string_view section, std::s
     while (lines.Next(line)) {
         if (line.kind == Line::Section) {
             if (inSection) return {};  // only the first section of the name counts
-            inSection = SameName(line.name, wantSection);
+            inSection = EqualsAsciiNoCase(line.name, wantSection);
         } else if (line.kind == Line::Key && inSection) {
             const KeyLine key = lines.ParseKey(line);
-            if (!SameName(key.name, wantKey)) continue;
+            if (!EqualsAsciiNoCase(key.name, wantKey)) continue;
             if (key.valueBegin == kNone) return {};
             return Clip(CutAtNul(text.view().substr(key.valueBegin, line.textEnd - key.valueBegin)));
         }
@@ -246,7 +245,7 @@ std::string WriteValue(std::string_view content, std::string_view section, std::
     while (lines.Next(line)) {
         if (line.kind == Line::Section) {
             if (inSection) break;
-            if (!found && SameName(line.name, wantSection)) {
+            if (!found && EqualsAsciiNoCase(line.name, wantSection)) {
                 inSection = found = true;
                 insertAt = line.next;
                 insertNeedsBreak = line.next == line.end;
@@ -255,7 +254,7 @@ std::string WriteValue(std::string_view content, std::string_view section, std::
         }
         if (line.kind != Line::Key || !inSection) continue;
         const KeyLine key = lines.ParseKey(line);
-        if (SameName(key.name, wantKey)) {
+        if (EqualsAsciiNoCase(key.name, wantKey)) {
             // Keep the line up to its value (the name as written, "=" and
             // the blanks after it) and its own line break.
             std::string edited(all.substr(0, line.begin));
