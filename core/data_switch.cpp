@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings.h"
+#include "text.h"
 #include "texts.h"
 
 namespace qs {
@@ -15,6 +16,7 @@ platform::Status RemoveFolderTree(platform::Os& os, std::string path) {
     // A link goes alone: walking it would empty the folder it points to.
     if (os.IsLink(path)) return os.RemoveFolder(path);
     std::vector<platform::DirEntry> entries;
+    // Unlisted, the folder's own removal below fails and gives the reason.
     os.ListFolder(path, entries);
     // One entry that won't go does not stop the walk; the first refusal is
     // the telling one, since the folder itself then fails only for not being empty.
@@ -25,6 +27,7 @@ platform::Status RemoveFolderTree(platform::Os& os, std::string path) {
     for (const platform::DirEntry& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
         const std::string child = path + platform::kSeparator + entry.name;
+        // Its result is the removal's to tell: an attribute left set makes that fail.
         os.MakeRemovable(child, entry.folder);
         if (entry.link)
             note(entry.folder ? os.RemoveFolder(child) : os.RemoveFile(child));
@@ -76,9 +79,7 @@ std::optional<std::string> NormalisedName(const std::string& name) {
             steps.pop_back();
             continue;
         }
-        for (char& c : step)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        steps.push_back(std::move(step));
+        steps.push_back(platform::AsciiLowered(step));
     }
     std::string normalised;
     for (const std::string& step : steps) normalised += (normalised.empty() ? "" : "/") + step;

@@ -45,6 +45,7 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
     if (!SwitchDataFolder(os, view, code, offered, &refusedForRights))
         return refusedForRights ? LaunchResult::kAccessDenied : LaunchResult::kStopped;
 
+    // Read again, as every setting is at each use: the launch goes by the file as it is now.
     game = ReadSetting(os, section::kPaths, kAppPathKey);
     if (edition.sharedConfig) {
         const std::string shared = game + kSharedConfigFile;

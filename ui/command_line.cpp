@@ -3,24 +3,17 @@
 #include <algorithm>
 
 #include "editions.h"
+#include "text.h"
 #include "version.h"
 
 namespace qs::ui {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Lower(x) == Lower(y);
-           });
-}
-
 enum class Option { kLaunch, kHelp, kVersion, kNone };
 
 Option OptionOf(std::string_view arg, bool windows) {
     const auto is = [&](std::string_view name) {
-        return windows ? SameIgnoringCase(arg, name) : arg == name;
+        return windows ? platform::EqualsAsciiNoCase(arg, name) : arg == name;
     };
     if (is("--launch") || (windows && is("/launch"))) return Option::kLaunch;
     if (is("--help") || (windows && (is("/help") || is("/?")))) return Option::kHelp;
@@ -55,7 +48,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
                 if (i + 1 == args.size()) return Fail("после " + arg + " нужен код издания: Kel, Dru или Pav");
                 const std::string& given = args[++i];
                 const auto edition = std::find_if(kEditions.begin(), kEditions.end(),
-                                                  [&](const Edition& e) { return SameIgnoringCase(given, e.code); });
+                                                  [&](const Edition& e) { return platform::EqualsAsciiNoCase(given, e.code); });
                 if (edition == kEditions.end())
                     return Fail("неизвестный код издания '" + given + "', нужен Kel, Dru или Pav");
                 codes.emplace_back(edition->code);

@@ -1,7 +1,7 @@
 #include "window_logic.h"
 
 #include "settings.h"
-#include "utf8.h"
+#include "text.h"
 
 namespace qs::ui {
 
@@ -83,19 +83,10 @@ std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Bu
 
 namespace {
 
-// Decodes one UTF-8 sequence at `at`; a stray byte stands for itself.
+// The character at `at`; a byte that starts none stands for itself.
 char32_t Decode(std::string_view s, size_t& at) {
-    const auto b = static_cast<unsigned char>(s[at++]);
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (extra == 0 || at + static_cast<size_t>(extra) > s.size()) return b;
-    char32_t c = b & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        const auto t = static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
-        if ((t & 0xC0) != 0x80) return b;
-        c = (c << 6) | (t & 0x3F);
-    }
-    at += static_cast<size_t>(extra);
-    return c;
+    const auto byte = static_cast<unsigned char>(s[at]);
+    return platform::NextUtf8(s, at).value_or(byte);
 }
 
 // Latin and Cyrillic capitals, the letters an executable's name is written in.

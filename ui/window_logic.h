@@ -10,6 +10,14 @@
 // The launcher window's decisions, free of any toolkit, so that the Qt and the
 // Win32 window behave alike. Buttons are numbered as the edition table: 0 Kel,
 // 1 Dru, 2 Pav, which is also their tab order and their order on screen.
+//
+// Both windows keep the names the launcher's window has always had, outside
+// this code's own style: the window FormMain of class TFormMain in the files
+// main.*, the message line LMess, the buttons ButtonKel, ButtonDru and
+// ButtonPav, the Timer, and the handlers OnOpen, ButtonKelClick and the like,
+// and TimerRefresh. Scripts and tools that drive or read the window find it
+// by them: the Win32 window class is "TFormMain", the Qt widgets carry them
+// as object names.
 namespace qs::ui {
 
 enum class Button { Kel = 0, Dru = 1, Pav = 2 };
@@ -96,6 +104,10 @@ std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Bu
 // letter after the first in lower case; the first stays as it is:
 // "QUORVANE-SHELL.EXE" -> "Quorvane-shell", "quorvane-shell" -> "quorvane-shell".
 std::string ApplicationTitle(std::string_view executablePath);
+
+// The error box's text for a failure that brings no text of its own (not a
+// std::exception): the launcher raises none, but nothing may leave an event.
+inline constexpr char kUnknownError[] = "Unknown error";
 
 // An error's text as the error box shows it: a full stop added when the last
 // character comes after "." in the character set.

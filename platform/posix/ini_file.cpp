@@ -37,22 +37,6 @@ private:
     int fd_;
 };
 
-// The whole file behind fd, which must be a regular file.
-bool ReadAll(int fd, const struct stat& st, std::string& content) {
-    content.clear();
-    content.reserve(static_cast<size_t>(st.st_size) + 1);
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0) return true;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.append(chunk, static_cast<size_t>(n));
-    }
-}
-
 // The file behind fd as fstat saw it, read straight into one buffer: a single
 // read(2) for a file that keeps its size, so a timer tick costs no extra call
 // to find the end. A file whose size changed since the fstat is read until
@@ -194,8 +178,12 @@ void WriteIniKey(const std::string& path, const std::string& section, const std:
         if (fd.get() >= 0) {
             exists = true;
             if (::fstat(fd.get(), &fileStat) != 0 || !S_ISREG(fileStat.st_mode) || !(fileStat.st_mode & S_IWUSR) ||
-                ::faccessat(lock.fd(), name.c_str(), W_OK, AT_EACCESS) != 0 || !ReadAll(fd.get(), fileStat, content))
+                ::faccessat(lock.fd(), name.c_str(), W_OK, AT_EACCESS) != 0)
                 throw refuse();
+            std::unique_ptr<char[]> bytes;
+            size_t size = 0;
+            if (!ReadWhole(fd.get(), fileStat, bytes, size)) throw refuse();
+            content.assign(bytes.get(), size);
         } else if (errno != ENOENT) {
             throw refuse();
         }

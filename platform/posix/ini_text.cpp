@@ -1,5 +1,5 @@
 #include "posix/ini_text.h"
-#include "utf8.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,90 +32,6 @@ size_t MarkSize(Encoding encoding) {
     }
 }
 
-// UTF-16 to UTF-8. A surrogate without its partner is kept as its own
-// three-byte form, so that encoding the text again gives the same bytes.
-// A last odd byte is no character and is left out.
-std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-    const size_t units = bytes.size() / 2;
-    auto unit = [&](size_t i) -> uint32_t {
-        const auto a = static_cast<unsigned char>(bytes[2 * i]);
-        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
-        return bigEndian ? (a << 8 | b) : (b << 8 | a);
-    };
-    std::string out;
-    out.reserve(units + units / 2);
-    for (size_t i = 0; i < units; ++i) {
-        uint32_t cp = unit(i);
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units) {
-            const uint32_t low = unit(i + 1);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        AppendUtf8(out, static_cast<char32_t>(cp));
-    }
-    return out;
-}
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The next character of UTF-8 text (lone surrogates accepted, see
-// DecodeUtf16); a byte that starts no valid character gives U+FFFD.
-uint32_t NextCodePoint(std::string_view text, size_t& i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    uint32_t cp = 0, least = 0;
-    if (c < 0x80) {
-        ++i;
-        return c;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        length = 2, cp = c & 0x1F, least = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3, cp = c & 0x0F, least = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4, cp = c & 0x07, least = 0x10000;
-    }
-    if (length == 0 || i + length > text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (size_t k = 1; k < length; ++k) {
-        const auto d = static_cast<unsigned char>(text[i + k]);
-        if (!IsContinuation(d)) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = cp << 6 | (d & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += length;
-    return cp;
-}
-
-std::string EncodeUtf16(std::string_view text, bool bigEndian) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    auto put = [&](uint32_t u) {
-        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-        out += bigEndian ? hi : lo;
-        out += bigEndian ? lo : hi;
-    };
-    for (size_t i = 0; i < text.size();) {
-        const uint32_t cp = NextCodePoint(text, i);
-        if (cp < 0x10000) {
-            put(cp);
-        } else {
-            put(0xD800 + ((cp - 0x10000) >> 10));
-            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        }
-    }
-    return out;
-}
-
 // The file's text with its mark dropped and UTF-16 decoded: a view of the
 // content itself where no decoding is needed.
 class Text {
@@ -123,7 +39,8 @@ public:
     explicit Text(std::string_view content) : encoding_(Detect(content)) {
         const std::string_view body = content.substr(MarkSize(encoding_));
         if (encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be) {
-            decoded_ = DecodeUtf16(body, encoding_ == Encoding::Utf16Be);
+            // A lone surrogate is kept as it stands, so that a write gives its unit back.
+            decoded_ = Utf8FromUtf16Bytes(body, encoding_ == Encoding::Utf16Be, Utf8FromUtf16::kKeep);
             view_ = decoded_;
             if (body.size() % 2) oddByte_ = body.substr(body.size() - 1);
         } else {
@@ -140,8 +57,8 @@ public:
         switch (encoding_) {
             case Encoding::Ansi: return std::string(text);
             case Encoding::Utf8: return std::string(kUtf8Mark) + std::string(text);
-            case Encoding::Utf16Le: return "\xFF\xFE" + EncodeUtf16(text, false) + std::string(oddByte_);
-            case Encoding::Utf16Be: return "\xFE\xFF" + EncodeUtf16(text, true) + std::string(oddByte_);
+            case Encoding::Utf16Le: return "\xFF\xFE" + Utf16BytesFromUtf8(text, false) + std::string(oddByte_);
+            case Encoding::Utf16Be: return "\xFE\xFF" + Utf16BytesFromUtf8(text, true) + std::string(oddByte_);
         }
         return std::string(text);
     }
@@ -155,16 +72,9 @@ private:
 
 // ---------------------------------------------------------------------- lines
 
-bool IsBlank(char c) { return (c >= '\t' && c <= '\r') || c == '\x1A' || c == ' '; }
+// Ctrl-Z too, as the profile functions take it.
+bool IsBlank(char c) { return IsAsciiSpace(c) || c == '\x1A'; }
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
 
 std::string_view CutAtNul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
@@ -272,13 +182,13 @@ private:
 // Where a cut at n would split a UTF-8 character, the cut before that
 // character: on Linux the 8-bit text is UTF-8, and half a character is no text.
 size_t CutPoint(std::string_view s, size_t n) {
-    if (n >= s.size() || !IsContinuation(static_cast<unsigned char>(s[n]))) return n;
+    if (n >= s.size() || !IsUtf8Continuation(static_cast<unsigned char>(s[n]))) return n;
     size_t lead = n;
-    while (lead > 0 && n - lead < 3 && IsContinuation(static_cast<unsigned char>(s[lead - 1]))) --lead;
+    while (lead > 0 && n - lead < 3 && IsUtf8Continuation(static_cast<unsigned char>(s[lead - 1]))) --lead;
     if (lead == 0) return n;
     --lead;
     size_t i = lead;
-    if (NextCodePoint(s, i) == 0xFFFD && i == lead + 1) return n;  // no character starts there
+    if (!NextUtf8(s, i)) return n;  // no character starts there
     return i > n ? lead : n;
 }
 
@@ -309,10 +219,10 @@ std::string ReadValue(std::string_view content, std::string_view section, std::s
     while (lines.Next(line)) {
         if (line.kind == Line::Section) {
             if (inSection) return {};  // only the first section of the name counts
-            inSection = SameName(line.name, wantSection);
+            inSection = EqualsAsciiNoCase(line.name, wantSection);
         } else if (line.kind == Line::Key && inSection) {
             const KeyLine key = lines.ParseKey(line);
-            if (!SameName(key.name, wantKey)) continue;
+            if (!EqualsAsciiNoCase(key.name, wantKey)) continue;
             if (key.valueBegin == kNone) return {};
             return Clip(CutAtNul(text.view().substr(key.valueBegin, line.textEnd - key.valueBegin)));
         }
@@ -335,7 +245,7 @@ std::string WriteValue(std::string_view content, std::string_view section, std::
     while (lines.Next(line)) {
         if (line.kind == Line::Section) {
             if (inSection) break;
-            if (!found && SameName(line.name, wantSection)) {
+            if (!found && EqualsAsciiNoCase(line.name, wantSection)) {
                 inSection = found = true;
                 insertAt = line.next;
                 insertNeedsBreak = line.next == line.end;
@@ -344,7 +254,7 @@ std::string WriteValue(std::string_view content, std::string_view section, std::
         }
         if (line.kind != Line::Key || !inSection) continue;
         const KeyLine key = lines.ParseKey(line);
-        if (SameName(key.name, wantKey)) {
+        if (EqualsAsciiNoCase(key.name, wantKey)) {
             // Keep the line up to its value (the name as written, "=" and
             // the blanks after it) and its own line break.
             std::string edited(all.substr(0, line.begin));

@@ -92,6 +92,8 @@ public:
         return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     }
 
+    // A modification time with no DOS date (before 1980, after 2107) means
+    // "missing", as on Windows, where the launcher judges a file by its DOS date.
     bool FileExists(const std::string& path) override {
         struct stat st {};
         return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsDosDate(st.st_mtime);

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "posix/wine_registry.h"
+#include "text.h"
 
 namespace qs::platform::posix {
 namespace {
@@ -36,15 +37,6 @@ std::optional<FileId> IdOf(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return std::nullopt;
     return FileId{st.st_dev, st.st_ino};
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
 }
 
 std::string_view FolderOf(std::string_view path) {
@@ -176,7 +168,7 @@ private:
         // Wine finds a program's file whatever the case it is spelt in.
         std::optional<FileId> folder;
         for (const Program& program : programs_) {
-            if (!EqualsNoCase(program.name, NameOf(path))) continue;
+            if (!EqualsAsciiNoCase(program.name, NameOf(path))) continue;
             if (!folder) folder = IdOf(std::string(FolderOf(path)));
             if (folder && program.folder == folder) return program.index;
         }

@@ -1,7 +1,7 @@
 // Reads HKEY_LOCAL_MACHINE values from a Wine prefix's system.reg, the text file
 // the wineserver keeps the machine hive in, and maps drive paths to Linux paths.
 #include "posix/wine_registry.h"
-#include "utf8.h"
+#include "text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -93,47 +93,6 @@ private:
     size_t end_ = 0;
 };
 
-// Builds UTF-8 from the UTF-16 code units Wine writes, pairing surrogates.
-class Utf8Builder {
-public:
-    void Unit(uint32_t unit) {
-        if (high_) {
-            if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                Code(0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
-                high_ = 0;
-                return;
-            }
-            FlushHigh();
-        }
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            high_ = unit;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            Code(0xFFFD);
-        } else {
-            Code(unit);
-        }
-    }
-    // A byte Wine would never write unescaped; kept as it stands.
-    void Raw(char byte) {
-        FlushHigh();
-        out_ += byte;
-    }
-    std::string Take() {
-        FlushHigh();
-        return std::move(out_);
-    }
-
-private:
-    void FlushHigh() {
-        if (high_) Code(0xFFFD);  // a lone surrogate
-        high_ = 0;
-    }
-    void Code(uint32_t c) { AppendUtf8(out_, static_cast<char32_t>(c)); }
-
-    std::string out_;
-    uint32_t high_ = 0;
-};
-
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 uint32_t HexValue(char c) {
@@ -143,38 +102,21 @@ uint32_t HexValue(char c) {
 
 bool IsOctal(char c) { return c >= '0' && c <= '7'; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 void SkipBlanks(std::string_view s, size_t& pos) {
-    while (pos < s.size() && IsBlank(s[pos])) ++pos;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-// Registry names compare without regard to case (ASCII letters; Wine folds all
-// of Unicode, but every name this launcher asks for is ASCII).
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view head) {
-    return s.size() >= head.size() && EqualsNoCase(s.substr(0, head.size()), head);
+    while (pos < s.size() && IsAsciiSpace(s[pos])) ++pos;
 }
 
 // Decodes Wine's escaped text from pos up to the unescaped `end` character and
 // leaves pos after it: \\ \" \[ \] stand for themselves, \a \b \e \f \n \r \t \v
 // are C escapes, \x takes up to four hex digits (one UTF-16 unit), \0 to \777
 // up to three octal digits. False when `end` never comes (a damaged line).
-bool DecodeEscaped(std::string_view s, size_t& pos, char end, Utf8Builder& out) {
+bool DecodeEscaped(std::string_view s, size_t& pos, char end, Utf8FromUtf16& out) {
     while (pos < s.size()) {
         char c = s[pos++];
         if (c == end) return true;
         if (c != '\\') {
             if (static_cast<unsigned char>(c) < 0x80) out.Unit(static_cast<unsigned char>(c));
-            else out.Raw(c);
+            else out.Byte(c);
             continue;
         }
         if (pos >= s.size()) return false;
@@ -207,7 +149,7 @@ bool DecodeEscaped(std::string_view s, size_t& pos, char end, Utf8Builder& out) 
             } else if (static_cast<unsigned char>(c) < 0x80) {
                 out.Unit(static_cast<unsigned char>(c));
             } else {
-                out.Raw(c);
+                out.Byte(c);
             }
         }
     }
@@ -222,7 +164,7 @@ std::string CutAtNul(std::string text) {
 }
 
 bool EndsWithBackslash(std::string_view s) {
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsAsciiSpace(s.back())) s.remove_suffix(1);
     return !s.empty() && s.back() == '\\';
 }
 
@@ -269,7 +211,7 @@ struct Found {
 // The text of a string Wine saved as hex(1) or hex(2), UTF-16LE bytes, because
 // it was stored without its terminating NUL.
 std::string TextFromUtf16(const std::vector<uint8_t>& bytes) {
-    Utf8Builder out;
+    Utf8FromUtf16 out(Utf8FromUtf16::kReplace);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) out.Unit(bytes[i] | (bytes[i + 1] << 8));
     return CutAtNul(out.Take());
 }
@@ -310,7 +252,7 @@ std::optional<Found> ParseData(std::string_view s, size_t pos, LineReader& reade
     Found found;
     found.isString = type == kRegSz || type == kRegExpandSz;
     if (quoted) {
-        Utf8Builder out;
+        Utf8FromUtf16 out(Utf8FromUtf16::kReplace);
         size_t p = pos + dataStart;
         if (!DecodeEscaped(s, p, '"', out)) return std::nullopt;
         if (found.isString) found.text = CutAtNul(out.Take());
@@ -331,12 +273,13 @@ std::optional<Found> ParseValueLine(std::string_view s, size_t pos, std::string_
     if (s[pos] == '@') {
         ++pos;
     } else {
-        Utf8Builder out;
+        Utf8FromUtf16 out(Utf8FromUtf16::kReplace);
         ++pos;
         if (!DecodeEscaped(s, pos, '"', out)) return std::nullopt;
         name = out.Take();  // "" names the default value, as @ does
     }
-    if (!EqualsNoCase(name, wanted)) {
+    // ASCII case only: Wine folds all of Unicode, but every name this launcher asks for is ASCII.
+    if (!EqualsAsciiNoCase(name, wanted)) {
         SkipContinuationLines(s, reader);
         return std::nullopt;
     }
@@ -349,7 +292,7 @@ std::optional<Found> ParseValueLine(std::string_view s, size_t pos, std::string_
 
 // "[Software\\Tessandrel\\Quorvane\\1.0] 1700000000" -> "Software\Tessandrel\Quorvane\1.0".
 std::optional<std::string> ParseKeyLine(std::string_view s, size_t pos) {
-    Utf8Builder out;
+    Utf8FromUtf16 out(Utf8FromUtf16::kReplace);
     ++pos;
     if (!DecodeEscaped(s, pos, ']', out)) return std::nullopt;
     return out.Take();
@@ -364,10 +307,10 @@ std::string TrimBackslashes(std::string_view key) {
 // Where a 32-bit program's view of HKLM\Software\... lives in a 64-bit prefix.
 std::string Wow64Key(const std::string& key) {
     constexpr std::string_view kSoftware = "software";
-    if (!StartsWithNoCase(key, kSoftware)) return {};
+    if (!StartsWithAsciiNoCase(key, kSoftware)) return {};
     const std::string_view rest = std::string_view(key).substr(kSoftware.size());
     if (!rest.empty() && rest.front() != '\\') return {};
-    if (StartsWithNoCase(rest, "\\wow6432node")) return {};
+    if (StartsWithAsciiNoCase(rest, "\\wow6432node")) return {};
     return "Software\\Wow6432Node" + std::string(rest);
 }
 
@@ -403,7 +346,7 @@ std::string SpeltOnDisk(const std::string& folder, const std::string& name, bool
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
     if (dir) {
         while (const dirent* entry = readdir(dir.get()))
-            if (EqualsNoCase(entry->d_name, name)) return entry->d_name;
+            if (EqualsAsciiNoCase(entry->d_name, name)) return entry->d_name;
     }
     probing = false;
     return name;
@@ -459,8 +402,8 @@ std::string ReadWineRegistryText(const std::string& prefix, const std::string& k
         if (lead == '[') {
             const auto name = ParseKeyLine(line, pos);
             if (!name) section = Section::Other;  // Wine drops the values of a damaged key line
-            else if (!wowKey.empty() && EqualsNoCase(*name, wowKey)) section = Section::Wow64;
-            else if (EqualsNoCase(*name, plainKey)) section = Section::Plain;
+            else if (!wowKey.empty() && EqualsAsciiNoCase(*name, wowKey)) section = Section::Wow64;
+            else if (EqualsAsciiNoCase(*name, plainKey)) section = Section::Plain;
             else section = Section::Other;
             continue;
         }

@@ -1,5 +1,6 @@
 // Finds a running edition by the image paths of the running processes.
 #include "win32/running_programs.h"
+#include "win32/wide_text.h"
 
 #include <windows.h>
 #include <tlhelp32.h>
@@ -9,14 +10,6 @@
 
 namespace qs::platform::win32 {
 namespace {
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
 
 // Calls a Win32 function that fills a buffer and returns the length it needs.
 template <typename Fill>
@@ -117,7 +110,7 @@ std::optional<size_t> Match(std::vector<Program>& programs, const std::wstring& 
 std::string FindRunningProgram(const std::vector<std::string>& programs) {
     std::vector<Program> wanted;
     for (const std::string& program : programs) {
-        const std::wstring path = FullPath(Widen(program));
+        const std::wstring path = FullPath(WideFromAnsi(program));
         wanted.push_back({path, IdOf(path)});
     }
     if (wanted.empty()) return {};

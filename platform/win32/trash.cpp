@@ -6,6 +6,7 @@
 #include "win32/trash.h"
 
 #include "win32/system_error.h"
+#include "win32/wide_text.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -15,15 +16,6 @@
 
 namespace qs::platform::win32 {
 namespace {
-
-std::wstring Widen(const std::string& ansi) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), n);
-    wide.resize(static_cast<size_t>(n - 1));
-    return wide;
-}
 
 Status Failure(DWORD code) { return ErrorStatus(code); }
 
@@ -129,7 +121,7 @@ Status Recycle(const std::wstring& path) {
 }  // namespace
 
 Status MoveToTrash(const std::string& pathAsGiven) {
-    std::wstring given = Widen(pathAsGiven);
+    std::wstring given = WideFromAnsi(pathAsGiven);
     // The shell wants a full path without a closing separator ("C:\" keeps its own).
     while (given.size() > 3 && (given.back() == L'\\' || given.back() == L'/')) given.pop_back();
     const DWORD n = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);

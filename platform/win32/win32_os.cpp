@@ -4,32 +4,16 @@
 #include "win32/running_programs.h"
 #include "win32/system_error.h"
 #include "win32/trash.h"
+#include "win32/wide_text.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace qs::platform {
 namespace {
-
-std::wstring Widen(const std::string& text, UINT codePage) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& wide, UINT codePage) {
-    if (wide.empty()) return {};
-    const int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string text(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n, nullptr,
-                        nullptr);
-    return text;
-}
 
 // Drops the profile cache's copy so the file on disk is the only state.
 void ReleaseIni(const std::string& path) {
@@ -40,7 +24,7 @@ void ReleaseIni(const std::string& path) {
 // Windows matches paths, hashed (FNV-1a 64) since a kernel object's name may
 // hold no backslash after its namespace.
 std::wstring LockName(const wchar_t* kind, const std::string& path) {
-    std::wstring full = Widen(path, CP_ACP);
+    std::wstring full = win32::WideFromAnsi(path);
     const DWORD size = GetFullPathNameW(full.c_str(), 0, nullptr, nullptr);
     if (size > 0) {
         std::wstring resolved(size, L'\0');
@@ -143,8 +127,18 @@ private:
     HANDLE mutex_;
 };
 
+// Owns one open key: moved, never copied, so the key is closed once.
 class RegistryKey {
 public:
+    RegistryKey() = default;
+    RegistryKey(RegistryKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
+    RegistryKey& operator=(RegistryKey&& other) noexcept {
+        if (this != &other) {
+            if (key_) RegCloseKey(key_);
+            key_ = std::exchange(other.key_, nullptr);
+        }
+        return *this;
+    }
     ~RegistryKey() {
         if (key_) RegCloseKey(key_);
     }
@@ -161,16 +155,7 @@ private:
 class Win32Os final : public Os {
 public:
     std::string OwnFolder() override {
-        std::string path(MAX_PATH, '\0');
-        for (;;) {
-            const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-            if (n == 0) return {};
-            if (n < path.size()) {
-                path.resize(n);
-                break;
-            }
-            path.resize(path.size() * 2);
-        }
+        const std::string path = win32::AnsiModulePath();
         const size_t cut = path.find_last_of("\\:");
         return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
     }
@@ -229,6 +214,8 @@ public:
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     }
 
+    // A last-write time with no DOS date (before 1980, after 2107) means "missing":
+    // the launcher has always judged a file by its DOS date and offers no such edition.
     bool FileExists(const std::string& path) override {
         WIN32_FIND_DATAA data;
         const HANDLE find = FindFirstFileA(path.c_str(), &data);
@@ -267,6 +254,8 @@ public:
     }
 
     bool MakeRemovable(const std::string& path, bool folder) override {
+        // SetFileAttributes ignores the folder attribute: alone it clears read-only,
+        // hidden and system, as FILE_ATTRIBUTE_NORMAL (valid only alone) does for a file.
         return SetFileAttributesA(path.c_str(), folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL) != 0;
     }
 
@@ -324,17 +313,9 @@ public:
     }
 
     Status StartSelfElevated(const std::string& arguments) override {
-        std::wstring self(MAX_PATH, L'\0');
-        for (;;) {
-            const DWORD n = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
-            if (n == 0) return win32::LastErrorStatus();
-            if (n < self.size()) {
-                self.resize(n);
-                break;
-            }
-            self.resize(self.size() * 2);
-        }
-        const std::wstring parameters = Widen(arguments, CP_UTF8);
+        const std::wstring self = win32::WideModulePath();
+        if (self.empty()) return win32::LastErrorStatus();
+        const std::wstring parameters = win32::WideFromUtf8(arguments);
         SHELLEXECUTEINFOW start{};
         start.cbSize = sizeof start;
         // Returns once the elevated process exists (or the prompt was refused),
@@ -349,7 +330,7 @@ public:
         return {};
     }
 
-    std::string ToUtf8(const std::string& ansi) override { return Narrow(Widen(ansi, CP_ACP), CP_UTF8); }
+    std::string ToUtf8(const std::string& ansi) override { return win32::Utf8FromWide(win32::WideFromAnsi(ansi)); }
 };
 
 }  // namespace

@@ -587,6 +587,29 @@ private slots:
         QCOMPARE(mismatch, QString());
     }
 
+    void errorOfAnyTypeInAClickIsShownWhileTicksShowNone() {
+        WriteSettings(game());
+        MakeKelActive();
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        os_->readsRaiseNonStandard = true;
+        {
+            BoxCloser none;
+            QTest::qWait(350);  // a few ticks
+            QCOMPARE(none.shown, 0);
+        }
+        QCOMPARE(Shown(form), QString("Kel Dru Pav"));  // left as they were
+
+        BoxCloser box;
+        form.ButtonDru->click();
+        QCOMPARE(box.shown, 1);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.text, QString("Unknown error."));
+        QVERIFY(os_->starts.empty());
+        QCOMPARE(Owner("Data"), std::string("Kel"));
+    }
+
     void errorInOnOpenShowsBoxAndWindowStillOpens() {
         // Writes to the settings file refused while the game folder is set and Kel installed.
         WriteSettings(game(), false);

@@ -39,11 +39,14 @@ public:
     bool elevated = false;
     std::vector<std::string> elevatedStarts;
     platform::Status elevatedStart;
+    // Every INI read raises something that is no std::exception.
+    bool readsRaiseNonStandard = false;
 
     std::string OwnFolder() override { return ownFolder_; }
     // The settings follow the test's own folder.
     std::string SettingsFolder() override { return ownFolder_; }
     std::string ReadIni(const std::string& p, const std::string& s, const std::string& k) override {
+        if (readsRaiseNonStandard) throw 1;
         return real().ReadIni(p, s, k);
     }
     void WriteIni(const std::string& p, const std::string& s, const std::string& k,

@@ -17,7 +17,7 @@
 #include "main.h"
 #include "settings.h"
 #include "texts.h"
-#include "wide_text.h"
+#include "win32/wide_text.h"
 
 namespace qs::test {
 namespace {
@@ -96,7 +96,7 @@ private:
     std::thread thread_;
 };
 
-std::wstring W(const std::string& utf8) { return win32::Widen(utf8); }
+std::wstring W(const std::string& utf8) { return platform::win32::WideFromUtf8(utf8); }
 
 class ElevationTest : public GameFixture {
 protected:

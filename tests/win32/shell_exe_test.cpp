@@ -13,7 +13,7 @@
 #include "game_fixture.h"
 #include "settings.h"
 #include "texts.h"
-#include "wide_text.h"
+#include "win32/wide_text.h"
 #include "stand_in.h"
 
 namespace qs::test {
@@ -324,10 +324,10 @@ TEST_F(ShellExeTest, LaunchOfAMissingEditionOpensTheWindowNamingItAndMovesNothin
     Start("--launch Kel");
     const HWND window = Window();
     ASSERT_TRUE(window) << "the window opens";
-    const std::wstring message = win32::Widen(text::EditionMissing(game / "quorvane.exe"));
+    const std::wstring message = platform::win32::WideFromUtf8(text::EditionMissing(game / "quorvane.exe"));
     const std::vector<std::wstring> texts = ChildTexts(window);
     EXPECT_NE(std::find(texts.begin(), texts.end(), message), texts.end())
-        << "the window opens naming the program: " << win32::Narrow(texts.empty() ? L"" : texts[0]);
+        << "the window opens naming the program: " << platform::win32::Utf8FromWide(texts.empty() ? L"" : texts[0]);
     const std::vector<HWND> buttons = Buttons(window);
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_TRUE(WaitUntil([&] { return !Visible(buttons[0]) && Visible(buttons[1]) && Visible(buttons[2]); }))

@@ -17,7 +17,7 @@
 #include "main.h"
 #include "real_input.h"
 #include "settings.h"
-#include "wide_text.h"
+#include "win32/wide_text.h"
 
 namespace qs::test {
 namespace {
@@ -219,7 +219,7 @@ TEST_F(FormMainTest, RefusedSwitchLeavesTheErrorTextAndTheWindowOpen) {
     ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
 
     const std::wstring error = L"Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '" +
-                               win32::Widen(os.ToUtf8(settingsPath())) + L"')";
+                               platform::win32::WideFromUtf8(os.ToUtf8(settingsPath())) + L"')";
     ClickCentreOf(form.ButtonPav);
     ASSERT_TRUE(PumpUntil([&] { return form.MessageText() == error; }));
     PumpFor(300);
@@ -314,6 +314,32 @@ TEST_F(FormMainTest, FollowsHandEditsOfTheSettingsFile) {
     EXPECT_EQ(boxes.shown(), 0);
     EXPECT_FALSE(Quit());
     EXPECT_TRUE(os.renames.empty());
+}
+
+// An error of any type in a click is shown in a box and the window stays;
+// a tick raises none, so no box can open ten times a second.
+TEST_F(FormMainTest, ErrorOfAnyTypeInAClickIsShownWhileTicksShowNone) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    os.readsRaiseNonStandard = true;
+    {
+        BoxWatch boxes;
+        PumpFor(350);
+        EXPECT_EQ(boxes.shown(), 0);
+    }
+    EXPECT_TRUE(AllShown()) << "left as they were";
+
+    BoxWatch boxes;
+    ClickCentreOf(form.ButtonDru);
+    EXPECT_TRUE(PumpUntil([&] { return boxes.shown() == 1; }));
+    PumpFor(300);
+    EXPECT_EQ(boxes.shown(), 1);
+    EXPECT_FALSE(Quit());
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_TRUE(os.starts.empty());
+    EXPECT_EQ(Owner("Data"), "Kel");
 }
 
 // How the focus got where it is, what changes while another window is
@@ -435,7 +461,7 @@ TEST_F(FormMainTest, ScreenReadersGetEveryControlsName) {
     } buttons[] = {{form.ButtonKel, L"Kelvarra (Kel)"}, {form.ButtonDru, L"Druvenna (Dru)"},
                    {form.ButtonPav, L"Pavrosk (Pav)"}};
     for (const auto& b : buttons) {
-        SCOPED_TRACE(win32::Narrow(b.name));
+        SCOPED_TRACE(platform::win32::Utf8FromWide(b.name));
         EXPECT_EQ(AccessibleName(b.button), b.name);
         // The window text is the name, never drawn: no "&", so no mnemonic.
         EXPECT_EQ(WindowText(b.button), b.name);

@@ -5,14 +5,13 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 
+#include "error.h"
 #include "launch.h"
 #include "settings.h"
 #include "texts.h"
 
 namespace ui = qs::ui;
 using ui::Button;
-
-TFormMain* FormMain = nullptr;
 
 QString ApplicationTitle() {
     return QString::fromStdString(ui::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
@@ -157,21 +156,27 @@ void TFormMain::ShowError(const std::exception& error) {
                           QString::fromUtf8(ui::ErrorBoxText(error.what())));
 }
 
-void TFormMain::OnOpen() {
+template <class Work>
+void TFormMain::Guard(Work&& work) {
     try {
-        SetMessage(qs::text::kGreeting);
-        qs::SeedSettings(os_);
+        work();
     } catch (const std::exception& e) {
         ShowError(e);
+    } catch (...) {
+        ShowError(qs::Error(ui::kUnknownError));
     }
 }
 
-void TFormMain::Launch(Button which) {
-    try {
-        qs::LaunchEdition(os_, *this, qs::kEditions[static_cast<size_t>(ui::Index(which))].code, Offered());
-    } catch (const std::exception& e) {
-        ShowError(e);
-    }
+void TFormMain::OnOpen() {
+    Guard([&] {
+        SetMessage(qs::text::kGreeting);
+        qs::SeedSettings(os_);
+    });
+}
+
+void TFormMain::Press(Button which) {
+    const std::string_view code = qs::kEditions[static_cast<size_t>(ui::Index(which))].code;
+    Guard([&] { qs::LaunchEdition(os_, *this, code, Offered()); });
 }
 
 void TFormMain::ShowStoppedLaunch(const qs::ui::DirectLaunch& launch) {
@@ -179,11 +184,12 @@ void TFormMain::ShowStoppedLaunch(const qs::ui::DirectLaunch& launch) {
     if (launch.error) ShowError(*launch.error);
 }
 
-void TFormMain::ButtonKelClick() { Launch(Button::Kel); }
-void TFormMain::ButtonDruClick() { Launch(Button::Dru); }
-void TFormMain::ButtonPavClick() { Launch(Button::Pav); }
+void TFormMain::ButtonKelClick() { Press(Button::Kel); }
+void TFormMain::ButtonDruClick() { Press(Button::Dru); }
+void TFormMain::ButtonPavClick() { Press(Button::Pav); }
 
-void TFormMain::TimerRefresh() {
+void TFormMain::TimerRefresh() noexcept {
+    // A tick that fails leaves the buttons as they are; the next one reads again.
     try {
         const qs::Offered offered = ui::RefreshAvailability(os_);
         for (Button b : {Button::Kel, Button::Dru, Button::Pav}) {
@@ -191,8 +197,7 @@ void TFormMain::TimerRefresh() {
             const bool show = offered[static_cast<size_t>(ui::Index(b))];
             if (button->isHidden() == show) button->setVisible(show);  // only when it changes
         }
-    } catch (const std::exception& e) {
-        ShowError(e);
+    } catch (...) {
     }
 }
 

@@ -12,8 +12,8 @@
 #include "view.h"
 #include "window_logic.h"
 
-// The launcher's one window: a picture button per installed edition and the
-// message line. Creating it runs OnOpen; the timer then offers exactly the
+// The launcher's one window (its names: see window_logic.h): a picture button
+// per installed edition and the message line. Creating it runs OnOpen; the timer then offers exactly the
 // editions whose executable is present, and a click launches one.
 class TFormMain : public QWidget, public qs::View {
     Q_OBJECT
@@ -46,7 +46,8 @@ protected:
     void ButtonKelClick();
     void ButtonDruClick();
     void ButtonPavClick();
-    void TimerRefresh();
+    // Never raises: an error box from a tick would open ten times a second.
+    void TimerRefresh() noexcept;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
@@ -58,7 +59,12 @@ private:
     // The message line's text, and its name for screen readers.
     void ShowMessage(const QString& text);
     bool HandleKey(class QKeyEvent* key);
-    void Launch(qs::ui::Button which);
+    // A click or key on a button: the launch of its edition.
+    void Press(qs::ui::Button which);
+    // Runs an event's work; an error it raises, of whatever type, ends the
+    // event and is shown in the error box.
+    template <class Work>
+    void Guard(Work&& work);
     // The error box of the toolkit: modal, error icon, titled with the application title.
     void ShowError(const std::exception& error);
 
@@ -66,9 +72,6 @@ private:
     // The button that had the focus when the window was last deactivated.
     std::optional<qs::ui::Button> rememberedFocus_;
 };
-
-// The application's window, as the program entry creates it.
-extern TFormMain* FormMain;
 
 // The application's title, from the running executable's file name.
 QString ApplicationTitle();

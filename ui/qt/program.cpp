@@ -60,14 +60,12 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
 
     // OnOpen runs in here; an error box it shows does not stop the window.
-    TFormMain form(qs::platform::NativeOs());
-    FormMain = &form;
+    TFormMain FormMain(qs::platform::NativeOs());
     // A launch ends the program once its click has been handled.
-    QObject::connect(&form, &TFormMain::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&FormMain, &TFormMain::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Qt applies -qwindowgeometry (and -geometry) to this first window itself.
-    form.show();
-    if (launch && !launch->seedingFailed) form.ShowStoppedLaunch(*launch);
+    FormMain.show();
+    if (launch && !launch->seedingFailed) FormMain.ShowStoppedLaunch(*launch);
     const int result = QApplication::exec();
-    FormMain = nullptr;
     return result;
 }

@@ -2,16 +2,15 @@
 
 #include "error_box.h"
 #include "texts.h"
-#include "wide_text.h"
-#include "window_logic.h"
+#include "win32/wide_text.h"
 
 namespace qs::win32 {
 
 Elevation OfferElevation(HWND owner, platform::Os& os, const std::wstring& refusal, const std::string& arguments) {
     if (os.IsElevated()) return Elevation::kNotOffered;
     if (!owner || !IsWindowVisible(owner)) owner = nullptr;
-    const std::wstring title = Widen(ui::ApplicationTitle(ExecutablePath()));
-    const std::wstring text = refusal + L"\r\n\r\n" + Widen(text::kAskElevation);
+    const std::wstring title = BoxTitle();
+    const std::wstring text = refusal + L"\r\n\r\n" + platform::win32::WideFromUtf8(text::kAskElevation);
     const UINT style = MB_YESNO | MB_ICONERROR | MB_DEFBUTTON1 | (owner ? 0 : MB_TASKMODAL);
     if (MessageBoxW(owner, text.c_str(), title.c_str(), style) != IDYES) return Elevation::kDeclined;
     const platform::Status started = os.StartSelfElevated(arguments);

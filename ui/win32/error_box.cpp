@@ -1,13 +1,19 @@
 #include "error_box.h"
 
-#include "wide_text.h"
+#include "win32/wide_text.h"
 #include "window_logic.h"
 
 namespace qs::win32 {
 
+using platform::win32::WideFromUtf8;
+
+std::wstring BoxTitle() {
+    return WideFromUtf8(ui::ApplicationTitle(platform::win32::Utf8FromWide(platform::win32::WideModulePath())));
+}
+
 void ShowErrorBox(HWND owner, std::string_view utf8Text) {
-    const std::wstring title = Widen(ui::ApplicationTitle(ExecutablePath()));
-    const std::wstring text = Widen(ui::ErrorBoxText(utf8Text));
+    const std::wstring title = BoxTitle();
+    const std::wstring text = WideFromUtf8(ui::ErrorBoxText(utf8Text));
     UINT style = MB_OK | MB_ICONERROR;
     if (!owner || !IsWindowVisible(owner)) {
         owner = nullptr;

@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "elevation.h"
+#include "error.h"
 #include "error_box.h"
 #include "launch.h"
 #include "message_line.h"
@@ -13,15 +14,14 @@
 #include "resource_ids.h"
 #include "settings.h"
 #include "texts.h"
-#include "wide_text.h"
-
-TFormMain* FormMain = nullptr;
+#include "win32/wide_text.h"
 
 namespace {
 
 using qs::ui::Button;
 namespace ui = qs::ui;
 namespace win32 = qs::win32;
+using qs::platform::win32::WideFromUtf8;
 
 constexpr wchar_t kClassName[] = L"TFormMain";
 // Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Escape.
@@ -82,7 +82,7 @@ bool TFormMain::Create(HINSTANCE instance) {
     // pixels, so the manifest keeps Windows from telling it about other DPIs.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
     const ui::Rect& r = ui::kWindowRect;
-    CreateWindowExW(0, kClassName, win32::Widen(ui::kCaption).c_str(), style, r.left, r.top, r.width, r.height,
+    CreateWindowExW(0, kClassName, WideFromUtf8(ui::kCaption).c_str(), style, r.left, r.top, r.width, r.height,
                     nullptr, nullptr, instance, this);
     return handle_ != nullptr;
 }
@@ -140,11 +140,12 @@ void TFormMain::OnOpen() {
         std::string());
 }
 
-void TFormMain::ButtonKelClick() { Launch("Kel"); }
-void TFormMain::ButtonDruClick() { Launch("Dru"); }
-void TFormMain::ButtonPavClick() { Launch("Pav"); }
+void TFormMain::ButtonKelClick() { Press(Button::Kel); }
+void TFormMain::ButtonDruClick() { Press(Button::Dru); }
+void TFormMain::ButtonPavClick() { Press(Button::Pav); }
 
-void TFormMain::Launch(const char* code) {
+void TFormMain::Press(Button button) {
+    const std::string_view code = qs::kEditions[static_cast<size_t>(ui::Index(button))].code;
     const std::string relaunch = ui::LaunchArguments(code);
     Guard(
         [&] {
@@ -169,11 +170,13 @@ void TFormMain::OfferElevation(const std::string& relaunch) {
     if (win32::OfferElevation(handle_, os_, message_, relaunch) == win32::Elevation::kStarted) RequestQuit();
 }
 
-void TFormMain::TimerRefresh() {
-    Guard([&] {
+void TFormMain::TimerRefresh() noexcept {
+    // A tick that fails leaves the buttons as they are; the next one reads again.
+    try {
         const qs::Offered available = ui::RefreshAvailability(os_);
         for (int i = 0; i < ui::kButtonCount; ++i) SetShown(static_cast<Button>(i), available[static_cast<size_t>(i)]);
-    });
+    } catch (...) {
+    }
 }
 
 // ---- Window ----
@@ -184,6 +187,8 @@ void TFormMain::Guard(Work&& work, const std::optional<std::string>& relaunch) {
         work();
     } catch (const std::exception& error) {
         ShowError(error, relaunch);
+    } catch (...) {
+        ShowError(qs::Error(ui::kUnknownError), relaunch);
     }
 }
 
@@ -191,7 +196,7 @@ void TFormMain::ShowError(const std::exception& error, const std::optional<std::
     const auto* refused = dynamic_cast<const qs::Error*>(&error);
     if (relaunch && refused && refused->AccessDenied()) {
         // The offer shows the error itself: No leaves things as after the plain box.
-        switch (win32::OfferElevation(handle_, os_, win32::Widen(ui::ErrorBoxText(error.what())), *relaunch)) {
+        switch (win32::OfferElevation(handle_, os_, WideFromUtf8(ui::ErrorBoxText(error.what())), *relaunch)) {
             case win32::Elevation::kStarted: RequestQuit(); return;
             case win32::Elevation::kDeclined: return;
             case win32::Elevation::kNotOffered: break;
@@ -218,82 +223,98 @@ LRESULT CALLBACK TFormMain::WindowProc(HWND window, UINT message, WPARAM wParam,
 
 LRESULT TFormMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            CreateControls();
-            // The timer runs from creation: an error box shown by OnOpen already sees ticks.
-            Timer = SetTimer(handle_, kTimerId, ui::kRefreshIntervalMs, nullptr);
-            OnOpen();
-            return 0;
-
-        case WM_TIMER:
-            if (wParam == kTimerId) TimerRefresh();
-            return 0;
-
-        case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED)
-                if (const auto button = ButtonFor(reinterpret_cast<HWND>(lParam))) Press(*button);
-            return 0;
-
-        case WM_DRAWITEM: {
-            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item.hwndItem == LMess) {
-                win32::DrawMessageLine(item, messageFont_, message_);
-            } else if (const auto button = ButtonFor(item.hwndItem)) {
-                win32::DrawPictureButton(item, pictures_[static_cast<size_t>(ui::Index(*button))]);
-            } else {
-                break;
-            }
-            return TRUE;
-        }
-
+        case WM_CREATE: OnCreate(); return 0;
+        case WM_TIMER: OnTimer(wParam); return 0;
+        case WM_COMMAND: OnCommand(HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
+        case WM_DRAWITEM:
+            if (OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            break;
         case WM_SETCURSOR:
-            if (ButtonFor(reinterpret_cast<HWND>(wParam)) && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursorA(nullptr, IDC_HAND));
-                return TRUE;
-            }
+            if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
             break;
-
         case WM_ACTIVATE:
-            // Remembered as a dialog box does, to be given back on reactivation.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                const HWND focus = GetFocus();
-                savedFocus_ = ButtonFor(focus) ? focus : nullptr;
-            }
-            break;  // the default gives the window itself the focus, see WM_SETFOCUS
-
-        case WM_SETFOCUS:
-            if (!movingFocus_) FocusOnActivation();
-            return 0;
-
+            OnActivate(LOWORD(wParam));
+            break;  // the default gives the window itself the focus, see OnSetFocus
+        case WM_SETFOCUS: OnSetFocus(); return 0;
         case WM_SIZE:
-            // A window activated while minimised (a minimised start) gives its
-            // focus out only once it is restored.
-            if (wParam == SIZE_MINIMIZED) {
-                minimised_ = true;
-            } else if (minimised_) {
-                minimised_ = false;
-                if (GetActiveWindow() == handle_ && !FocusedButton()) FocusOnActivation();
-            }
+            OnSize(wParam);
             break;
-
-        case WM_DESTROY:
-            if (Timer) KillTimer(handle_, Timer);
-            Timer = 0;
-            if (!destroying_) PostQuitMessage(0);
-            return 0;
+        case WM_DESTROY: OnDestroy(); return 0;
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+void TFormMain::OnCreate() {
+    CreateControls();
+    // The timer runs from creation: an error box shown by OnOpen already sees ticks.
+    Timer = SetTimer(handle_, kTimerId, ui::kRefreshIntervalMs, nullptr);
+    OnOpen();
+}
+
+void TFormMain::OnTimer(UINT_PTR id) {
+    if (id == kTimerId) TimerRefresh();
+}
+
+void TFormMain::OnCommand(UINT notification, HWND control) {
+    if (notification == BN_CLICKED)
+        if (const auto button = ButtonFor(control)) Press(*button);
+}
+
+bool TFormMain::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.hwndItem == LMess) {
+        win32::DrawMessageLine(item, messageFont_, message_);
+    } else if (const auto button = ButtonFor(item.hwndItem)) {
+        win32::DrawPictureButton(item, pictures_[static_cast<size_t>(ui::Index(*button))]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TFormMain::OnSetCursor(HWND window, UINT hitTest) {
+    if (!ButtonFor(window) || hitTest != HTCLIENT) return false;
+    SetCursor(LoadCursorA(nullptr, IDC_HAND));
+    return true;
+}
+
+void TFormMain::OnActivate(UINT state) {
+    // Remembered as a dialog box does, to be given back on reactivation.
+    if (state == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        savedFocus_ = ButtonFor(focus) ? focus : nullptr;
+    }
+}
+
+void TFormMain::OnSetFocus() {
+    if (!movingFocus_) FocusOnActivation();
+}
+
+void TFormMain::OnSize(WPARAM kind) {
+    // A window activated while minimised (a minimised start) gives its
+    // focus out only once it is restored.
+    if (kind == SIZE_MINIMIZED) {
+        minimised_ = true;
+    } else if (minimised_) {
+        minimised_ = false;
+        if (GetActiveWindow() == handle_ && !FocusedButton()) FocusOnActivation();
+    }
+}
+
+void TFormMain::OnDestroy() {
+    if (Timer) KillTimer(handle_, Timer);
+    Timer = 0;
+    if (!destroying_) PostQuitMessage(0);
 }
 
 void TFormMain::CreateControls() {
     const ui::Rect& m = ui::kMessageRect;
     LMess = win32::CreateMessageLine(handle_, kMessageId, instance_, m.left, m.top, m.width, m.height,
-                                     win32::Widen(ui::kDesignMessage));
+                                     WideFromUtf8(ui::kDesignMessage));
     message_ = win32::MessageLineText(ui::kDesignMessage);
     messageFont_ = CreateFontW(-ui::kFontPixelHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
                                // Cyrillic asked for by name, so a face without it is not chosen.
                                RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_SWISS, win32::Widen(ui::kFontFace).c_str());
+                               DEFAULT_PITCH | FF_SWISS, WideFromUtf8(ui::kFontFace).c_str());
     SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
 
     // Created in tab order, which is also their order on screen: Kel, Dru, Pav.
@@ -301,7 +322,7 @@ void TFormMain::CreateControls() {
     for (int i = 0; i < ui::kButtonCount; ++i) {
         const ui::Rect& b = ui::kButtonRects[i];
         *named[i] = win32::CreatePictureButton(handle_, kFirstButtonId + i, instance_, b.left, b.top, b.width,
-                                               b.height, win32::Widen(ui::kButtonTooltips[i]));
+                                               b.height, WideFromUtf8(ui::kButtonTooltips[i]));
         pictures_[static_cast<size_t>(i)] = static_cast<HBITMAP>(
             LoadImageW(instance_, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     }
@@ -310,7 +331,7 @@ void TFormMain::CreateControls() {
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
                                instance_, nullptr);
     auto addTip = [&](HWND control, const char* utf8) {
-        std::wstring text = win32::Widen(utf8);
+        std::wstring text = WideFromUtf8(utf8);
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -338,14 +359,6 @@ bool TFormMain::HandleKey(const MSG& msg) {
     if (mods.alt) return false;  // Alt with Escape, Tab or arrows belongs to Windows
     if (const auto button = ui::FocusAfter(*key, mods, Offered(), FocusedButton())) SetFocus(ButtonOf(*button));
     return true;
-}
-
-void TFormMain::Press(Button button) {
-    switch (button) {
-        case Button::Kel: ButtonKelClick(); break;
-        case Button::Dru: ButtonDruClick(); break;
-        case Button::Pav: ButtonPavClick(); break;
-    }
 }
 
 void TFormMain::FocusOnActivation() {

@@ -11,8 +11,8 @@
 #include "view.h"
 #include "window_logic.h"
 
-// The launcher's one window, in plain Win32: three picture buttons, one per
-// edition, and the message line below them.
+// The launcher's one window (its names: see window_logic.h), in plain Win32:
+// three picture buttons, one per edition, and the message line below them.
 class TFormMain final : public qs::View {
 public:
     explicit TFormMain(qs::platform::Os& os);
@@ -55,21 +55,34 @@ public:
     void ButtonKelClick();
     void ButtonDruClick();
     void ButtonPavClick();
-    void TimerRefresh();
+    // Never raises: an error box from a tick would open ten times a second.
+    void TimerRefresh() noexcept;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // One handler per message; those returning bool say whether they took it.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCreate();
+    void OnTimer(UINT_PTR id);
+    void OnCommand(UINT notification, HWND control);
+    bool OnDrawItem(const DRAWITEMSTRUCT& item);
+    bool OnSetCursor(HWND window, UINT hitTest);
+    void OnActivate(UINT state);
+    void OnSetFocus();
+    void OnSize(WPARAM kind);
+    void OnDestroy();
     void CreateControls();
     bool HandleKey(const MSG& msg);
+    // A click or key on a button: the launch of its edition.
     void Press(qs::ui::Button button);
     void FocusOnActivation();
     HWND ButtonOf(qs::ui::Button button) const;
     std::optional<qs::ui::Button> ButtonFor(HWND window) const;
     std::optional<qs::ui::Button> FocusedButton() const;
     void SetShown(qs::ui::Button button, bool shown);
-    void Launch(const char* code);
-    // Runs an event's work; an error it raises ends the event and is shown.
+    // Runs an event's work; an error it raises, of whatever type, ends the
+    // event and is shown (an exception leaving the window procedure would end
+    // the program).
     // `relaunch`: the arguments to start again with as administrator, when
     // the work was refused for lack of rights; none where that can't help.
     template <class Work>
@@ -91,9 +104,6 @@ private:
     bool quitRequested_ = false;
     bool destroying_ = false;
 };
-
-// The program's main window while it runs.
-extern TFormMain* FormMain;
 
 // The message loop: runs until the window is closed or a launch asks to quit.
 int RunMessageLoop(TFormMain& form);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "wide_text.h"
+#include "win32/wide_text.h"
 #include "window_logic.h"
 
 namespace qs::win32 {
@@ -21,7 +21,7 @@ std::wstring MessageLineText(std::string_view utf8) {
         if (i > 0) joined += "\r\n";
         joined += lines[i];
     }
-    return Widen(joined);
+    return platform::win32::WideFromUtf8(joined);
 }
 
 void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text) {

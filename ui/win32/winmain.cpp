@@ -13,7 +13,7 @@
 #include "direct_launch.h"
 #include "error_box.h"
 #include "main.h"
-#include "wide_text.h"
+#include "win32/wide_text.h"
 #include "window_logic.h"
 
 namespace {
@@ -24,15 +24,15 @@ std::vector<std::string> Arguments() {
     int count = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!argv) return args;
-    for (int i = 1; i < count; ++i) args.push_back(qs::win32::Narrow(argv[i]));
+    for (int i = 1; i < count; ++i) args.push_back(qs::platform::win32::Utf8FromWide(argv[i]));
     LocalFree(argv);
     return args;
 }
 
 // A GUI program has no console to print to: usage and version go in a box.
 void Tell(const std::string& utf8, UINT icon) {
-    const std::wstring title = qs::win32::Widen(qs::ui::ApplicationTitle(qs::win32::ExecutablePath()));
-    MessageBoxW(nullptr, qs::win32::Widen(utf8).c_str(), title.c_str(), MB_OK | icon | MB_TASKMODAL);
+    MessageBoxW(nullptr, qs::platform::win32::WideFromUtf8(utf8).c_str(), qs::win32::BoxTitle().c_str(),
+                MB_OK | icon | MB_TASKMODAL);
 }
 
 }  // namespace
@@ -60,23 +60,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     if (launch && launch->Started()) {
         result = 0;
     } else {
-        TFormMain form(qs::platform::NativeOs());
-        FormMain = &form;
-        if (form.Create(instance)) {
+        TFormMain FormMain(qs::platform::NativeOs());
+        if (FormMain.Create(instance)) {
             // Not when the player chose to start again as administrator while it was created.
-            if (!form.QuitRequested()) {
+            if (!FormMain.QuitRequested()) {
                 const bool stopped = launch && !launch->seedingFailed;
                 // The window opens with the reason already on its message line.
-                if (stopped && launch->message) form.SetMessage(*launch->message);
+                if (stopped && launch->message) FormMain.SetMessage(*launch->message);
                 // showCommand carries the start's wish: normal, minimised or maximised.
-                form.Show(showCommand);
-                if (stopped) form.ShowStoppedLaunch(*launch);
+                FormMain.Show(showCommand);
+                if (stopped) FormMain.ShowStoppedLaunch(*launch);
             }
-            result = RunMessageLoop(form);
+            result = RunMessageLoop(FormMain);
         } else {
             qs::win32::ShowErrorBox(nullptr, "Unable to create the window");
         }
-        FormMain = nullptr;
     }
     if (SUCCEEDED(com)) CoUninitialize();
     return result;

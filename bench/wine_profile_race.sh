@@ -3,7 +3,7 @@
 # functions under Wine, as the Windows build does: 500 keys each. Prints how
 # many of the 1000 keys the file keeps. A measurement, not a test: the Linux
 # build's own engine locks and keeps all of them (ini_tests).
-# Usage: WINEPREFIX=<prefix> sh tests/faults/wine_profile_race.sh
+# Usage: WINEPREFIX=<prefix> sh bench/wine_profile_race.sh
 set -e
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
