@@ -96,6 +96,19 @@ protected:
         MakeData("Data_Dru", "Dru");
         MakeData("Data_Pav", "Pav");
     }
+    // With Kel active, the parked name `value` for `key` is refused and nothing
+    // moves; the name is put back afterwards.
+    void ExpectParkedNameRefused(const std::string& key, const std::string& value) {
+        SCOPED_TRACE(key + "=" + value);
+        WriteSetting(os, "Data folders", key, value);
+        EXPECT_FALSE(SwitchDataFolder(os, view, "Pav", {true, true, true}));
+        EXPECT_EQ(view.message(), text::FoldersNotFound(settingsPath()));
+        EXPECT_EQ(Owner("Data"), "Kel");
+        EXPECT_EQ(Owner("Data_Dru"), "Dru");
+        EXPECT_EQ(Owner("Data_Pav"), "Pav");
+        EXPECT_TRUE(os.renames.empty());
+        WriteSetting(os, "Data folders", key, "Data_" + key);
+    }
 };
 
 TEST_F(SwitchDataFolderTest, ParkingDruOrPavKeepsTheirOptionsFromSharedFile) {
@@ -159,17 +172,8 @@ TEST_F(SwitchDataFolderTest, UnsoundParkedNamesAreRefusedAndNothingMoves) {
 #endif
     };
     for (const auto& edit : kEdits) {
-        SCOPED_TRACE(std::string(edit.key) + "=" + edit.value);
         KelActive();
-        WriteSetting(os, "Data folders", edit.key, edit.value);
-
-        EXPECT_FALSE(SwitchDataFolder(os, view, "Pav", {true, true, true}));
-        EXPECT_EQ(view.message(), text::FoldersNotFound(settingsPath()));
-        EXPECT_EQ(Owner("Data"), "Kel");
-        EXPECT_EQ(Owner("Data_Dru"), "Dru");
-        EXPECT_EQ(Owner("Data_Pav"), "Pav");
-        EXPECT_TRUE(os.renames.empty());
-        WriteSetting(os, "Data folders", edit.key, std::string("Data_") + edit.key);
+        ExpectParkedNameRefused(edit.key, edit.value);
     }
 }
 
@@ -180,17 +184,8 @@ TEST_F(SwitchDataFolderTest, ParkedNamesAreComparedByTheFoldersOnDisk) {
 #ifndef _WIN32  // Wine makes no folder links
     std::filesystem::create_directory_symlink(game / "Data", game / "KelLink");
     std::filesystem::create_directory_symlink(game / "Data_Pav", game / "DruLink");
-    for (const auto& [key, value] : {std::pair{"Kel", "KelLink"}, std::pair{"Dru", "DruLink"}}) {
-        SCOPED_TRACE(std::string(key) + "=" + value);
-        WriteSetting(os, "Data folders", key, value);
-        EXPECT_FALSE(SwitchDataFolder(os, view, "Pav", {true, true, true}));
-        EXPECT_EQ(view.message(), text::FoldersNotFound(settingsPath()));
-        EXPECT_EQ(Owner("Data"), "Kel");
-        EXPECT_EQ(Owner("Data_Dru"), "Dru");
-        EXPECT_EQ(Owner("Data_Pav"), "Pav");
-        EXPECT_TRUE(os.renames.empty());
-        WriteSetting(os, "Data folders", key, std::string("Data_") + key);
-    }
+    ExpectParkedNameRefused("Kel", "KelLink");
+    ExpectParkedNameRefused("Dru", "DruLink");
 #endif
 
     MakeFolder(game / "old");
