@@ -690,6 +690,10 @@ private slots:
                 }
             return {};
         };
+        // Under load the first activation can come after the first tick, which
+        // rightly gives Kel the focus; the unfocused picture is checked without it.
+        button->clearFocus();
+        QVERIFY(!button->hasFocus());
         QCOMPARE(check(3, false), QString());
         button->setDown(true);
         QCOMPARE(check(2, false), QString());  // pressed: one pixel right and down
