@@ -381,6 +381,8 @@ private slots:
                                                         << "quorvanepav.exe";
         QTest::newRow("Dru gone while away") << "Tab Tab" << "hide Dru" << "ButtonKel" << "quorvane.exe";
         QTest::newRow("no focus before") << "" << "" << "ButtonKel" << "quorvane.exe";
+        // The press that activates an inactive window moves the focus too.
+        QTest::newRow("press on Dru while away") << "Tab" << "press Dru" << "ButtonDru" << "quorvanedru.exe";
     }
     void reactivationGivesTheFocusBack() {
         QFETCH(QString, move);
@@ -407,6 +409,12 @@ private slots:
         QVERIFY(os_->starts.empty());
         Reactivate([&] {
             for (const QString& change : away.split(", ", Qt::SkipEmptyParts)) {
+                if (change == "press Dru") {
+                    QWindow* window = form.windowHandle();
+                    QTest::mousePress(window, Qt::LeftButton, {}, form.ButtonDru->geometry().center());
+                    QTest::mouseRelease(window, Qt::LeftButton, {}, form.LMess->geometry().center());
+                    continue;
+                }
                 const QString executable = change.endsWith("Kel")   ? "quorvane.exe"
                                            : change.endsWith("Dru") ? "quorvanedru.exe"
                                                                     : "quorvanepav.exe";

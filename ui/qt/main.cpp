@@ -242,6 +242,12 @@ bool TFormMain::HandleKey(QKeyEvent* key) {
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->parent() == this)
         return HandleKey(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A press moves the focus to its button, also the press that
+        // activates an inactive window: it is the one to give back then.
+        for (Button b : {Button::Kel, Button::Dru, Button::Pav})
+            if (watched == ButtonOf(b)) rememberedFocus_ = b;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
