@@ -29,7 +29,7 @@ int MakeFolder(const std::string& path) {
 
 // The home trash is where Qt turns when the drive has none of its own. Where
 // even that can't be made, Qt takes the working folder for the trash; so it
-// must exist before Qt is asked. The data home is made as its spec asks.
+// must exist before Qt is asked. The data home is made as the XDG base-directory rules ask.
 int EnsureHomeTrash() {
     const std::string dataHome =
         QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString();
