@@ -149,6 +149,24 @@ protected:
         return code;
     }
 
+    // Dru's stand-in ran from the game folder, on its own data, with its
+    // default options handed over in "Dru.ini"; Kel's data parked.
+    void ExpectDruRanOnItsDataWithDefaults() {
+        const std::string record = game / "standin-ran.txt";
+        ASSERT_TRUE(WaitUntil([&] { return Exists(record); })) << "Dru's stand-in never ran";
+        const std::vector<std::string> ran = NonEmptyLines(ReadFile(record));
+        ASSERT_EQ(ran.size(), 2u);
+        EXPECT_EQ(lstrcmpiA(StandInWorkFolder(ran[0]).c_str(), game.path().c_str()), 0) << ran[0];
+        EXPECT_EQ(lstrcmpiA(ran[1].c_str(), (game / "quorvanedru.exe").c_str()), 0) << ran[1];
+        EXPECT_EQ(Owner("Data"), "Dru");
+        EXPECT_EQ(Owner("Data_Kel"), "Kel");
+        EXPECT_FALSE(Exists(game / "Data_Dru"));
+        const std::string dru = game / "Dru.ini";
+        EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Alternate_Script_Location"), "..\\RUS\\");
+        EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Name"), "DruSetupEx.dat");
+        EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Path"), ".\\");
+    }
+
     TempFolder elsewhere;
     std::string shell = launcher / "quorvane-shell.exe";
     PROCESS_INFORMATION process{};
@@ -171,21 +189,8 @@ TEST_F(ShellExeTest, EnterLaunchesDruInTheGameFolderAndTheLauncherEnds) {
     PostMessageW(window, WM_KEYUP, VK_RETURN, 0xC01C0001);
     EXPECT_EQ(ExitCode(), 0u) << "the launcher ends after the start";
 
-    const std::string record = game / "standin-ran.txt";
-    ASSERT_TRUE(WaitUntil([&] { return Exists(record); })) << "Dru's stand-in never ran";
-    const std::vector<std::string> ran = NonEmptyLines(ReadFile(record));
-    ASSERT_EQ(ran.size(), 2u);
-    EXPECT_EQ(lstrcmpiA(StandInWorkFolder(ran[0]).c_str(), game.path().c_str()), 0) << ran[0];
-    EXPECT_EQ(lstrcmpiA(ran[1].c_str(), (game / "quorvanedru.exe").c_str()), 0) << ran[1];
-
-    EXPECT_EQ(Owner("Data"), "Dru");
-    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    ExpectDruRanOnItsDataWithDefaults();
     EXPECT_EQ(Owner("Data_Pav"), "Pav");
-    EXPECT_FALSE(Exists(game / "Data_Dru"));
-    const std::string dru = game / "Dru.ini";
-    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Alternate_Script_Location"), "..\\RUS\\");
-    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Name"), "DruSetupEx.dat");
-    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Path"), ".\\");
 }
 
 TEST_F(ShellExeTest, FirstStartWritesTheSettingsFileFromTheRegistry) {
@@ -300,19 +305,7 @@ TEST_F(ShellExeTest, LaunchSwitchesWritesAndStartsWithNoWindow) {
     EXPECT_EQ(ExitCode(), 0u);
     EXPECT_FALSE(windowSeen);
 
-    const std::string record = game / "standin-ran.txt";
-    ASSERT_TRUE(WaitUntil([&] { return Exists(record); })) << "Dru's stand-in never ran";
-    const std::vector<std::string> ran = NonEmptyLines(ReadFile(record));
-    ASSERT_EQ(ran.size(), 2u);
-    EXPECT_EQ(lstrcmpiA(StandInWorkFolder(ran[0]).c_str(), game.path().c_str()), 0) << ran[0];
-    EXPECT_EQ(lstrcmpiA(ran[1].c_str(), (game / "quorvanedru.exe").c_str()), 0) << ran[1];
-    EXPECT_EQ(Owner("Data"), "Dru");
-    EXPECT_EQ(Owner("Data_Kel"), "Kel");
-    EXPECT_FALSE(Exists(game / "Data_Dru"));
-    const std::string dru = game / "Dru.ini";
-    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Alternate_Script_Location"), "..\\RUS\\");
-    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Name"), "DruSetupEx.dat");
-    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Path"), ".\\");
+    ExpectDruRanOnItsDataWithDefaults();
 }
 
 TEST_F(ShellExeTest, LaunchOfAMissingEditionOpensTheWindowNamingItAndMovesNothing) {
