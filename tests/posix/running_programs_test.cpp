@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,7 +178,11 @@ TEST_F(StartedPath, ArgumentOfAnotherProgramDoesNotCount) {
 // A script edition runs as its interpreter with the script's path after it.
 TEST_F(StartedPath, ScriptStartedFromTheGameFolder) {
     const std::string kel = game + "/quorvane.exe";
-    WriteFile(kel, "#!/bin/sh\nwhile :; do sleep 0.05; done\n");
+    // The script waits without forking: a child between its fork and its exec
+    // still shows the script's command line and could outlive the killed shell.
+    const std::string fifo = game + "/wait.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteFile(kel, "#!/bin/sh\nread line <> \"" + fifo + "\"\n");
     std::filesystem::permissions(kel, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     {
         Process script(kel, {kel}, EnvironmentWithout({}), game);
