@@ -48,10 +48,14 @@ namespace {
 void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& game) {
     if (!edition.sharedConfig) return;
     const std::string shared = game + kSharedConfigFile;
-    WriteSetting(os, section::kLastOptions, std::string(edition.optionsNameKey),
-                 ReadIniValue(os, shared, kSharedConfigSection, "Options_File_Name"));
-    WriteSetting(os, section::kLastOptions, std::string(edition.optionsPathKey),
-                 ReadIniValue(os, shared, kSharedConfigSection, "Options_File_Path"));
+    // A missing or unreadable file, or an emptied key, says nothing of the
+    // player's options: the remembered ones stay rather than being lost.
+    auto keep = [&](std::string_view settingKey, const char* sharedKey) {
+        const std::string value = ReadIniValue(os, shared, kSharedConfigSection, sharedKey);
+        if (!value.empty()) WriteSetting(os, section::kLastOptions, std::string(settingKey), value);
+    };
+    keep(edition.optionsNameKey, "Options_File_Name");
+    keep(edition.optionsPathKey, "Options_File_Path");
 }
 
 // A name inside the game folder as the file system takes it: "." steps
@@ -118,8 +122,8 @@ bool ParkedNamesAreSound(platform::Os& os, const std::string& game, const std::a
 }  // namespace
 
 bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const Offered& offered,
-                      bool* refusedForRights) {
-    if (refusedForRights) *refusedForRights = false;
+                      SwitchReport* report) {
+    if (report) *report = {};
     view.SetMessage(text::kGreeting);
 
     const std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
@@ -143,7 +147,7 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     const bool dataExists = os.FolderExists(data);
 
     auto refuse = [&](const std::string& message, const platform::Status& why = {}) {
-        if (refusedForRights) *refusedForRights = why.accessDenied;
+        if (report) report->refusedForRights = why.accessDenied;
         view.SetMessage(message);
         return false;
     };
@@ -185,7 +189,21 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         const bool restored = !owner || static_cast<bool>(os.Rename(game + parked[*owner], data));
         return refuse(text::RenameFailed(os.ToUtf8(game + chosen), restored, activated.reason), activated);
     }
+    if (report) {
+        report->data = data;
+        report->activatedFrom = game + chosen;
+        if (owner) report->parkedTo = game + parked[*owner];
+    }
     return true;
+}
+
+PutBackResult PutBackDataFolder(platform::Os& os, const SwitchReport& done) {
+    if (platform::Status parked = os.Rename(done.data, done.activatedFrom); !parked)
+        return {std::move(parked), done.data};
+    if (done.parkedTo.empty()) return {};
+    if (platform::Status active = os.Rename(done.parkedTo, done.data); !active)
+        return {std::move(active), done.parkedTo};
+    return {};
 }
 
 }  // namespace qs

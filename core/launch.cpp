@@ -1,6 +1,11 @@
 #include "launch.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "data_switch.h"
+#include "error.h"
 #include "settings.h"
 #include "texts.h"
 
@@ -17,6 +22,39 @@ std::string RunningEdition(platform::Os& os, const std::string& game) {
     for (const Edition& e : kEditions) programs.push_back(game + std::string(e.executable));
     const std::string running = os.RunningProgram(programs);
     return running.empty() ? running : running.substr(game.size());
+}
+
+// Hands Dru or Pav its settings through the shared file. When a write is
+// refused, the keys already written get their earlier values back as far as
+// the file lets them, so it still holds the options of the edition before.
+void HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game) {
+    const std::string shared = game + kSharedConfigFile;
+    const std::string script = ReadSetting(os, section::kRussian, std::string(edition.scriptKey));
+    struct Key {
+        const char* name;
+        std::string value;
+    };
+    // The game reads these as Windows paths, on every system.
+    const Key keys[] = {
+        {"Alternate_Script_Location", "..\\" + script + "\\"},
+        {"Options_File_Name", ReadSetting(os, section::kLastOptions, std::string(edition.optionsNameKey))},
+        {"Options_File_Path", ReadSetting(os, section::kLastOptions, std::string(edition.optionsPathKey))},
+    };
+    std::vector<std::string> before;
+    for (const Key& key : keys) before.push_back(ReadIniValue(os, shared, kSharedConfigSection, key.name));
+    size_t written = 0;
+    try {
+        for (; written < std::size(keys); ++written)
+            WriteIniValue(os, shared, kSharedConfigSection, keys[written].name, keys[written].value);
+    } catch (const Error&) {
+        for (size_t i = 0; i < written; ++i) {
+            try {
+                WriteIniValue(os, shared, kSharedConfigSection, keys[i].name, before[i]);
+            } catch (const Error&) {
+            }
+        }
+        throw;
+    }
 }
 
 }  // namespace
@@ -41,21 +79,22 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
         return LaunchResult::kStopped;
     }
 
-    bool refusedForRights = false;
-    if (!SwitchDataFolder(os, view, code, offered, &refusedForRights))
-        return refusedForRights ? LaunchResult::kAccessDenied : LaunchResult::kStopped;
+    SwitchReport switched;
+    if (!SwitchDataFolder(os, view, code, offered, &switched))
+        return switched.refusedForRights ? LaunchResult::kAccessDenied : LaunchResult::kStopped;
 
     // Read again, as every setting is at each use: the launch goes by the file as it is now.
     game = ReadSetting(os, section::kPaths, kAppPathKey);
     if (edition.sharedConfig) {
-        const std::string shared = game + kSharedConfigFile;
-        const std::string script = ReadSetting(os, section::kRussian, std::string(edition.scriptKey));
-        // The game reads these as Windows paths, on every system.
-        WriteIniValue(os, shared, kSharedConfigSection, "Alternate_Script_Location", "..\\" + script + "\\");
-        WriteIniValue(os, shared, kSharedConfigSection, "Options_File_Name",
-                      ReadSetting(os, section::kLastOptions, std::string(edition.optionsNameKey)));
-        WriteIniValue(os, shared, kSharedConfigSection, "Options_File_Path",
-                      ReadSetting(os, section::kLastOptions, std::string(edition.optionsPathKey)));
+        try {
+            HandOverOptions(os, edition, game);
+        } catch (const Error&) {
+            // The active data and the options in "Dru.ini" must belong to one
+            // edition: the next parking takes those options as its data's own.
+            if (const PutBackResult back = PutBackDataFolder(os, switched); !back.status)
+                view.SetMessage(text::RenameFailed(os.ToUtf8(back.folder), false, back.status.reason));
+            throw;
+        }
         game = ReadSetting(os, section::kPaths, kAppPathKey);
     }
 

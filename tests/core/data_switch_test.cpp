@@ -123,6 +123,37 @@ TEST_F(SwitchDataFolderTest, ParkingDruOrPavKeepsTheirOptionsFromSharedFile) {
     EXPECT_EQ(setting("Last options", "Pav_Options_File_Name"), "Pav_fix.dat");
 }
 
+// A "Dru.ini" that is missing, or whose keys are empty, says nothing of the
+// player's options: the remembered ones stay.
+TEST_F(SwitchDataFolderTest, ParkingDruKeepsRememberedOptionsWhenSharedFileSaysNothing) {
+    const struct {
+        const char* name;
+        const char* shared;  // nullptr: no "Dru.ini"
+        const char* optionsName;
+        const char* optionsPath;
+    } cases[] = {
+        {"missing", nullptr, "MyDru.dat", ".\\Mine\\"},
+        {"no section", "[Other]\r\nOptions_File_Name=X.dat\r\n", "MyDru.dat", ".\\Mine\\"},
+        {"empty keys", "[Druification]\r\nOptions_File_Name=\r\nOptions_File_Path=  \r\n", "MyDru.dat", ".\\Mine\\"},
+        {"only the name", "[Druification]\r\nOptions_File_Name=New.dat\r\n", "New.dat", ".\\Mine\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(game.path());
+        std::filesystem::create_directories(game.path());
+        MakeData("Data", "Dru");
+        MakeData("Data_Kel", "Kel");
+        MakeData("Data_Pav", "Pav");
+        if (c.shared) WriteFile(game / "Dru.ini", c.shared);
+        WriteSetting(os, "Last options", "Dru_Options_File_Name", "MyDru.dat");
+        WriteSetting(os, "Last options", "Dru_Options_File_Path", ".\\Mine\\");
+
+        ASSERT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
+        EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), c.optionsName);
+        EXPECT_EQ(setting("Last options", "Dru_Options_File_Path"), c.optionsPath);
+    }
+}
+
 TEST_F(SwitchDataFolderTest, ParkingKelLeavesOptionsAlone) {
     KelActive();
     WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\n");

@@ -114,15 +114,51 @@ TEST_F(LaunchTest, GameFilesOtherLinesAreKept) {
     EXPECT_NE(after.find("; the game's own settings"), std::string::npos);
 }
 
-TEST_F(LaunchTest, RefusedWriteToSharedFileRaisesAndStartsNothing) {
-    WriteFile(game / "Dru.ini", "[Druification]\r\n");
-    WriteBlocker blocked(game / "Dru.ini");
-    try {
-        Launch("Dru");
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + game / "Dru.ini");
+// A refused "Dru.ini", whole or after some keys went in, puts the folders
+// back and leaves the options there that belong to the data active again.
+TEST_F(LaunchTest, RefusedWriteToSharedFilePutsFoldersBackAndStartsNothing) {
+    const struct {
+        const char* code;
+        bool wholeFile;  // else only "Options_File_Path" is refused
+    } cases[] = {{"Dru", true}, {"Dru", false}, {"Pav", true}, {"Pav", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.wholeFile ? " whole file" : " one key"));
+        const std::string before =
+            "[Druification]\r\nAlternate_Script_Location=..\\Old\\\r\nOptions_File_Name=Old.dat\r\n"
+            "Options_File_Path=.\\Old\\\r\n";
+        WriteFile(game / "Dru.ini", before);
+        os.deniedWrites = c.wholeFile ? std::vector<std::string>{game / "Dru.ini"} : std::vector<std::string>{};
+        os.deniedKeys = c.wholeFile ? std::vector<std::string>{} : std::vector<std::string>{"Options_File_Path"};
+        try {
+            Launch(c.code);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + game / "Dru.ini");
+        }
+        EXPECT_EQ(Owner("Data"), "Kel");
+        EXPECT_EQ(Owner("Data_Dru"), "Dru");
+        EXPECT_EQ(Owner("Data_Pav"), "Pav");
+        EXPECT_FALSE(Exists(game / "Data_Kel"));
+        EXPECT_EQ(shared("Alternate_Script_Location"), "..\\Old\\");
+        EXPECT_EQ(shared("Options_File_Name"), "Old.dat");
+        EXPECT_EQ(shared("Options_File_Path"), ".\\Old\\");
+        EXPECT_EQ(view.message(), text::kGreeting);
+        EXPECT_TRUE(os.starts.empty());
+        EXPECT_FALSE(view.quitRequested);
     }
+}
+
+// When the folders can't be put back, the message line says which one and
+// that they are not as they were; the error box still tells of "Dru.ini".
+TEST_F(LaunchTest, FailedPutBackAfterRefusedSharedFileIsReported) {
+    WriteFile(game / "Dru.ini", "[Druification]\r\n");
+    os.deniedWrites = {game / "Dru.ini"};
+    os.failingRenames = {game / "Data_Kel"};
+    EXPECT_THROW(Launch("Dru"), Error);
+    EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Kel", false, TestOs::kRefused.reason));
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_EQ(Owner("Data_Dru"), "Dru");
+    EXPECT_FALSE(Exists(game / "Data"));
     EXPECT_TRUE(os.starts.empty());
     EXPECT_FALSE(view.quitRequested);
 }

@@ -62,8 +62,8 @@ struct WriteCase {
 
 // Parking Dru's or Pav's data first hands their options to the settings: a
 // refusal there stops the switch before any folder moves. "Dru.ini" is
-// written after the switch: a refusal leaves the chosen edition's data
-// active, unstarted.
+// written after the switch: a refusal there puts the folders back, so that
+// the active data and the options in "Dru.ini" still belong to one edition.
 const WriteCase kCases[] = {
     {"SettingsFileParkingDru", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFileParkingPav", Refuses::SettingsFile, {"Pav", "Kel", "Dru", ""}, "Kel", true, {"Pav", "Kel", "Dru", ""}},
@@ -71,8 +71,9 @@ const WriteCase kCases[] = {
     {"SettingsFileParkingKel", Refuses::SettingsFile, {"Kel", "", "Dru", "Pav"}, "Dru", false, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFolderParkingDru", Refuses::SettingsFolder, {"Dru", "Kel", "", "Pav"}, "Kel", true, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFolderParkingKel", Refuses::SettingsFolder, {"Kel", "", "Dru", "Pav"}, "Pav", false, {"Pav", "Kel", "Dru", ""}},
-    {"SharedFileKelToDru", Refuses::SharedFile, {"Kel", "", "Dru", "Pav"}, "Dru", true, {"Dru", "Kel", "", "Pav"}},
-    {"SharedFileDruToPav", Refuses::SharedFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"Pav", "Kel", "Dru", ""}},
+    {"SharedFileKelToDru", Refuses::SharedFile, {"Kel", "", "Dru", "Pav"}, "Dru", true, {"Kel", "", "Dru", "Pav"}},
+    {"SharedFileDruToPav", Refuses::SharedFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"Dru", "Kel", "", "Pav"}},
+    {"SharedFileDruAgain", Refuses::SharedFile, {"Dru", "Kel", "", "Pav"}, "Dru", true, {"Dru", "Kel", "", "Pav"}},
     {"SharedFileKelAgain", Refuses::SharedFile, {"Kel", "", "Dru", "Pav"}, "Kel", false, {"Kel", "", "Dru", "Pav"}},
 };
 
@@ -129,6 +130,24 @@ TEST_F(LaunchFixture, DruOptionsSurviveARefusedSettingsWhileParking) {
     Click("Dru");
     EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "Mine.dat");
     EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Path"), ".\\My\\");
+}
+
+// Dru's remembered options outlive a refused "Dru.ini" that still holds Pav's:
+// once the file can be written again, Dru starts with its own.
+TEST_F(LaunchFixture, DruOptionsSurviveARefusedDruIni) {
+    LayOut({"Kel", "", "Dru", "Pav"});
+    WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Pav_fix.dat\r\nOptions_File_Path=.\\Data\\\r\n");
+    WriteSetting(os, "Last options", "Dru_Options_File_Name", "MyDru.dat");
+    {
+        ReadOnly readOnly(game / "Dru.ini");
+        EXPECT_THROW(Click("Dru"), Error);
+    }
+    EXPECT_EQ(Now(), (Layout{"Kel", "", "Dru", "Pav"}));
+    Click("Dru");
+    EXPECT_EQ(Now(), (Layout{"Dru", "Kel", "", "Pav"}));
+    ASSERT_EQ(os.starts.size(), 1u);
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "MyDru.dat");
+    EXPECT_EQ(ReadSetting(os, "Last options", "Dru_Options_File_Name"), "MyDru.dat");
 }
 
 INSTANTIATE_TEST_SUITE_P(Launch, RefusedWrite, ::testing::ValuesIn(kCases),

@@ -14,7 +14,7 @@ bool Listed(const std::vector<std::string>& paths, const std::string& path) {
 }  // namespace
 
 void TestOs::WriteIni(const std::string& p, const std::string& s, const std::string& k, const std::string& v) {
-    if (Listed(deniedWrites, p)) throw Error("Unable to write to " + p, true);
+    if (Listed(deniedWrites, p) || Listed(deniedKeys, k)) throw Error("Unable to write to " + p, true);
     real().WriteIni(p, s, k, v);
 }
 

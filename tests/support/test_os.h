@@ -34,6 +34,9 @@ public:
     std::string registryValue;  // what the registry holds for any key
     // INI files whose writes are refused for lack of rights.
     std::vector<std::string> deniedWrites;
+    // INI keys whose writes are refused, in whichever file: a file that takes
+    // some writes and then refuses.
+    std::vector<std::string> deniedKeys;
     // Rights: whether the process counts as elevated, and each request to start
     // again as administrator (its arguments), answered with `elevatedStart`.
     bool elevated = false;
