@@ -125,7 +125,9 @@ TEST_P(RefusedWrite, RaisesStartsNothingAndLosesNothing) {
         EXPECT_TRUE(os.starts.empty());
         EXPECT_FALSE(view.quitRequested);
         EXPECT_EQ(ReadFile(refused), shared ? sharedBefore : settingsBefore);
-        if (!shared) EXPECT_EQ(ReadFile(settingsPath()), settingsBefore);
+        if (!shared) {
+            EXPECT_EQ(ReadFile(settingsPath()), settingsBefore);
+        }
     } else {
         EXPECT_EQ(error, std::nullopt);
         ASSERT_EQ(os.starts.size(), 1u);
