@@ -181,31 +181,36 @@ TEST(OsTest, WorkFolderFitsUpToWhatAWindowsProgramGets) {
 }
 
 #ifdef _WIN32
-// Where the stand-in really ran, started through the shell in a working folder
-// of 258 characters (no closing backslash) and of one more: Wine starts it
-// elsewhere then, Windows refuses the start.
+// Where the stand-in really runs, started through the shell in a working
+// folder of 258 characters (no closing backslash) and of one more: Wine
+// starts it in the Windows folder then, Windows refuses the start.
 TEST(OsTest, WorkFolderFitsExactlyWhereAStartedProgramWorks) {
     char windows[MAX_PATH];
     ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
-    const std::string elsewhere = std::string(windows) + "\\standin-ran.txt";
     for (const size_t length : {size_t{258}, size_t{259}}) {
         SCOPED_TRACE(length);
         TempFolder t;
         const size_t base = t.path().size() - 1;  // a full path, without its closing backslash
-        ASSERT_LT(base, length);
+        ASSERT_LT(base + 10, length);
         const std::string folder = DeeperFolder(t.path(), length - base);
         ASSERT_EQ(folder.size() - 1, length);
-        InstallStandIn(folder + "standin.exe");
-        DeleteFileA(elsewhere.c_str());
+        InstallStandIn(t / "standin.exe");
+        // The folder is too deep for the stand-in's own note: it goes beside the test's.
+        const std::string record = t / "record.txt";
+        SetEnvironmentVariableA("QS_STANDIN_RECORD", record.c_str());
         const bool fits = os.WorkFolderFits(folder);
         EXPECT_EQ(fits, length <= 258);
 
-        const bool started = static_cast<bool>(os.StartProgram(folder + "standin.exe", folder));
-        for (int waited = 0; started && waited < 30000 && !Exists(folder + "standin-ran.txt") && !Exists(elsewhere);
-             waited += 50)
-            Sleep(50);
-        EXPECT_EQ(Exists(folder + "standin-ran.txt"), fits);
-        DeleteFileA(elsewhere.c_str());
+        const bool started = static_cast<bool>(os.StartProgram(t / "standin.exe", folder));
+        SetEnvironmentVariableA("QS_STANDIN_RECORD", nullptr);
+        for (int waited = 0; started && waited < 30000 && !Exists(record); waited += 50) Sleep(50);
+        const std::string ranIn = Exists(record) ? StandInWorkFolder(ReadFile(record)) : std::string();
+        if (fits) {
+            EXPECT_TRUE(started);
+            EXPECT_EQ(lstrcmpiA(ranIn.c_str(), folder.c_str()), 0) << ranIn;
+        } else {
+            EXPECT_NE(lstrcmpiA(ranIn.c_str(), folder.c_str()), 0) << "started in the folder after all";
+        }
     }
 }
 #endif
