@@ -20,7 +20,14 @@
 namespace qs::test {
 namespace {
 
-enum class Refuses { SettingsFile, SettingsFolder, SettingsFolderAndFile, SharedFile, SharedFolder, SharedFolderAndFile };
+enum class Refuses {
+    SettingsFile,
+    SettingsFolder,
+    SettingsFolderAndFile,
+    SharedFile,
+    SharedFolder,
+    SharedFolderAndFile,
+};
 
 // Refuses writes to a file or folder while it lives, as a read-only one does;
 // reading stays possible. Under Wine, running as root, the read-only
