@@ -78,6 +78,12 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
         view.SetMessage(text::GameRunning(os.ToUtf8(running)));
         return LaunchResult::kStopped;
     }
+    // The edition would start in another working folder, or not at all, with
+    // its data already moved: refused before anything moves.
+    if (!os.WorkFolderFits(game)) {
+        view.SetMessage(text::GameFolderTooLong(os.ToUtf8(game)));
+        return LaunchResult::kStopped;
+    }
 
     SwitchReport switched;
     if (!SwitchDataFolder(os, view, code, offered, &switched))

@@ -32,6 +32,11 @@ std::string GameRunning(const std::string& executable) {
     return "Игра уже запущена: '" + executable + "'.\r\nПапки не тронуты. Закройте игру и выберите снова.";
 }
 
+std::string GameFolderTooLong(const std::string& folder) {
+    return "Путь к папке игры слишком длинный для игры, игра не запущена:\r\n'" + folder +
+           "'\r\nПапки не тронуты. Перенесите игру в папку с более коротким путём.";
+}
+
 std::string GameFolderBusy() {
     return "Папки игры сейчас переключает другой запуск.\r\nПодождите и выберите снова.";
 }

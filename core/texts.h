@@ -18,6 +18,8 @@ std::string StartFailed(const std::string& program, const std::string& reason = 
 // An edition of this game folder still runs: switching its data away now
 // would hand it another edition's data.
 std::string GameRunning(const std::string& executable);
+// The game folder's path is too long for the game's working folder.
+std::string GameFolderTooLong(const std::string& folder);
 // Another launcher is switching this game folder's data and has not finished.
 std::string GameFolderBusy();
 

@@ -71,6 +71,10 @@ public:
     virtual bool MakeRemovable(const std::string& path, bool folder) = 0;
     // Every entry, "." and ".." included; false when the listing can't start.
     virtual bool ListFolder(const std::string& path, std::vector<DirEntry>& entries) = 0;
+    // Whether a Windows program started with this folder as its working
+    // folder works there: its path, as that program sees it, holds at most
+    // 258 characters (no closing backslash). Linux: the path Wine gives the folder.
+    virtual bool WorkFolderFits(const std::string& folder) = 0;
     // Starts the program at its full path in the given working folder, not
     // waiting for it.
     virtual Status StartProgram(const std::string& program, const std::string& workFolder) = 0;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,27 @@ bool ResolveTarget(const std::string& path, std::string& target) {
     return true;
 }
 
+// Rewrites the file where it stands, from the first byte that changes: the
+// write that needs no new name in the folder. Not crash-safe as the rename is;
+// a write that fails midway puts the old bytes back as far as it can.
+bool WriteInPlace(int folderFd, const std::string& name, const struct stat& read, const std::string& before,
+                  const std::string& after) {
+    Fd fd(::openat(folderFd, name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    // Still the file that was read, not one put there since.
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_dev != read.st_dev || st.st_ino != read.st_ino)
+        return false;
+    const auto from = static_cast<size_t>(
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
+    const auto put = [&fd, from](std::string_view bytes) {
+        return ::lseek(fd.get(), static_cast<off_t>(from), SEEK_SET) >= 0 && WriteAll(fd.get(), bytes.substr(from)) &&
+               ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0;
+    };
+    if (put(after) && ::fsync(fd.get()) == 0) return fd.Close();
+    (void)put(before);
+    return false;
+}
+
 }  // namespace
 
 std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key) {
@@ -166,9 +188,9 @@ void WriteIniKey(const std::string& path, const std::string& section, const std:
     // Read-only is read-only for root too, as the attribute is on Windows:
     // the owner's write bit decides, and access() covers everyone else.
     struct stat folderStat;
-    if (::fstat(lock.fd(), &folderStat) != 0 || !(folderStat.st_mode & S_IWUSR) ||
-        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        throw refuse();
+    if (::fstat(lock.fd(), &folderStat) != 0) throw refuse();
+    const bool folderWritable = (folderStat.st_mode & S_IWUSR) &&
+                                ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 
     std::string content;
     struct stat fileStat;
@@ -188,13 +210,27 @@ void WriteIniKey(const std::string& path, const std::string& section, const std:
             throw refuse();
         }
     }
+    // A new file needs a folder that takes one.
+    if (!exists && !folderWritable) throw refuse();
 
     const std::string updated = ini::WriteValue(content, section, key, value);
     if (exists && updated == content) return;
 
+    // A writable file in a folder that takes no new file is changed where it
+    // stands, as the Windows profile functions always do.
+    if (!folderWritable) {
+        if (!WriteInPlace(lock.fd(), name, fileStat, content, updated)) throw refuse();
+        return;
+    }
+
     std::string tempPath = folder + "/." + name + ".XXXXXX";
     Fd temp(::mkostemp(tempPath.data(), O_CLOEXEC));
-    if (temp.get() < 0) throw refuse();
+    if (temp.get() < 0) {
+        // The folder refused after all (an ACL, a mount that is read-only for new names).
+        if (exists && (errno == EACCES || errno == EPERM) && WriteInPlace(lock.fd(), name, fileStat, content, updated))
+            return;
+        throw refuse();
+    }
     bool ok = true;
     if (exists) {
         if (fileStat.st_uid != ::geteuid() || fileStat.st_gid != ::getegid())

@@ -8,8 +8,10 @@ namespace qs::platform::posix {
 std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key);
 
 // WritePrivateProfileStringA for one key: every other byte of the file stays as
-// it was. Crash-safe (temporary file renamed over the old one) and serialised
-// against other writers by an advisory lock. Throws Error "Unable to write to <path>".
+// it was. Crash-safe (temporary file renamed over the old one) where the
+// folder takes a new file; in a folder that does not, a writable file is
+// changed in place. Serialised against other writers by an advisory lock on
+// the folder. Throws Error "Unable to write to <path>".
 void WriteIniKey(const std::string& path, const std::string& section, const std::string& key,
                  const std::string& value);
 

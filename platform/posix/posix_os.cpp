@@ -7,6 +7,7 @@
 #include "posix/system_error.h"
 #include "posix/trash.h"
 #include "posix/wine_registry.h"
+#include "posix/wine_work_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -174,6 +175,8 @@ public:
         }
         return true;
     }
+
+    bool WorkFolderFits(const std::string& folder) override { return posix::FitsWineWorkFolder(folder); }
 
     Status StartProgram(const std::string& program, const std::string& workFolder) override {
         int error = 0;

@@ -271,6 +271,22 @@ public:
         return true;
     }
 
+    // A program's working folder holds MAX_PATH - 2 characters without its
+    // closing backslash; a program not long-path aware, as the editions are,
+    // gets no longer one, and Windows fails such a start only once the data
+    // has moved (Wine starts it in C:\windows, or its shell crashes).
+    bool WorkFolderFits(const std::string& folder) override {
+        std::wstring full = win32::WideFromAnsi(folder);
+        const DWORD size = GetFullPathNameW(full.c_str(), 0, nullptr, nullptr);
+        if (size > 0) {
+            std::wstring resolved(size, L'\0');
+            const DWORD n = GetFullPathNameW(full.c_str(), size, resolved.data(), nullptr);
+            if (n > 0 && n < size) full = resolved.substr(0, n);
+        }
+        while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+        return full.size() <= MAX_PATH - 2;
+    }
+
     Status StartProgram(const std::string& program, const std::string& workFolder) override {
         // No UI of the shell's own: a failure is told on the message line.
         // NOASYNC: the launcher quits right after.

@@ -212,6 +212,35 @@ TEST_F(LaunchTest, RunningEditionBlocksEveryClick) {
     EXPECT_EQ(Owner("Data"), "Pav");
 }
 
+// A game folder too deep for a Windows program's working folder: the edition
+// would run elsewhere (Wine starts it in C:\windows) or not at all, with its
+// data already moved. Every click is refused before anything moves.
+TEST_F(LaunchTest, GameFolderTooLongForTheGameMovesNothing) {
+    std::string deep = game.path();
+    for (const char fill : {'a', 'b', 'c'}) deep += std::string(100, fill) + platform::kSeparator;
+    MakeFolder(deep.substr(0, game.path().size() + 100));
+    MakeFolder(deep.substr(0, game.path().size() + 201));
+    MakeFolder(deep);
+    for (const auto& [folder, owner] : {std::pair{"Data", "Kel"}, {"Data_Dru", "Dru"}, {"Data_Pav", "Pav"}}) {
+        MakeFolder(deep + folder);
+        WriteFile(deep + folder + platform::kSeparator + "owner.txt", owner);
+    }
+    WriteSetting(os, "Paths", "AppPath", deep);
+    const std::string settingsBefore = ReadFile(settingsPath());
+    for (const Edition& clicked : kEditions) {
+        SCOPED_TRACE(clicked.code);
+        view = RecordingView();
+        EXPECT_EQ(LaunchEdition(os, view, clicked.code, {true, true, true}), LaunchResult::kStopped);
+        EXPECT_EQ(view.message(), text::GameFolderTooLong(deep));
+        EXPECT_FALSE(view.quitRequested);
+        EXPECT_TRUE(os.starts.empty());
+        EXPECT_TRUE(os.renames.empty());
+        EXPECT_EQ(ReadFile(deep + "Data" + platform::kSeparator + "owner.txt"), "Kel");
+        EXPECT_FALSE(Exists(deep + "Dru.ini"));
+        EXPECT_EQ(ReadFile(settingsPath()), settingsBefore);
+    }
+}
+
 // Another launcher in the middle of its switch of this game folder: the click
 // waits for it a while, then gives up without touching anything.
 TEST_F(LaunchTest, AnotherLaunchOfThisFolderHoldsTheClickBack) {

@@ -1,8 +1,9 @@
 // Writes refused during a launch, end to end on a real game folder: the
-// launcher's settings file or its folder, or the game's "Dru.ini". The refusal
-// is raised as "Unable to write to <path>" for the window's error box, nothing
-// starts, the refused file keeps every byte, and the folders stand exactly
-// where the launch had got to when the write came.
+// launcher's settings file, or the game's "Dru.ini", alone or with its folder.
+// The refusal is raised as "Unable to write to <path>" for the window's error
+// box, nothing starts, the refused file keeps every byte, and the folders
+// stand exactly where the launch had got to when the write came. A read-only
+// folder alone refuses nothing: its writable file is written where it stands.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -19,7 +20,14 @@
 namespace qs::test {
 namespace {
 
-enum class Refuses { SettingsFile, SettingsFolder, SharedFile };
+enum class Refuses {
+    SettingsFile,
+    SettingsFolder,
+    SettingsFolderAndFile,
+    SharedFile,
+    SharedFolder,
+    SharedFolderAndFile,
+};
 
 // Refuses writes to a file or folder while it lives, as a read-only one does;
 // reading stays possible. Under Wine, running as root, the read-only
@@ -56,9 +64,19 @@ struct WriteCase {
     Refuses refuses;
     Layout before;
     const char* chosen;
-    bool raises;  // false: the launch needs no write there and goes ahead
+    bool raises;  // false: the launch goes ahead, writing nothing there or writing in place
     Layout after;
 };
+
+bool SharedFileOrFolder(Refuses r) {
+    return r == Refuses::SharedFile || r == Refuses::SharedFolder || r == Refuses::SharedFolderAndFile;
+}
+bool FolderReadOnly(Refuses r) {
+    return r != Refuses::SettingsFile && r != Refuses::SharedFile;
+}
+bool FileReadOnly(Refuses r) {
+    return r != Refuses::SettingsFolder && r != Refuses::SharedFolder;
+}
 
 // Parking Dru's or Pav's data first hands their options to the settings: a
 // refusal there stops the switch before any folder moves. "Dru.ini" is
@@ -69,12 +87,17 @@ const WriteCase kCases[] = {
     {"SettingsFileParkingPav", Refuses::SettingsFile, {"Pav", "Kel", "Dru", ""}, "Kel", true, {"Pav", "Kel", "Dru", ""}},
     {"SettingsFileDruAgain", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Dru", true, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFileParkingKel", Refuses::SettingsFile, {"Kel", "", "Dru", "Pav"}, "Dru", false, {"Dru", "Kel", "", "Pav"}},
-    {"SettingsFolderParkingDru", Refuses::SettingsFolder, {"Dru", "Kel", "", "Pav"}, "Kel", true, {"Dru", "Kel", "", "Pav"}},
+    {"SettingsFolderParkingDru", Refuses::SettingsFolder, {"Dru", "Kel", "", "Pav"}, "Kel", false, {"Kel", "", "Dru", "Pav"}},
+    {"SettingsFolderParkingPav", Refuses::SettingsFolder, {"Pav", "Kel", "Dru", ""}, "Dru", false, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFolderParkingKel", Refuses::SettingsFolder, {"Kel", "", "Dru", "Pav"}, "Pav", false, {"Pav", "Kel", "Dru", ""}},
+    {"SettingsFolderAndFileParkingDru", Refuses::SettingsFolderAndFile, {"Dru", "Kel", "", "Pav"}, "Kel", true, {"Dru", "Kel", "", "Pav"}},
     {"SharedFileKelToDru", Refuses::SharedFile, {"Kel", "", "Dru", "Pav"}, "Dru", true, {"Kel", "", "Dru", "Pav"}},
     {"SharedFileDruToPav", Refuses::SharedFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"Dru", "Kel", "", "Pav"}},
     {"SharedFileDruAgain", Refuses::SharedFile, {"Dru", "Kel", "", "Pav"}, "Dru", true, {"Dru", "Kel", "", "Pav"}},
     {"SharedFileKelAgain", Refuses::SharedFile, {"Kel", "", "Dru", "Pav"}, "Kel", false, {"Kel", "", "Dru", "Pav"}},
+    // No folder moves: the read-only game folder needs no rename.
+    {"SharedFolderDruAgain", Refuses::SharedFolder, {"Dru", "Kel", "", "Pav"}, "Dru", false, {"Dru", "Kel", "", "Pav"}},
+    {"SharedFolderAndFileDruAgain", Refuses::SharedFolderAndFile, {"Dru", "Kel", "", "Pav"}, "Dru", true, {"Dru", "Kel", "", "Pav"}},
 };
 
 class RefusedWrite : public LaunchFixture, public ::testing::WithParamInterface<WriteCase> {};
@@ -84,16 +107,19 @@ TEST_P(RefusedWrite, RaisesStartsNothingAndLosesNothing) {
 #ifdef _WIN32
     // A folder's read-only attribute does not refuse writes on Windows, and
     // Wine as root cannot be refused them; the held file stands for both.
-    if (c.refuses == Refuses::SettingsFolder) GTEST_SKIP() << "no refusing folder under Wine as root";
+    if (FolderReadOnly(c.refuses)) GTEST_SKIP() << "no refusing folder under Wine as root";
 #endif
     LayOut(c.before);
     WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\nOptions_File_Path=.\\My\\\r\n");
-    const std::string refused = c.refuses == Refuses::SharedFile ? game / "Dru.ini" : settingsPath();
+    const bool shared = SharedFileOrFolder(c.refuses);
+    const std::string refused = shared ? game / "Dru.ini" : settingsPath();
     const std::string settingsBefore = ReadFile(settingsPath()), sharedBefore = ReadFile(game / "Dru.ini");
 
     std::optional<std::string> error;
     {
-        ReadOnly readOnly(c.refuses == Refuses::SettingsFolder ? launcher.path() : refused);
+        std::optional<ReadOnly> folder, file;
+        if (FolderReadOnly(c.refuses)) folder.emplace(shared ? game.path() : launcher.path());
+        if (FileReadOnly(c.refuses)) file.emplace(refused);
         try {
             Click(c.chosen);
         } catch (const Error& e) {
@@ -106,15 +132,57 @@ TEST_P(RefusedWrite, RaisesStartsNothingAndLosesNothing) {
         EXPECT_EQ(error, "Unable to write to " + refused);
         EXPECT_TRUE(os.starts.empty());
         EXPECT_FALSE(view.quitRequested);
-        EXPECT_EQ(ReadFile(refused), c.refuses == Refuses::SharedFile ? sharedBefore : settingsBefore);
+        EXPECT_EQ(ReadFile(refused), shared ? sharedBefore : settingsBefore);
+        if (!shared) {
+            EXPECT_EQ(ReadFile(settingsPath()), settingsBefore);
+        }
     } else {
         EXPECT_EQ(error, std::nullopt);
         ASSERT_EQ(os.starts.size(), 1u);
         EXPECT_TRUE(view.quitRequested);
     }
-    if (c.refuses != Refuses::SharedFile) {
-        EXPECT_EQ(ReadFile(settingsPath()), settingsBefore);
+    if (FolderReadOnly(c.refuses)) {
+        // Nothing was made beside the file, and the file is still the folder's only change.
+        const std::vector<std::string> names = shared ? std::vector<std::string>{"Data", "Data_Kel", "Data_Pav", "Dru.ini"}
+                                                      : std::vector<std::string>{"quorvane-shell.ini"};
+        EXPECT_EQ(FolderNames(shared ? game.path() : launcher.path()), names);
     }
+}
+
+// A read-only folder with a writable file in it, as a launcher unpacked by
+// another user leaves it: Dru's options are parked into the settings file
+// where it stands, and go back into "Dru.ini", itself in a read-only game
+// folder, where it stands. Every other key stays.
+TEST_F(LaunchFixture, ReadOnlyFoldersWithWritableFilesTakeTheWritesInPlace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute never refuses a write on Windows";
+#endif
+    LayOut({"Dru", "Kel", "", "Pav"});
+    WriteFile(game / "Dru.ini", "; the game's\r\n[Druification]\r\nOptions_File_Name=Mine.dat\r\n"
+                               "Options_File_Path=.\\My\\\r\nOther=kept\r\n");
+    {
+        ReadOnly folder(launcher.path());
+        Click("Kel");
+        EXPECT_EQ(Now(), (Layout{"Kel", "", "Dru", "Pav"}));
+        EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "Mine.dat");
+        EXPECT_EQ(setting("Last options", "Dru_Options_File_Path"), ".\\My\\");
+        Reset();
+        Click("Dru");  // the game folder takes renames: "Dru.ini" by the crash-safe way
+        Reset();
+        ReadOnly gameFolder(game.path());
+        WriteIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name", "Other.dat");
+        Click("Dru");
+        EXPECT_EQ(os.starts.size(), 1u);
+    }
+    EXPECT_EQ(Now(), (Layout{"Dru", "Kel", "", "Pav"}));
+    EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "Other.dat");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "Other.dat");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Path"), ".\\My\\");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Alternate_Script_Location"), "..\\RUS\\");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Other"), "kept");
+    EXPECT_EQ(ReadFile(game / "Dru.ini").substr(0, 14), "; the game's\r\n");
+    EXPECT_EQ(setting("Paths", "AppPath"), game.path());
+    EXPECT_EQ(setting("Data folders", "Pav"), "Data_Pav");
 }
 
 // The player's own options in "Dru.ini" outlive a refused settings write:

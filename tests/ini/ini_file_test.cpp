@@ -155,18 +155,73 @@ TEST(IniFile, ReadOnlyFileRefusesAndStaysByteIdentical) {
     EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"quorvane-shell.ini"});
 }
 
-TEST(IniFile, ReadOnlyFolderRefusesAndStaysUnchanged) {
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
+
+// A folder that takes no new file, with a writable file in it: the file is
+// written where it stands (no temporary file can go beside it), growing and
+// shrinking, every other byte kept. What the folder would have to take, a new
+// file, is refused, and so is a read-only file.
+TEST(IniFile, ReadOnlyFolderTakesAWritableFileInPlace) {
     TempFolder dir;
     qs::test::MakeFolder(dir / "game");
     const std::string ini = dir / "game/Dru.ini";
-    const std::string before = "[Druification]\r\nOptions_File_Name=a.dat\r\n";
-    WriteFile(ini, before);
+    WriteFile(ini, "; game\n[Druification]\nOptions_File_Name=a.dat\nAlternate_Script_Location=..\\RUS\\\n[Z]\nz=1");
+    ASSERT_EQ(chmod(ini.c_str(), 0604), 0);
+    const ino_t inode = Inode(ini);
     qs::test::SetReadOnly(dir / "game", true);
-    ExpectRefused(ini, "Druification", "Options_File_Name", "b.dat");
+
+    WriteIniKey(ini, "Druification", "Options_File_Name", "a-much-longer-name.dat");
+    EXPECT_EQ(ReadFile(ini), "; game\n[Druification]\nOptions_File_Name=a-much-longer-name.dat\n"
+                             "Alternate_Script_Location=..\\RUS\\\n[Z]\nz=1");
+    WriteIniKey(ini, "Druification", "Options_File_Name", "b");
+    WriteIniKey(ini, "New", "k", "v");
+    EXPECT_EQ(ReadFile(ini), "; game\n[Druification]\nOptions_File_Name=b\n"
+                             "Alternate_Script_Location=..\\RUS\\\n[Z]\nz=1\r\n[New]\r\nk=v\r\n");
+    EXPECT_EQ(Inode(ini), inode) << "written where it stands";
+    EXPECT_EQ(Mode(ini), 0604u);
+
     ExpectRefused(dir / "game/new.ini", "S", "k", "v");
+    const std::string before = ReadFile(ini);
+    qs::test::SetReadOnly(ini, true);
+    ExpectRefused(ini, "Druification", "Options_File_Name", "c.dat");
+    qs::test::SetReadOnly(ini, false);
     qs::test::SetReadOnly(dir / "game", false);
     EXPECT_EQ(ReadFile(ini), before);
-    EXPECT_EQ(FolderNames(dir / "game"), std::vector<std::string>{"Dru.ini"});
+    EXPECT_EQ(FolderNames(dir / "game"), std::vector<std::string>{"Dru.ini"}) << "nothing made beside it";
+}
+
+// The same refusal from the system itself rather than the folder's read-only
+// bit: another user's folder, which only root can make here.
+TEST(IniFile, AnotherUsersFolderTakesAWritableFileInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    TempFolder dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    qs::test::MakeFolder(dir / "game");
+    ASSERT_EQ(chmod((dir / "game").c_str(), 0755), 0);
+    const std::string ini = dir / "game/quorvane-shell.ini";
+    const std::string blocked = dir / "game/blocked.ini";
+    WriteFile(ini, "[Paths]\r\nAppPath=/g/\r\n");
+    WriteFile(blocked, "[Paths]\r\nAppPath=/g/\r\n");
+    ASSERT_EQ(chmod(ini.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(blocked.c_str(), 0644), 0);
+    const pid_t writer = Spawn([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
+        WriteIniKey(ini, "Data folders", "Kel", "Data_Kel");
+        try {
+            WriteIniKey(blocked, "Paths", "AppPath", "/h/");
+        } catch (const qs::Error& e) {
+            return std::string(e.what()) == "Unable to write to " + blocked ? 0 : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(ExitCode(writer), 0) << "1: a write went wrong, 2: wrong text, 3: no other user";
+    EXPECT_EQ(ReadFile(ini), "[Paths]\r\nAppPath=/g/\r\n[Data folders]\r\nKel=Data_Kel\r\n");
+    EXPECT_EQ(ReadFile(blocked), "[Paths]\r\nAppPath=/g/\r\n");
+    EXPECT_EQ(FolderNames(dir / "game"), (std::vector<std::string>{"blocked.ini", "quorvane-shell.ini"}));
 }
 
 TEST(IniFile, PathsThatAreNoFileRefuse) {

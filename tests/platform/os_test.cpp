@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "os.h"
+#include "stand_in.h"
 #include "temp_folder.h"
 
 #ifdef _WIN32
@@ -159,6 +160,60 @@ TEST(OsTest, StartOfMissingProgramFails) {
     TempFolder t;
     EXPECT_FALSE(os.StartProgram(t / "quorvane.exe", t.path()));
 }
+
+// A folder `extra` characters deeper than `base` (which ends with a separator),
+// made on disk; returned with a closing separator.
+std::string DeeperFolder(const std::string& base, size_t extra) {
+    std::string folder = base.substr(0, base.size() - 1);
+    while (extra > 0) {
+        const size_t name = std::min<size_t>(100, extra - 1);
+        folder += platform::kSeparator + std::string(name, 'w');
+        extra -= name + 1;
+        MakeFolder(folder);
+    }
+    return folder + platform::kSeparator;
+}
+
+TEST(OsTest, WorkFolderFitsUpToWhatAWindowsProgramGets) {
+    TempFolder t;
+    EXPECT_TRUE(os.WorkFolderFits(t.path()));
+    EXPECT_FALSE(os.WorkFolderFits(DeeperFolder(t.path(), 300)));
+}
+
+#ifdef _WIN32
+// Where the stand-in really runs, started through the shell in a working
+// folder of 258 characters (no closing backslash) and of one more: Wine
+// starts it in the Windows folder then, Windows refuses the start.
+TEST(OsTest, WorkFolderFitsExactlyWhereAStartedProgramWorks) {
+    char windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
+    for (const size_t length : {size_t{258}, size_t{259}}) {
+        SCOPED_TRACE(length);
+        TempFolder t;
+        const size_t base = t.path().size() - 1;  // a full path, without its closing backslash
+        ASSERT_LT(base + 10, length);
+        const std::string folder = DeeperFolder(t.path(), length - base);
+        ASSERT_EQ(folder.size() - 1, length);
+        InstallStandIn(t / "standin.exe");
+        // The folder is too deep for the stand-in's own note: it goes beside the test's.
+        const std::string record = t / "record.txt";
+        SetEnvironmentVariableA("QS_STANDIN_RECORD", record.c_str());
+        const bool fits = os.WorkFolderFits(folder);
+        EXPECT_EQ(fits, length <= 258);
+
+        const bool started = static_cast<bool>(os.StartProgram(t / "standin.exe", folder));
+        SetEnvironmentVariableA("QS_STANDIN_RECORD", nullptr);
+        for (int waited = 0; started && waited < 30000 && !Exists(record); waited += 50) Sleep(50);
+        const std::string ranIn = Exists(record) ? StandInWorkFolder(ReadFile(record)) : std::string();
+        if (fits) {
+            EXPECT_TRUE(started);
+            EXPECT_EQ(lstrcmpiA(ranIn.c_str(), folder.c_str()), 0) << ranIn;
+        } else {
+            EXPECT_NE(lstrcmpiA(ranIn.c_str(), folder.c_str()), 0) << "started in the folder after all";
+        }
+    }
+}
+#endif
 
 #ifdef _WIN32
 // A folder held open for a moment, without leave to delete or rename it, as a

@@ -66,6 +66,7 @@ public:
     bool ListFolder(const std::string& p, std::vector<platform::DirEntry>& e) override {
         return real().ListFolder(p, e);
     }
+    bool WorkFolderFits(const std::string& f) override { return real().WorkFolderFits(f); }
     platform::Status StartProgram(const std::string& program, const std::string& work) override;
     std::unique_ptr<Lock> LockFolder(const std::string& folder, int waitMs) override {
         return real().LockFolder(folder, waitMs);

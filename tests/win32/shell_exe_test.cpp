@@ -334,5 +334,22 @@ TEST_F(ShellExeTest, LaunchOfAMissingEditionOpensTheWindowNamingItAndMovesNothin
     EXPECT_EQ(ExitCode(), 0u);
 }
 
+// Where Windows allows long paths, the exe asks for them: its file functions
+// then take a game or launcher folder past MAX_PATH.
+TEST(ShippedExe, DeclaresItselfLongPathAware) {
+    const std::wstring exe = platform::win32::WideFromUtf8(WindowsPath(QS_SHELL_EXE));
+    const HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_TRUE(module);
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+    ASSERT_TRUE(found);
+    const char* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    const std::string manifest(data, SizeofResource(module, found));
+    FreeLibrary(module);
+    EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
+                            "</longPathAware>"),
+              std::string::npos)
+        << manifest;
+}
+
 }  // namespace
 }  // namespace qs::test
