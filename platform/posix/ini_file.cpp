@@ -135,9 +135,11 @@ bool ResolveTarget(const std::string& path, std::string& target) {
 
 }  // namespace
 
-std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key) {
+std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key,
+                       bool* missing) {
     // O_NONBLOCK: a FIFO at that path must not hang the launcher's timer.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (missing) *missing = fd.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
     if (fd.get() < 0) return {};
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};

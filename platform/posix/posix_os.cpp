@@ -142,9 +142,15 @@ public:
 
     std::string ReadIni(const std::string& path, const std::string& section,
                         const std::string& key) override {
-        const posix::FoundPath found = posix::FindAsWine(path);
-        if (found.lookup != posix::Lookup::kFound) return {};
-        return posix::ReadIniKey(found.path, section, key);
+        // Read at the path as spelt first: the timer reads the settings ten times a second.
+        std::string value;
+        OnWinePath(path, [&](const std::string& p) {
+            bool missing = false;
+            value = posix::ReadIniKey(p, section, key, &missing);
+            if (missing) errno = ENOENT;
+            return !missing;
+        });
+        return value;
     }
 
     void WriteIni(const std::string& path, const std::string& section, const std::string& key,
