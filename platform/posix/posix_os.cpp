@@ -43,7 +43,7 @@ bool IsDosDate(time_t t) {
 }
 
 // Every path reaches the disk as Wine would open it for the editions, so that
-// a game folder that works for them works here: "\\" a separator, drive
+// a game folder that works for them works here: "\" a separator, drive
 // letters through the prefix, names in any letter case (see wine_names.h).
 
 // Runs `op` on `path` as Wine finds it: as spelt first, which costs nothing
@@ -160,13 +160,14 @@ public:
         if (path.starts_with(SettingsFolder()) && settingsFolderToMake_) posix::MakeFolderChain(settingsFolder_);
         // A new file gets the name as given; one that can't be told apart
         // from another is not written.
+        // Errors name the path as the player wrote it.
         const posix::FoundPath found = posix::FindAsWine(path);
+        if (found.lookup == posix::Lookup::kAmbiguous || found.lookup == posix::Lookup::kNoDrive)
+            throw Error("Unable to write to " + path);
         try {
-            if (found.lookup != posix::Lookup::kFound && found.lookup != posix::Lookup::kMissing)
-                throw Error("Unable to write to " + path);
             posix::WriteIniKey(found.path, section, key, value);
-        } catch (const Error&) {
-            throw Error("Unable to write to " + path);  // the path the player knows
+        } catch (const Error& refused) {
+            throw Error("Unable to write to " + path, refused.AccessDenied());
         }
     }
 
