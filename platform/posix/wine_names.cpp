@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <wctype.h>
 
+#include <time.h>
+
+#include <deque>
 #include <memory>
+#include <mutex>
 
 #include "posix/wine_registry.h"
 #include "text.h"
@@ -44,6 +48,58 @@ char32_t WineUpper(char32_t c) {
     if (c > 0xFFFF) return c;  // Wine folds UTF-16 units one by one: no pair is folded
     static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
     return utf8 ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8)) : c;
+}
+
+// Names in a folder, "." and ".." left out.
+std::vector<std::string> ListNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    return names;
+}
+
+// A name missing from the game folder would list it at every timer tick, so
+// the listing of a folder that has not changed for a while is kept until it
+// changes. Its change time then moves past the one kept: after this long the
+// clock is past it even where times are kept to two seconds (FAT).
+constexpr time_t kSettledSeconds = 3;
+constexpr size_t kKeptListings = 4;
+
+struct Listing {
+    std::string folder;
+    dev_t device;
+    ino_t inode;
+    timespec changed;
+    std::shared_ptr<const std::vector<std::string>> names;
+};
+
+std::shared_ptr<const std::vector<std::string>> NamesIn(const std::string& folder) {
+    static std::mutex lock;
+    static std::deque<Listing> kept;
+    struct stat st {};
+    // A relative path means another folder once the working folder changes.
+    const bool keepable = folder.starts_with('/') && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (keepable) {
+        const std::lock_guard<std::mutex> guard(lock);
+        for (const Listing& listing : kept)
+            if (listing.folder == folder && listing.device == st.st_dev && listing.inode == st.st_ino &&
+                listing.changed.tv_sec == st.st_ctim.tv_sec && listing.changed.tv_nsec == st.st_ctim.tv_nsec)
+                return listing.names;
+    }
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    auto names = std::make_shared<const std::vector<std::string>>(ListNames(folder.empty() ? "." : folder));
+    if (keepable && now.tv_sec - st.st_ctim.tv_sec > kSettledSeconds) {
+        const std::lock_guard<std::mutex> guard(lock);
+        std::erase_if(kept, [&folder](const Listing& listing) { return listing.folder == folder; });
+        kept.push_back({folder, st.st_dev, st.st_ino, st.st_ctim, names});
+        if (kept.size() > kKeptListings) kept.pop_front();
+    }
+    return names;
 }
 
 }  // namespace
@@ -95,10 +151,9 @@ std::optional<std::string> LinuxSpelling(const std::string& built) {
 
 std::vector<std::string> EntriesMatching(const std::string& folder, std::string_view name) {
     std::vector<std::string> found;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
-    if (!dir) return found;
-    while (const dirent* entry = readdir(dir.get()))
-        if (SameNameToWine(entry->d_name, name)) found.emplace_back(entry->d_name);
+    const auto names = NamesIn(folder);
+    for (const std::string& entry : *names)
+        if (SameNameToWine(entry, name)) found.push_back(entry);
     return found;
 }
 
@@ -126,7 +181,9 @@ FoundPath FindInFolders(const std::string& linuxPath) {
     for (size_t i = known; i < steps.size(); ++i) {
         const std::string_view step = steps[i];
         const std::string exact = Joined(path, step);
-        if (step == "." || step == ".." || lstat(exact.c_str(), &st) == 0) {
+        // The whole path as spelt was looked for above.
+        const bool lookedFor = i == known && i + 1 == steps.size();
+        if (step == "." || step == ".." || (!lookedFor && lstat(exact.c_str(), &st) == 0)) {
             path = exact;
             continue;
         }

@@ -36,6 +36,7 @@ FoundPath FindInFolders(const std::string& linuxPath);
 FoundPath FindAsWine(const std::string& built);
 
 // The entries of `folder` that Wine takes for `name`, the exact one included.
+// A folder unchanged for a few seconds is listed once until it changes.
 std::vector<std::string> EntriesMatching(const std::string& folder, std::string_view name);
 
 // Two names Wine takes for one: equal once each character is in upper case,

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "data_switch.h"
@@ -84,6 +87,22 @@ TEST(WineNames, CaseFoldsWhatWineFolds) {
     EXPECT_TRUE(SameNameToWine("a\xff", "A\xff"));
     EXPECT_FALSE(SameNameToWine("a\xff", "a\xfe"));
     EXPECT_FALSE(SameNameToWine("\xd0", "\xd0\x90"));
+}
+
+// A folder unchanged for a while is not listed again for every missing name,
+// but any change to it is seen at once.
+TEST(WineNames, SettledFolderSeenAfreshOnceItChanges) {
+    platform::Os& os = platform::NativeOs();
+    TempFolder game;
+    Make(game, {"quorvane.exe"});
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    EXPECT_FALSE(os.FileExists(game / "QuorvaneDru.exe"));
+    EXPECT_FALSE(os.FileExists(game / "QuorvaneDru.exe"));
+
+    WriteFile(game / "QUORVANEDRU.EXE", "x");
+    EXPECT_TRUE(os.FileExists(game / "QuorvaneDru.exe"));
+    std::filesystem::rename(game / "QUORVANEDRU.EXE", game / "quorvanedru.exe.old");
+    EXPECT_FALSE(os.FileExists(game / "QuorvaneDru.exe"));
 }
 
 TEST(WineNames, BackslashIsASeparator) {
