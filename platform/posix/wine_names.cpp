@@ -3,9 +3,8 @@
 #include <dirent.h>
 #include <locale.h>
 #include <sys/stat.h>
-#include <wctype.h>
-
 #include <time.h>
+#include <wctype.h>
 
 #include <deque>
 #include <memory>
@@ -41,8 +40,8 @@ std::vector<std::string_view> Steps(std::string_view path) {
     return steps;
 }
 
-// Upper case as Wine's tables give it. Locale-free: the player's locale must
-// not change which folder is found.
+// Upper case by Unicode's simple mapping, which Wine's case table follows.
+// Locale-free: the player's locale must not change which folder is found.
 char32_t WineUpper(char32_t c) {
     if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
     if (c > 0xFFFF) return c;  // Wine folds UTF-16 units one by one: no pair is folded
