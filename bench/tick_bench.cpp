@@ -13,12 +13,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editions.h"
@@ -104,6 +106,29 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
+
+// Only Kel installed, in a game folder of `range(0)` other entries: the two
+// missing executables are looked for in any case, as Wine would. The folder
+// is left unchanged for a few seconds first, as a player's is, so that its
+// listing is kept rather than made twice a tick.
+void BM_TickOneEdition(benchmark::State& state) {
+    WriteSettings(0);
+    const fs::path game = GameFolder();
+    for (size_t i = 1; i < qs::kEditions.size(); ++i) fs::remove(game / std::string(qs::kEditions[i].executable));
+    for (int64_t i = 0; i < state.range(0); ++i) WriteFile(game / ("entry" + std::to_string(i) + ".dat"), "");
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    auto& os = qs::platform::NativeOs();
+    if (qs::ui::RefreshAvailability(os) != qs::Offered{true, false, false}) {
+        state.SkipWithError("Kel alone is not seen");
+    } else {
+        for (auto _ : state) benchmark::DoNotOptimize(qs::ui::RefreshAvailability(os));
+    }
+    for (int64_t i = 0; i < state.range(0); ++i) fs::remove(game / ("entry" + std::to_string(i) + ".dat"));
+    for (size_t i = 1; i < qs::kEditions.size(); ++i)
+        WriteFile(game / std::string(qs::kEditions[i].executable), "MZ stand-in");
+}
+
+BENCHMARK(BM_TickOneEdition)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // Lays out <temp>/launcher/<copy of this program> and <temp>/game/ with the
 // three executables, runs the copy there and cleans up after it.

@@ -59,13 +59,13 @@ void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& 
 }
 
 // A name inside the game folder as the file system takes it: "." steps
-// dropped, ".." steps taken, either slash a separator, ASCII case folded (Windows
-// ignores case; on Linux refusing "data" beside "Data" costs nothing), and
+// dropped, ".." steps taken, either slash a separator, ASCII case folded (both
+// programs find names in any case, the Linux one as Wine does), and
 // on Windows trailing dots and blanks dropped, as it drops them. "" for the
 // game folder itself; nullopt for a name that leads out of it.
 std::optional<std::string> NormalisedName(const std::string& name) {
-    // A backslash too on Linux: hand-edited settings often come from Windows,
-    // and refusing "Data\" there costs nothing.
+    // A backslash too on Linux, where the platform reads it as Wine does:
+    // hand-edited settings often come from Windows.
     constexpr std::string_view kSeparators = "\\/";
     std::vector<std::string> steps;
     size_t at = 0;

@@ -157,9 +157,11 @@ bool WriteInPlace(int folderFd, const std::string& name, const struct stat& read
 
 }  // namespace
 
-std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key) {
+std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key,
+                       bool* missing) {
     // O_NONBLOCK: a FIFO at that path must not hang the launcher's timer.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (missing) *missing = fd.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
     if (fd.get() < 0) return {};
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};

@@ -5,7 +5,9 @@
 namespace qs::platform::posix {
 
 // GetPrivateProfileStringA with "" as default and a 2048-byte buffer.
-std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key);
+// `missing`, when given, tells whether no file was there to open.
+std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key,
+                       bool* missing = nullptr);
 
 // WritePrivateProfileStringA for one key: every other byte of the file stays as
 // it was. Crash-safe (temporary file renamed over the old one) where the

@@ -1,11 +1,13 @@
 // The launcher's operating-system calls on Linux, keeping the Windows contract.
 #include "os.h"
+#include "error.h"
 #include "posix/ini_file.h"
 #include "posix/running_programs.h"
 #include "posix/settings_folder.h"
 #include "posix/start_program.h"
 #include "posix/system_error.h"
 #include "posix/trash.h"
+#include "posix/wine_names.h"
 #include "posix/wine_registry.h"
 #include "posix/wine_work_folder.h"
 
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace qs::platform {
 namespace {
@@ -38,6 +41,78 @@ bool IsDosDate(time_t t) {
     if (!localtime_r(&t, &local)) return false;
     const int year = local.tm_year + 1900;
     return year >= 1980 && year <= 2107;
+}
+
+// Every path reaches the disk as Wine would open it for the editions, so that
+// a game folder that works for them works here: "\" a separator, drive
+// letters through the prefix, names in any letter case (see wine_names.h).
+
+// Runs `op` on `path` as Wine finds it: as spelt first, which costs nothing
+// more than today, and only when that names nothing on the entry found by
+// looking in the folders. `op` gives false with errno set when it fails;
+// `used` gets the Linux path it last ran on.
+template <class Op>
+bool OnWinePath(const std::string& path, Op op, std::string* used = nullptr) {
+    const std::optional<std::string> spelt = posix::LinuxSpelling(path);
+    if (!spelt) {
+        errno = ENOENT;
+        return false;
+    }
+    if (used) *used = *spelt;
+    if (op(*spelt)) return true;
+    const int error = errno;
+    if (error != ENOENT && error != ENOTDIR) return false;
+    const posix::FoundPath found = posix::FindInFolders(*spelt);
+    if (found.lookup != posix::Lookup::kFound || found.path == *spelt) {
+        errno = error;
+        return false;
+    }
+    if (used) *used = found.path;
+    return op(found.path);
+}
+
+bool StatAsWine(const std::string& path, struct stat& st) {
+    return OnWinePath(path, [&st](const std::string& p) { return stat(p.c_str(), &st) == 0; });
+}
+
+// The entry a path names, for operations that can't be tried first; nullopt
+// when it is not there or can't be told apart from another.
+std::optional<std::string> Existing(const std::string& path) {
+    posix::FoundPath found = posix::FindAsWine(path);
+    if (found.lookup != posix::Lookup::kFound) return std::nullopt;
+    return std::move(found.path);
+}
+
+bool SameEntry(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Where a rename to `to` lands: its folder as Wine finds it, its name as
+// given. EEXIST when an entry of that name in any case is there, as on
+// Windows, unless it is `source` itself (a change of case only).
+std::optional<std::string> RenameTarget(const std::string& to, const std::string& source, int& error) {
+    std::optional<std::string> spelt = posix::LinuxSpelling(to);
+    error = ENOENT;
+    if (!spelt) return std::nullopt;
+    while (spelt->size() > 1 && spelt->back() == '/') spelt->pop_back();
+    const size_t slash = spelt->rfind('/');
+    const std::string name = slash == std::string::npos ? *spelt : spelt->substr(slash + 1);
+    std::string folder = slash == std::string::npos ? std::string() : spelt->substr(0, slash == 0 ? 1 : slash);
+    if (!folder.empty()) {
+        const posix::FoundPath found = posix::FindInFolders(folder);
+        if (found.lookup == posix::Lookup::kAmbiguous) return std::nullopt;
+        folder = found.path;  // a missing folder fails the rename itself
+    }
+    const std::string target = folder.empty() ? name : folder + (folder == "/" ? "" : "/") + name;
+    for (const std::string& other : posix::EntriesMatching(folder, name)) {
+        const std::string there = folder.empty() ? other : folder + (folder == "/" ? "" : "/") + other;
+        if (!SameEntry(there, source)) {
+            error = EEXIST;
+            return std::nullopt;
+        }
+    }
+    return target;
 }
 
 class PosixOs final : public Os {
@@ -68,7 +143,15 @@ public:
 
     std::string ReadIni(const std::string& path, const std::string& section,
                         const std::string& key) override {
-        return posix::ReadIniKey(path, section, key);
+        // Read at the path as spelt first: the timer reads the settings ten times a second.
+        std::string value;
+        OnWinePath(path, [&](const std::string& p) {
+            bool missing = false;
+            value = posix::ReadIniKey(p, section, key, &missing);
+            if (missing) errno = ENOENT;
+            return !missing;
+        });
+        return value;
     }
 
     void WriteIni(const std::string& path, const std::string& section, const std::string& key,
@@ -76,7 +159,17 @@ public:
         // The config folder is made at the first write, not by reads or ticks;
         // when that fails, the write below names the file it could not write.
         if (path.starts_with(SettingsFolder()) && settingsFolderToMake_) posix::MakeFolderChain(settingsFolder_);
-        posix::WriteIniKey(path, section, key, value);
+        // A new file gets the name as given; one that can't be told apart
+        // from another is not written.
+        // Errors name the path as the player wrote it.
+        const posix::FoundPath found = posix::FindAsWine(path);
+        if (found.lookup == posix::Lookup::kAmbiguous || found.lookup == posix::Lookup::kNoDrive)
+            throw Error("Unable to write to " + path);
+        try {
+            posix::WriteIniKey(found.path, section, key, value);
+        } catch (const Error& refused) {
+            throw Error("Unable to write to " + path, refused.AccessDenied());
+        }
     }
 
     std::string ReadRegistryString(const std::string& key, const std::string& value) override {
@@ -85,28 +178,36 @@ public:
 
     bool FolderExists(const std::string& path) override {
         struct stat st {};
-        return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        return StatAsWine(path, st) && S_ISDIR(st.st_mode);
     }
 
     bool IsLink(const std::string& path) override {
         struct stat st {};
-        return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        return OnWinePath(path, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }) &&
+               S_ISLNK(st.st_mode);
     }
 
     // A modification time with no DOS date (before 1980, after 2107) means
     // "missing", as on Windows, where the launcher judges a file by its DOS date.
     bool FileExists(const std::string& path) override {
         struct stat st {};
-        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsDosDate(st.st_mtime);
+        return StatAsWine(path, st) && S_ISREG(st.st_mode) && IsDosDate(st.st_mtime);
     }
 
     std::string FolderIdentity(const std::string& path) override {
         struct stat st {};
-        if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+        if (!StatAsWine(path, st) || !S_ISDIR(st.st_mode)) return {};
         return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     }
 
-    Status Rename(const std::string& from, const std::string& to) override {
+    Status Rename(const std::string& fromPath, const std::string& toPath) override {
+        const std::optional<std::string> source = Existing(fromPath);
+        if (!source) return posix::ErrnoStatus(ENOENT);
+        int refused = 0;
+        const std::optional<std::string> target = RenameTarget(toPath, *source, refused);
+        if (!target) return posix::ErrnoStatus(refused);
+        const std::string& from = *source;
+        const std::string& to = *target;
         // Plain rename(2) would silently replace an empty folder or a file.
         if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
         if (errno != EINVAL && errno != ENOSYS) return posix::ErrnoStatus(errno);
@@ -117,11 +218,15 @@ public:
         return Done(rename(from.c_str(), to.c_str()));
     }
 
-    Status RemoveFile(const std::string& path) override { return Done(unlink(path.c_str())); }
+    Status RemoveFile(const std::string& path) override {
+        if (OnWinePath(path, [](const std::string& p) { return unlink(p.c_str()) == 0; })) return {};
+        return posix::ErrnoStatus(errno);
+    }
 
-    Status RemoveFolder(const std::string& path) override {
+    Status RemoveFolder(const std::string& built) override {
         // rmdir(2) never follows a link: it fails with ENOTDIR on one.
-        if (rmdir(path.c_str()) == 0) return {};
+        std::string path;
+        if (OnWinePath(built, [](const std::string& p) { return rmdir(p.c_str()) == 0; }, &path)) return {};
         if (errno != ENOTDIR) return posix::ErrnoStatus(errno);
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0) return posix::ErrnoStatus(errno);
@@ -134,12 +239,14 @@ public:
         return Done(rmdir(path.c_str()));
     }
 
-    bool MakeRemovable(const std::string& path, bool folder) override {
+    bool MakeRemovable(const std::string& built, bool folder) override {
         // A file's own mode never stands in the way of unlinking it; only a
         // folder's does, for what it holds. Nothing to look at, then.
         if (!folder) return true;
         struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) return false;
+        std::string path;
+        if (!OnWinePath(built, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }, &path))
+            return false;
         if (S_ISLNK(st.st_mode)) return true;  // chmod would reach the link's target
         const mode_t wanted = st.st_mode | S_IRWXU;
         // Most entries need nothing, and a chmod is a journalled write each.
@@ -148,8 +255,12 @@ public:
     }
 
     bool ListFolder(const std::string& path, std::vector<DirEntry>& entries) override {
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
-        if (!dir) return false;
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(nullptr, closedir);
+        if (!OnWinePath(path, [&dir](const std::string& p) {
+                dir.reset(opendir(p.c_str()));
+                return dir != nullptr;
+            }))
+            return false;
         const int fd = dirfd(dir.get());
         while (const dirent* e = readdir(dir.get())) {
             DirEntry entry;
@@ -176,11 +287,17 @@ public:
         return true;
     }
 
-    bool WorkFolderFits(const std::string& folder) override { return posix::FitsWineWorkFolder(folder); }
+    // A folder not found is left to the start, which says why.
+    bool WorkFolderFits(const std::string& folder) override {
+        const std::optional<std::string> found = Existing(folder);
+        return !found || posix::FitsWineWorkFolder(*found);
+    }
 
     Status StartProgram(const std::string& program, const std::string& workFolder) override {
+        const std::optional<std::string> found = Existing(program), folder = Existing(workFolder);
+        if (!found || !folder) return posix::ErrnoStatus(ENOENT);
         int error = 0;
-        if (posix::StartDetached(program, workFolder, &error)) return {};
+        if (posix::StartDetached(*found, *folder, &error)) return {};
         return posix::ErrnoStatus(error ? error : ENOEXEC);
     }
 
@@ -190,7 +307,7 @@ public:
         // that every spelling of its path meets in one lock. Not on the folder
         // itself: the INI writer locks that for each write, also during the launch.
         struct stat st {};
-        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::make_unique<Lock>();
+        if (!StatAsWine(folder, st) || !S_ISDIR(st.st_mode)) return std::make_unique<Lock>();
         const char* runtime = getenv("XDG_RUNTIME_DIR");
         const std::string place = runtime && runtime[0] == '/' ? runtime : "/tmp";
         const std::string name = place + "/quorvane-shell-" + std::to_string(getuid()) + "-" +
@@ -208,10 +325,21 @@ public:
     }
 
     std::string RunningProgram(const std::vector<std::string>& programs) override {
-        return posix::FindRunningProgram(programs);
+        // Compared by what is on disk; given back as the caller spelt it.
+        std::vector<std::string> onDisk;
+        for (const std::string& program : programs) onDisk.push_back(Existing(program).value_or(""));
+        const std::string running = posix::FindRunningProgram(onDisk);
+        if (running.empty()) return running;
+        for (size_t i = 0; i < onDisk.size(); ++i)
+            if (onDisk[i] == running) return programs[i];
+        return {};
     }
 
-    Status MoveToTrash(const std::string& path) override { return posix::MoveToTrash(path); }
+    Status MoveToTrash(const std::string& path) override {
+        const std::optional<std::string> found = Existing(path);
+        if (!found) return posix::ErrnoStatus(ENOENT);
+        return posix::MoveToTrash(*found);
+    }
     bool IsElevated() override { return geteuid() == 0; }
 
     // Linux has no rights to ask for on the fly: the player starts the program as another user.

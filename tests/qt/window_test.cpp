@@ -670,7 +670,7 @@ private slots:
         QVERIFY(os_->starts.empty());
         QCOMPARE(quit.count(), 0);
         QVERIFY(form.isVisible());
-        QCOMPARE(Owner("Data"), std::string("Dru"));  // the switch has run
+        QCOMPARE(Owner("Data"), std::string("Kel"));  // the switch was put back
     }
 
     void pictureButtonDrawsPictureShiftedAndFocus() {

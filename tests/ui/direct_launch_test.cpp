@@ -81,7 +81,7 @@ TEST_F(DirectLaunchTest, ARefusedDruIniWriteIsKeptForTheErrorBox) {
     EXPECT_EQ(std::string(launch.error->what()), "Unable to write to " + (game / "Dru.ini"));
     EXPECT_TRUE(launch.error->AccessDenied());
     EXPECT_EQ(launch.message, std::string(text::kGreeting)) << "as after a click: the switch set the greeting";
-    EXPECT_EQ(Owner("Data"), "Dru") << "the folders stay switched, as after a click";
+    EXPECT_EQ(Owner("Data"), "Kel") << "the folders put back, as after a click";
     EXPECT_TRUE(os.starts.empty());
 }
 

@@ -271,5 +271,15 @@ TEST_F(AvailabilityTest, NamesRunOnFromGameFolderWithoutSeparator) {
     std::remove((noSeparator + "quorvanedru.exe").c_str());
 }
 
+// A game folder and executables spelt otherwise on disk than in the settings,
+// as the editions find them (on Linux through Wine).
+TEST_F(AvailabilityTest, GameFolderAndExecutablesInAnotherCase) {
+    const std::string folder = game / "Quorvane" + platform::kSeparator;
+    test::MakeFolder(folder);
+    for (const char* exe : {"QUORVANE.EXE", "QuorvaneDru.exe", "quorvanepav.exe"}) test::WriteFile(folder + exe, "x");
+    SetGameFolder(game / "QUORVANE" + platform::kSeparator);
+    EXPECT_EQ(RefreshAvailability(os), kAll);
+}
+
 }  // namespace
 }  // namespace qs::ui

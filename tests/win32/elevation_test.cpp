@@ -162,7 +162,7 @@ TEST_F(ElevationTest, NoOrARefusedPromptLeavesAllAsAfterTheError) {
         EXPECT_EQ(os.elevatedStarts.size(), c.elevatedStarts);
         EXPECT_FALSE(form.QuitRequested());
         EXPECT_TRUE(IsWindowVisible(form.Handle()));
-        EXPECT_EQ(Owner("Data"), "Pav") << "the folders stay switched, as after the error";
+        EXPECT_EQ(Owner("Data"), "Kel") << "the folders put back, as after the error";
         EXPECT_TRUE(os.starts.empty());
         EXPECT_EQ(form.Offered(), (Offered{true, true, true})) << "the buttons as usual";
     }
