@@ -129,21 +129,8 @@ std::optional<std::string> LinuxSpelling(const std::string& built) {
     // takes it before Wine sees it: "." dropped, ".." never above the drive.
     const std::string root = WindowsPathToUnix(DefaultWinePrefix(), built.substr(0, 2) + "\\");
     if (root.empty()) return std::nullopt;
-    std::vector<std::string_view> names;
-    size_t at = 3;
-    while (at <= built.size()) {
-        size_t end = at;
-        while (end < built.size() && !IsSeparator(built[end])) ++end;
-        const std::string_view name = std::string_view(built).substr(at, end - at);
-        if (name == "..") {
-            if (!names.empty()) names.pop_back();
-        } else if (!name.empty() && name != ".") {
-            names.push_back(name);
-        }
-        at = end + 1;
-    }
     std::string spelt = root;
-    for (const std::string_view name : names) spelt = Joined(spelt, name);
+    for (const std::string& name : WindowsPathNames(std::string_view(built).substr(3))) spelt = Joined(spelt, name);
     if (IsSeparator(built.back()) && spelt.back() != '/') spelt += '/';
     return spelt;
 }

@@ -430,19 +430,9 @@ std::string ReadWineRegistryString(const std::string& prefix, const std::string&
     return text.empty() ? std::string() : WindowsPathToUnix(prefix, text);
 }
 
-std::string WindowsPathToUnix(const std::string& prefix, const std::string& windowsPath) {
-    const std::string_view path = windowsPath;
-    if (path.size() < 2 || path[1] != ':') return {};
-    const char letter = AsciiLower(path[0]);
-    if (letter < 'a' || letter > 'z') return {};
-    // "C:Games" is relative to the drive's current folder, which only a running Windows program has.
-    if (path.size() > 2 && !IsSeparator(path[2])) return {};
-    if (prefix.empty()) return {};
-    const std::string root = DriveRoot(prefix, letter);
-    if (root.empty()) return {};
-
+std::vector<std::string> WindowsPathNames(std::string_view path) {
     std::vector<std::string> names;
-    size_t start = 2;
+    size_t start = 0;
     while (start < path.size()) {
         size_t stop = start;
         while (stop < path.size() && !IsSeparator(path[stop])) ++stop;
@@ -454,6 +444,21 @@ std::string WindowsPathToUnix(const std::string& prefix, const std::string& wind
         }
         start = stop + 1;
     }
+    return names;
+}
+
+std::string WindowsPathToUnix(const std::string& prefix, const std::string& windowsPath) {
+    const std::string_view path = windowsPath;
+    if (path.size() < 2 || path[1] != ':') return {};
+    const char letter = AsciiLower(path[0]);
+    if (letter < 'a' || letter > 'z') return {};
+    // "C:Games" is relative to the drive's current folder, which only a running Windows program has.
+    if (path.size() > 2 && !IsSeparator(path[2])) return {};
+    if (prefix.empty()) return {};
+    const std::string root = DriveRoot(prefix, letter);
+    if (root.empty()) return {};
+
+    const std::vector<std::string> names = WindowsPathNames(path.substr(2));
 
     std::string result = root;
     bool probing = true;

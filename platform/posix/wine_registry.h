@@ -2,6 +2,8 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The registry of a Wine prefix, for a launcher that runs beside the game on Linux.
 namespace qs::platform::posix {
@@ -31,6 +33,10 @@ std::string ReadWineRegistryText(const std::string& prefix, const std::string& k
 // way Windows does (never above the drive's root), and a name that exists on
 // disk in another case is spelt as on disk, as Wine finds it.
 std::string WindowsPathToUnix(const std::string& prefix, const std::string& windowsPath);
+
+// The names of a path below a drive's root ("\\" or "/" between them), with "."
+// dropped and ".." taking the name before it away, never going above the root.
+std::vector<std::string> WindowsPathNames(std::string_view path);
 
 // The Wine prefix holding a Linux path (a folder with dosdevices/ and drive_c/ above it), or "".
 std::string WinePrefixHolding(const std::string& path);

@@ -23,7 +23,8 @@ void ReleaseIni(const std::string& path) {
 // One name per file or folder for the locks below: the full path, upper-cased as
 // Windows matches paths, hashed (FNV-1a 64) since a kernel object's name may
 // hold no backslash after its namespace.
-std::wstring LockName(const wchar_t* kind, const std::string& path) {
+// The path made full, as Windows would take it; as given when that fails.
+std::wstring FullPath(const std::string& path) {
     std::wstring full = win32::WideFromAnsi(path);
     const DWORD size = GetFullPathNameW(full.c_str(), 0, nullptr, nullptr);
     if (size > 0) {
@@ -31,6 +32,11 @@ std::wstring LockName(const wchar_t* kind, const std::string& path) {
         const DWORD n = GetFullPathNameW(full.c_str(), size, resolved.data(), nullptr);
         if (n > 0 && n < size) full = resolved.substr(0, n);
     }
+    return full;
+}
+
+std::wstring LockName(const wchar_t* kind, const std::string& path) {
+    std::wstring full = FullPath(path);
     if (!full.empty()) {
         const int n = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, full.data(),
                                     static_cast<int>(full.size()), nullptr, 0, nullptr, nullptr, 0);
@@ -276,13 +282,7 @@ public:
     // gets no longer one, and Windows fails such a start only once the data
     // has moved (Wine starts it in C:\windows, or its shell crashes).
     bool WorkFolderFits(const std::string& folder) override {
-        std::wstring full = win32::WideFromAnsi(folder);
-        const DWORD size = GetFullPathNameW(full.c_str(), 0, nullptr, nullptr);
-        if (size > 0) {
-            std::wstring resolved(size, L'\0');
-            const DWORD n = GetFullPathNameW(full.c_str(), size, resolved.data(), nullptr);
-            if (n > 0 && n < size) full = resolved.substr(0, n);
-        }
+        std::wstring full = FullPath(folder);
         while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
         return full.size() <= MAX_PATH - 2;
     }
