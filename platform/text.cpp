@@ -129,4 +129,10 @@ std::string Utf16BytesFromUtf8(std::string_view utf8, bool bigEndian) {
     return out;
 }
 
+size_t Utf16Length(std::string_view utf8) {
+    size_t units = 0;
+    for (size_t i = 0; i < utf8.size();) units += NextUtf8(utf8, i).value_or(0xFFFD) < 0x10000 ? 1 : 2;
+    return units;
+}
+
 }  // namespace qs::platform

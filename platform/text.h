@@ -80,4 +80,8 @@ std::string Utf8FromUtf16Bytes(std::string_view bytes, bool bigEndian, Utf8FromU
 // that starts no valid character becomes U+FFFD.
 std::string Utf16BytesFromUtf8(std::string_view utf8, bool bigEndian);
 
+// How many UTF-16 units that conversion gives: a character beyond the first
+// plane takes two.
+size_t Utf16Length(std::string_view utf8);
+
 }  // namespace qs::platform

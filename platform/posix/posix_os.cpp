@@ -104,15 +104,13 @@ std::optional<std::string> RenameTarget(const std::string& to, const std::string
         if (found.lookup == posix::Lookup::kAmbiguous) return std::nullopt;
         folder = found.path;  // a missing folder fails the rename itself
     }
-    const std::string target = folder.empty() ? name : folder + (folder == "/" ? "" : "/") + name;
     for (const std::string& other : posix::EntriesMatching(folder, name)) {
-        const std::string there = folder.empty() ? other : folder + (folder == "/" ? "" : "/") + other;
-        if (!SameEntry(there, source)) {
+        if (!SameEntry(posix::Joined(folder, other), source)) {
             error = EEXIST;
             return std::nullopt;
         }
     }
-    return target;
+    return posix::Joined(folder, name);
 }
 
 class PosixOs final : public Os {

@@ -23,11 +23,6 @@ bool IsDrivePath(std::string_view path) {
     return path.size() >= 3 && letter >= 'a' && letter <= 'z' && path[1] == ':' && IsSeparator(path[2]);
 }
 
-std::string Joined(const std::string& folder, std::string_view name) {
-    if (folder.empty()) return std::string(name);
-    return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
-}
-
 std::vector<std::string_view> Steps(std::string_view path) {
     std::vector<std::string_view> steps;
     size_t at = 0;
@@ -102,6 +97,11 @@ std::shared_ptr<const std::vector<std::string>> NamesIn(const std::string& folde
 }
 
 }  // namespace
+
+std::string Joined(const std::string& folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
+}
 
 bool SameNameToWine(std::string_view a, std::string_view b) {
     if (EqualsAsciiNoCase(a, b)) return true;

@@ -39,6 +39,9 @@ FoundPath FindAsWine(const std::string& built);
 // A folder unchanged for a few seconds is listed once until it changes.
 std::vector<std::string> EntriesMatching(const std::string& folder, std::string_view name);
 
+// `name` inside `folder`: "" is the working folder, "/" the root.
+std::string Joined(const std::string& folder, std::string_view name);
+
 // Two names Wine takes for one: equal once each character is in upper case,
 // by Unicode's simple mapping for the characters Wine folds (those below
 // U+10000); bytes that are no UTF-8 only as they are.

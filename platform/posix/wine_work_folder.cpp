@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "posix/wine_registry.h"
+#include "text.h"
 
 namespace qs::platform::posix {
 namespace {
@@ -67,20 +68,11 @@ std::string WineWindowsPath(const std::string& prefix, const std::string& path) 
     return "\\\\?\\unix" + Backslashed(real);
 }
 
-size_t Utf16Length(std::string_view utf8) {
-    size_t units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) ++units;  // each character's first byte
-        if (byte >= 0xF0) ++units;           // beyond the first plane: a surrogate pair
-    }
-    return units;
-}
-
 bool FitsWineWorkFolder(const std::string& folder) {
     std::string prefix = WinePrefixHolding(folder);
     if (prefix.empty()) prefix = DefaultWinePrefix();
     const std::string windows = WineWindowsPath(prefix, folder);
+    // Wine counts a path in UTF-16 units.
     return windows.empty() || Utf16Length(windows) <= kLongestWorkFolder;
 }
 

@@ -17,9 +17,6 @@ inline constexpr size_t kLongestWorkFolder = 258;
 // "" when the path can't be resolved.
 std::string WineWindowsPath(const std::string& prefix, const std::string& path);
 
-// UTF-8 text's length in UTF-16 units, as Wine counts a path.
-size_t Utf16Length(std::string_view utf8);
-
 // Whether a Windows program started through Wine with this folder as its
 // working folder really works there: in the prefix holding the folder, else
 // $WINEPREFIX or ~/.wine, as the start picks it. A folder that can't be

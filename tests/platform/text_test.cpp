@@ -102,6 +102,12 @@ TEST(Utf16Text, PairsSurrogatesAndHandlesLoneOnesAsAsked) {
     EXPECT_EQ(mixed.Take(), "\xEF\xBF\xBD\xE9");
 }
 
+TEST(Utf16Text, LengthInUtf16Units) {
+    EXPECT_EQ(platform::Utf16Length("C:\\Games"), 8u);
+    EXPECT_EQ(platform::Utf16Length("Игры"), 4u);
+    EXPECT_EQ(platform::Utf16Length("\xF0\x9F\x8E\xAE"), 2u);  // beyond the first plane: a surrogate pair
+}
+
 TEST(Utf16Text, BytesRoundTripInEitherOrder) {
     // "Д", a lone high surrogate, an emoji, and a last odd byte.
     const std::string le("\x14\x04\x00\xD8\x3D\xD8\x00\xDE" "\x41", 9);

@@ -18,13 +18,14 @@
 #include "posix/wine_work_folder.h"
 #include "scoped_env.h"
 #include "temp_folder.h"
+#include "text.h"
 
 namespace qs::test {
 namespace {
 
 using platform::posix::FitsWineWorkFolder;
 using platform::posix::kLongestWorkFolder;
-using platform::posix::Utf16Length;
+using platform::Utf16Length;
 using platform::posix::WineWindowsPath;
 
 // A folder under `driveRoot` (the Linux folder of a drive's root) whose Windows
@@ -87,11 +88,6 @@ TEST(WineWindowsPath, NoDriveGivesTheUnixFormAndNoPrefixYetGivesZ) {
     EXPECT_EQ(WineWindowsPath(prefix.outside("not-made-yet"), prefix.outside("Q")), z);
 }
 
-TEST(WineWindowsPath, LengthInUtf16Units) {
-    EXPECT_EQ(Utf16Length("C:\\Games"), 8u);
-    EXPECT_EQ(Utf16Length("Игры"), 4u);
-    EXPECT_EQ(Utf16Length("\xF0\x9F\x8E\xAE"), 2u);  // beyond the first plane: a surrogate pair
-}
 
 struct Boundary {
     const char* name;
