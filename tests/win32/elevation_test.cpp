@@ -17,6 +17,7 @@
 #include "main.h"
 #include "settings.h"
 #include "texts.h"
+#include "top_window.h"
 #include "win32/wide_text.h"
 
 namespace qs::test {
@@ -39,27 +40,6 @@ public:
     }
 
 private:
-    static HWND FindBox() {
-        struct Search {
-            DWORD process;
-            HWND found;
-        } search{GetCurrentProcessId(), nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM param) -> BOOL {
-                auto& s = *reinterpret_cast<Search*>(param);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                wchar_t name[16];
-                if (owner == s.process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
-                    lstrcmpW(name, L"#32770") == 0) {
-                    s.found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
     // The box's message: its longest static text.
     static std::wstring MessageOf(HWND box) {
         std::wstring longest;
@@ -73,7 +53,7 @@ private:
     void Run() {
         HWND answered = nullptr;
         while (!stop_) {
-            const HWND box = FindBox();
+            const HWND box = WindowOf(GetCurrentProcessId(), L"#32770");
             if (box && box != answered) {
                 size_t n;
                 {

@@ -13,6 +13,7 @@
 #include "game_fixture.h"
 #include "settings.h"
 #include "texts.h"
+#include "top_window.h"
 #include "win32/wide_text.h"
 #include "stand_in.h"
 
@@ -33,30 +34,6 @@ bool WaitUntil(const std::function<bool()>& done, DWORD limitMs = 10000) {
         Sleep(20);
     }
     return true;
-}
-
-// The visible top-level window of the process with that class, if any.
-HWND WindowOf(DWORD process, const wchar_t* className) {
-    struct Search {
-        DWORD process;
-        const wchar_t* className;
-        HWND found;
-    } search{process, className, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t name[64];
-            if (owner == s.process && IsWindowVisible(window) && GetClassNameW(window, name, 64) &&
-                lstrcmpW(name, s.className) == 0) {
-                s.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 std::wstring TextOf(HWND window) {
