@@ -168,14 +168,8 @@ TEST_F(ProgramTest, LaunchSwitchesWritesAndStartsWithoutADisplay) {
     EXPECT_EQ(StandInWorkFolder(folder), game.path());
     EXPECT_EQ(program, game / "quorvanedru.exe");
 
-    EXPECT_EQ(Owner("Data"), "Dru");
-    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    ExpectDruActiveWithDefaultOptions();
     EXPECT_EQ(Owner("Data_Pav"), "Pav");
-    EXPECT_FALSE(Exists(game / "Data_Dru"));
-    const std::string dru = game / "Dru.ini";
-    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Alternate_Script_Location"), "..\\RUS\\");
-    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Name"), "DruSetupEx.dat");
-    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Path"), ".\\");
 }
 
 TEST_F(ProgramTest, LaunchOfAMissingEditionOpensTheWindowAndMovesNothing) {

@@ -23,4 +23,14 @@ std::string GameFixture::Owner(const std::string& folder) const {
     return Exists(marker) ? ReadFile(marker) : (Exists(game / folder) ? "?" : "");
 }
 
+void GameFixture::ExpectDruActiveWithDefaultOptions() {
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_FALSE(Exists(game / "Data_Dru"));
+    const std::string dru = game / "Dru.ini";
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Alternate_Script_Location"), "..\\RUS\\");
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Name"), "DruSetupEx.dat");
+    EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Path"), ".\\");
+}
+
 }  // namespace qs::test

@@ -31,6 +31,9 @@ protected:
     void MakeData(const std::string& folder, const std::string& owner);
     // Whose data the folder holds, "" when it is gone.
     std::string Owner(const std::string& folder) const;
+    // What a launch of Dru leaves with the default settings: its data active,
+    // Kel's parked, and Dru's default options handed over in "Dru.ini".
+    void ExpectDruActiveWithDefaultOptions();
 
     TempFolder launcher;
     TempFolder game;

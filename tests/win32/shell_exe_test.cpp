@@ -135,13 +135,7 @@ protected:
         ASSERT_EQ(ran.size(), 2u);
         EXPECT_EQ(lstrcmpiA(StandInWorkFolder(ran[0]).c_str(), game.path().c_str()), 0) << ran[0];
         EXPECT_EQ(lstrcmpiA(ran[1].c_str(), (game / "quorvanedru.exe").c_str()), 0) << ran[1];
-        EXPECT_EQ(Owner("Data"), "Dru");
-        EXPECT_EQ(Owner("Data_Kel"), "Kel");
-        EXPECT_FALSE(Exists(game / "Data_Dru"));
-        const std::string dru = game / "Dru.ini";
-        EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Alternate_Script_Location"), "..\\RUS\\");
-        EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Name"), "DruSetupEx.dat");
-        EXPECT_EQ(ReadIniValue(os, dru, "Druification", "Options_File_Path"), ".\\");
+        ExpectDruActiveWithDefaultOptions();
     }
 
     TempFolder elsewhere;
