@@ -37,18 +37,8 @@ cleanup() {
     rm -rf -- "$work"
 }
 trap cleanup EXIT
-display=
-for n in $(seq 20 89); do
-    if [ ! -e "/tmp/.X$n-lock" ] && ! ss -xl 2>/dev/null | grep -q "/tmp/.X11-unix/X$n "; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "launch.sh: no free X display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=:$display
-for _ in $(seq 1 50); do
-    { "$probe" --timeout-s 1 -- true 2>&1 || true; } | grep -q 'exited before' && break
-    sleep 0.1
-done
+. bench/startup/private_display.sh
+start_private_display launch.sh
 mkdir -p -m 700 "$work/xdg"
 export XDG_RUNTIME_DIR=$work/xdg QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE SESSION_MANAGER
