@@ -68,7 +68,7 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
     // the second sees the edition the first started.
     std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
     const auto turn = os.LockFolder(game, kLockWaitMs);
-    if (!turn) {
+    if (turn.busy) {
         view.SetMessage(text::GameFolderBusy());
         return LaunchResult::kStopped;
     }

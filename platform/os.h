@@ -84,10 +84,22 @@ public:
     public:
         virtual ~Lock() = default;
     };
-    // The folder's lock, shared by every launcher of this system, waited for
-    // up to `waitMs`; null when another launcher holds it that long. Where the
-    // system can give no lock, an empty one: the work goes ahead as it would have.
-    virtual std::unique_ptr<Lock> LockFolder(const std::string& folder, int waitMs) = 0;
+    // The game folder's lock, or why there is none.
+    struct FolderTurn {
+        std::unique_ptr<Lock> lock;  // null when not had
+        bool busy = false;           // another launcher held it for all of `waitMs`
+        Status status;               // otherwise, the system's reason there is no lock
+    };
+    // The folder's lock, shared by every launcher of this folder (whatever the
+    // spelling of its path) and that no other user can take from the player,
+    // waited for up to `waitMs`. Never an empty stand-in: without a lock the
+    // result says why.
+    virtual FolderTurn LockFolder(const std::string& folder, int waitMs) = 0;
+
+    // What the program at this path needs to start and is not to be found,
+    // named as the player would look for it (Linux: the Wine that runs a
+    // Windows program, "wine" or what WINE names); "" when nothing is missing.
+    virtual std::string MissingRunner(const std::string& program) = 0;
 
     // The first running process started from one of `programs` (full paths),
     // given back as it stands in the list; "" when none runs. A process that

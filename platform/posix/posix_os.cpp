@@ -299,28 +299,46 @@ public:
         return posix::ErrnoStatus(error ? error : ENOEXEC);
     }
 
-    std::unique_ptr<Lock> LockFolder(const std::string& folder, int waitMs) override {
+    FolderTurn LockFolder(const std::string& folder, int waitMs) override {
         // An advisory lock, which the kernel lets go of when the launcher ends
         // however it ends, on a file named after the folder's identity, so
         // that every spelling of its path meets in one lock. Not on the folder
         // itself: the INI writer locks that for each write, also during the launch.
+        FolderTurn turn;
         struct stat st {};
-        if (!StatAsWine(folder, st) || !S_ISDIR(st.st_mode)) return std::make_unique<Lock>();
+        if (!StatAsWine(folder, st) || !S_ISDIR(st.st_mode)) {
+            turn.status = posix::ErrnoStatus(S_ISDIR(st.st_mode) ? errno : ENOTDIR);
+            return turn;
+        }
         const char* runtime = getenv("XDG_RUNTIME_DIR");
         const std::string place = runtime && runtime[0] == '/' ? runtime : "/tmp";
         const std::string name = place + "/quorvane-shell-" + std::to_string(getuid()) + "-" +
                                  std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock";
         const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) return std::make_unique<Lock>();
+        if (fd < 0) {
+            turn.status = posix::ErrnoStatus(errno);
+            return turn;
+        }
         auto lock = std::make_unique<FolderLock>(fd);
         constexpr int kStepMs = 20;
         for (int waited = 0;; waited += kStepMs) {
-            if (flock(fd, LOCK_EX | LOCK_NB) == 0) return lock;
-            if (errno != EWOULDBLOCK && errno != EINTR) return std::make_unique<Lock>();
-            if (waited >= waitMs) return nullptr;
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                turn.lock = std::move(lock);
+                return turn;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                turn.status = posix::ErrnoStatus(errno);
+                return turn;
+            }
+            if (waited >= waitMs) {
+                turn.busy = true;
+                return turn;
+            }
             usleep(kStepMs * 1000);
         }
     }
+
+    std::string MissingRunner(const std::string&) override { return {}; }
 
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         // Compared by what is on disk; given back as the caller spelt it.

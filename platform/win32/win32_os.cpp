@@ -301,16 +301,27 @@ public:
         return win32::LastErrorStatus();
     }
 
-    std::unique_ptr<Lock> LockFolder(const std::string& folder, int waitMs) override {
+    FolderTurn LockFolder(const std::string& folder, int waitMs) override {
         // "C:\Games\Q\" and "c:\games\q" are one folder, so one lock.
         std::string path = folder;
         while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+        FolderTurn turn;
         const HANDLE mutex = CreateMutexW(nullptr, FALSE, LockName(L"folder", path).c_str());
-        if (!mutex) return std::make_unique<Lock>();
-        if (WaitKeepingPainted(static_cast<DWORD>(waitMs), mutex)) return std::make_unique<FolderMutex>(mutex);
+        if (!mutex) {
+            turn.status = win32::LastErrorStatus();
+            return turn;
+        }
+        if (WaitKeepingPainted(static_cast<DWORD>(waitMs), mutex)) {
+            turn.lock = std::make_unique<FolderMutex>(mutex);
+            return turn;
+        }
         CloseHandle(mutex);
-        return nullptr;
+        turn.busy = true;
+        return turn;
     }
+
+    // The shell starts a Windows program itself.
+    std::string MissingRunner(const std::string&) override { return {}; }
 
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         return win32::FindRunningProgram(programs);

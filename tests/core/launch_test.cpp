@@ -246,8 +246,8 @@ TEST_F(LaunchTest, GameFolderTooLongForTheGameMovesNothing) {
 TEST_F(LaunchTest, AnotherLaunchOfThisFolderHoldsTheClickBack) {
     std::atomic<bool> held{false}, release{false};
     std::thread other([&] {
-        auto lock = os.LockFolder(game.path(), 0);
-        held = lock != nullptr;
+        const auto turn = os.LockFolder(game.path(), 0);
+        held = turn.lock != nullptr;
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
     while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));

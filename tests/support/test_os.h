@@ -68,9 +68,10 @@ public:
     }
     bool WorkFolderFits(const std::string& f) override { return real().WorkFolderFits(f); }
     platform::Status StartProgram(const std::string& program, const std::string& work) override;
-    std::unique_ptr<Lock> LockFolder(const std::string& folder, int waitMs) override {
+    FolderTurn LockFolder(const std::string& folder, int waitMs) override {
         return real().LockFolder(folder, waitMs);
     }
+    std::string MissingRunner(const std::string& program) override { return real().MissingRunner(program); }
     std::string RunningProgram(const std::vector<std::string>& programs) override;
     platform::Status MoveToTrash(const std::string& p) override;
     bool IsElevated() override { return elevated; }
