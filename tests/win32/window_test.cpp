@@ -249,7 +249,12 @@ private:
                 wchar_t cls[16] = {};
                 GetClassNameW(w, cls, 16);
                 if (std::wstring(cls) == L"#32770" && IsWindowVisible(w)) {
-                    ++reinterpret_cast<BoxWatch*>(self)->shown_;
+                    auto& watch = *reinterpret_cast<BoxWatch*>(self);
+                    // A busy window thread may take longer than one look to close it.
+                    if (std::find(watch.seen_.begin(), watch.seen_.end(), w) == watch.seen_.end()) {
+                        watch.seen_.push_back(w);
+                        ++watch.shown_;
+                    }
                     PostMessageW(w, WM_CLOSE, 0, 0);
                 }
                 return TRUE;
@@ -257,6 +262,7 @@ private:
             Sleep(20);
         }
     }
+    std::vector<HWND> seen_;  // the watching thread's own
     DWORD owner_;
     std::atomic<bool> stop_{false};
     std::atomic<int> shown_{0};
