@@ -23,7 +23,7 @@
 #include <fstream>
 #include <string>
 
-#include "data_switch.h"
+#include "remove_folder_tree.h"
 #include "os.h"
 
 namespace {

@@ -1,62 +1,20 @@
 #include "data_switch.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "data_owner.h"
 #include "settings.h"
+#include "shared_options.h"
 #include "text.h"
 #include "texts.h"
 
 namespace qs {
 
-platform::Status RemoveFolderTree(platform::Os& os, std::string path) {
-    if (!path.empty() && path.back() == platform::kSeparator) path.pop_back();
-    // A link goes alone: walking it would empty the folder it points to.
-    if (os.IsLink(path)) return os.RemoveFolder(path);
-    std::vector<platform::DirEntry> entries;
-    // Unlisted, the folder's own removal below fails and gives the reason.
-    os.ListFolder(path, entries);
-    // One entry that won't go does not stop the walk; the first refusal is
-    // the telling one, since the folder itself then fails only for not being empty.
-    platform::Status first;
-    auto note = [&first](platform::Status status) {
-        if (first && !status) first = std::move(status);
-    };
-    for (const platform::DirEntry& entry : entries) {
-        if (entry.name == "." || entry.name == "..") continue;
-        const std::string child = path + platform::kSeparator + entry.name;
-        // Its result is the removal's to tell: an attribute left set makes that fail.
-        os.MakeRemovable(child, entry.folder);
-        if (entry.link)
-            note(entry.folder ? os.RemoveFolder(child) : os.RemoveFile(child));
-        else if (entry.folder)
-            note(RemoveFolderTree(os, child));
-        else
-            note(os.RemoveFile(child));
-    }
-    platform::Status removed = os.RemoveFolder(path);
-    if (removed || first) return removed;
-    return first;
-}
-
 namespace {
-
-// Dru and Pav keep their options in the shared file while active; parking
-// their data hands the options back to the launcher's settings.
-void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& game) {
-    if (!edition.sharedConfig) return;
-    const std::string shared = game + kSharedConfigFile;
-    // A missing or unreadable file, or an emptied key, says nothing of the
-    // player's options: the remembered ones stay rather than being lost.
-    auto keep = [&](std::string_view settingKey, const char* sharedKey) {
-        const std::string value = ReadIniValue(os, shared, kSharedConfigSection, sharedKey);
-        if (!value.empty()) WriteSetting(os, section::kLastOptions, std::string(settingKey), value);
-    };
-    keep(edition.optionsNameKey, "Options_File_Name");
-    keep(edition.optionsPathKey, "Options_File_Path");
-}
 
 // A name inside the game folder as the file system takes it: "." steps
 // dropped, ".." steps taken, either slash a separator, ASCII case folded (both
@@ -121,9 +79,21 @@ bool ParkedNamesAreSound(platform::Os& os, const std::string& game, const std::a
 
 }  // namespace
 
+std::string SetAsideName(const std::tm& when, const std::function<bool(const std::string&)>& taken) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d%02d", when.tm_year + 1900, when.tm_mon + 1,
+                  when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+    const std::string name = std::string(kActiveDataFolder) + "_unknown_" + stamp;
+    std::string candidate = name;
+    for (int n = 2; taken(candidate); ++n) candidate = name + "_" + std::to_string(n);
+    return candidate;
+}
+
 bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const Offered& offered,
-                      SwitchReport* report) {
-    if (report) *report = {};
+                      SwitchReport* report, const platform::Status* unlocked) {
+    SwitchReport local;
+    SwitchReport& done = report ? *report : local;
+    done = {};
     view.SetMessage(text::kGreeting);
 
     const std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
@@ -131,79 +101,72 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     for (size_t i = 0; i < kEditions.size(); ++i)
         parked[i] = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
     const std::string chosen = ReadSetting(os, section::kDataFolders, std::string(code));
-    if (!ParkedNamesAreSound(os, game, parked)) {
-        view.SetMessage(text::FoldersNotFound(os.ToUtf8(SettingsPath(os))));
-        return false;
-    }
-
-    // The editions without a parked folder: one of them owns "Data".
-    std::vector<size_t> lacking, offeredLacking;
-    for (size_t i = 0; i < kEditions.size(); ++i) {
-        if (os.FolderExists(game + parked[i])) continue;
-        lacking.push_back(i);
-        if (offered[i]) offeredLacking.push_back(i);
-    }
-    const std::string data = game + kActiveDataFolder;
-    const bool dataExists = os.FolderExists(data);
-
+    const auto chosenIndex = EditionIndex(code);
     auto refuse = [&](const std::string& message, const platform::Status& why = {}) {
-        if (report) report->refusedForRights = why.accessDenied;
+        done.refusedForRights = why.accessDenied;
         view.SetMessage(message);
         return false;
     };
     auto foldersNotFound = [&] { return refuse(text::FoldersNotFound(os.ToUtf8(SettingsPath(os)))); };
+    if (!chosenIndex || !ParkedNamesAreSound(os, game, parked)) return foldersNotFound();
 
-    std::optional<size_t> owner;  // the edition whose data is "Data" now
-    if (!dataExists) {
-        if (!offeredLacking.empty()) return foldersNotFound();
-    } else if (offeredLacking.size() == 1) {
-        owner = offeredLacking.front();
-    } else if (!offeredLacking.empty()) {
-        return foldersNotFound();
-    } else if (lacking.empty()) {
+    std::array<bool, 3> parkedExists{};
+    for (size_t i = 0; i < kEditions.size(); ++i) parkedExists[i] = os.FolderExists(game + parked[i]);
+    const std::string data = game + kActiveDataFolder;
+    const DataOwner owner = OwnerOfData(parkedExists, offered, os.FolderExists(data));
+    using Kind = DataOwner::Kind;
+    if (owner.kind == Kind::kUnknown) return foldersNotFound();
+    if (owner == DataOwner{Kind::kEdition, *chosenIndex}) {
+        // Its data is "Data" already: nothing moves, so a folder that takes
+        // no rename still starts it. Its options are taken from "Dru.ini"
+        // as at any parking, to be handed back unchanged.
+        KeepOptionsOf(os, kEditions[*chosenIndex], game);
+        return true;
+    }
+    if (unlocked) return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason), *unlocked);
+
+    // Whatever happens from here, "Dru.ini" belongs to no one until the
+    // launch has handed the chosen edition its options.
+    if (owner.kind == Kind::kEdition) KeepOptionsOf(os, kEditions[owner.edition], game);
+    ForgetOptionsHolder(os, done.undo);
+    done.movedAnything = true;
+
+    auto rename = [&](const std::string& from, const std::string& to) {
+        platform::Status status = os.Rename(from, to);
+        if (status) done.undo.push_back({to, [&os, from, to] { return os.Rename(to, from); }});
+        return status;
+    };
+    // A refusal after the first change takes back what was done.
+    auto failed = [&](const std::string& folder, const platform::Status& why) {
+        const bool restored = static_cast<bool>(Undo(done.undo).status);
+        done.undo.clear();
+        return refuse(text::RenameFailed(os.ToUtf8(folder), restored, why.reason), why);
+    };
+
+    if (owner.kind == Kind::kStale) {
         // Every edition has its data parked: "Data" belongs to none of them.
         // It is most likely what the game made when started without the
         // launcher, newest saves and all: to the trash, where it can be had
-        // back; removed only where no trash takes it.
+        // back, or else set aside in the game folder, never deleted.
         if (!os.MoveToTrash(data)) {
-            if (const platform::Status removed = RemoveFolderTree(os, data); !removed)
-                return refuse(text::StaleDataNotRemoved(os.ToUtf8(data), removed.reason), removed);
+            const std::time_t now = std::time(nullptr);
+            const std::tm* local = std::localtime(&now);
+            const std::string aside = game + SetAsideName(local ? *local : std::tm{}, [&](const std::string& name) {
+                                          return os.FolderExists(game + name) || os.FileExists(game + name);
+                                      });
+            if (const platform::Status setAside = rename(data, aside); !setAside) {
+                Undo(done.undo);
+                done.undo.clear();
+                return refuse(text::StaleDataNotRemoved(os.ToUtf8(data), setAside.reason), setAside);
+            }
         }
-    } else if (lacking.size() == 1) {
-        // An edition whose executable went while its data was active: its
-        // data is parked, never taken for stale.
-        owner = lacking.front();
-    } else {
-        return foldersNotFound();  // whose data it is can't be told
+    } else if (owner.kind == Kind::kEdition) {
+        if (const platform::Status parkedNow = rename(data, game + parked[owner.edition]); !parkedNow)
+            return failed(data, parkedNow);
     }
-
-    if (owner) {
-        // Options first: a refused write then leaves every folder where it was,
-        // and the options of the data about to be parked are never lost.
-        KeepOptionsOf(os, kEditions[*owner], game);
-        const std::string ownerFolder = game + parked[*owner];
-        if (const platform::Status parkedNow = os.Rename(data, ownerFolder); !parkedNow)
-            return refuse(text::RenameFailed(os.ToUtf8(data), true, parkedNow.reason), parkedNow);
-    }
-    if (const platform::Status activated = os.Rename(game + chosen, data); !activated) {
-        const bool restored = !owner || static_cast<bool>(os.Rename(game + parked[*owner], data));
-        return refuse(text::RenameFailed(os.ToUtf8(game + chosen), restored, activated.reason), activated);
-    }
-    if (report) {
-        report->data = data;
-        report->activatedFrom = game + chosen;
-        if (owner) report->parkedTo = game + parked[*owner];
-    }
+    if (const platform::Status activated = rename(game + chosen, data); !activated)
+        return failed(game + chosen, activated);
     return true;
-}
-
-PutBackResult PutBackDataFolder(platform::Os& os, const SwitchReport& done) {
-    if (platform::Status parked = os.Rename(done.data, done.activatedFrom); !parked)
-        return {std::move(parked), done.data};
-    if (done.parkedTo.empty()) return {};
-    if (platform::Status active = os.Rename(done.parkedTo, done.data); !active)
-        return {std::move(active), done.parkedTo};
-    return {};
 }
 
 }  // namespace qs

@@ -1,46 +1,38 @@
 #pragma once
+#include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "editions.h"
 #include "os.h"
+#include "undo.h"
 #include "view.h"
 
 namespace qs {
 
 inline constexpr char kActiveDataFolder[] = "Data";
-inline constexpr char kSharedConfigFile[] = "Dru.ini";
-inline constexpr char kSharedConfigSection[] = "Druification";
 
 // What a switch did, for the launch that goes on from it.
 struct SwitchReport {
     bool refusedForRights = false;  // refused, and the system said for lack of rights
-    // Once done, as full paths: "Data", the chosen edition's parked folder it
-    // came from, and where the data active before went ("" when none was).
-    std::string data;
-    std::string activatedFrom;
-    std::string parkedTo;
+    bool movedAnything = false;
+    UndoList undo;  // what it did, to be taken back if a later step fails
 };
 
 // Makes the chosen edition's data the active "Data" folder, parking the data
-// that is active now under its edition's name. False, with an error text on
-// the message line, when the folders are in a state it does not understand or
-// a rename fails; what it had renamed is then put back.
+// that is active now under its edition's name; the chosen edition's data that
+// is active already stays where it is. False, with an error text on the
+// message line, when the folders are in a state it does not understand or a
+// rename fails; what it had done is then taken back. `unlocked`, when the
+// launch holds no lock on the game folder, is why: a switch that would move
+// anything then refuses with it. Throws Error when the settings refuse a write.
 bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const Offered& offered,
-                      SwitchReport* report = nullptr);
+                      SwitchReport* report = nullptr, const platform::Status* unlocked = nullptr);
 
-// Undoes a switch that was done: the chosen edition's data is parked again and
-// the data active before is "Data" again. A stale "Data" the switch sent to the
-// trash stays there. The first rename refused, with the folder it was for.
-struct PutBackResult {
-    platform::Status status;
-    std::string folder;
-};
-PutBackResult PutBackDataFolder(platform::Os& os, const SwitchReport& done);
-
-// Removes the folder with everything in it; a link inside (or the folder
-// itself, when a link) is removed without touching what it points to.
-// Done when the folder itself is gone; otherwise the first refusal met.
-platform::Status RemoveFolderTree(platform::Os& os, std::string path);
+// The name a stale "Data" is set aside under in the game folder, saying what
+// it is and when: "Data_unknown_2026-12-15_153012", with "_2", "_3", ... added
+// while `taken` says a name is in use.
+std::string SetAsideName(const std::tm& when, const std::function<bool(const std::string&)>& taken);
 
 }  // namespace qs

@@ -21,11 +21,21 @@ std::string RenameFailed(const std::string& folder, bool restored, const std::st
 }
 
 std::string StaleDataNotRemoved(const std::string& folder, const std::string& reason) {
-    return WithReason("Не удалось удалить лишнюю папку 'Data', игра не запущена:\r\n'" + folder + "'", reason);
+    return WithReason("Не удалось убрать лишнюю папку 'Data', игра не запущена:\r\n'" + folder + "'", reason);
 }
 
-std::string StartFailed(const std::string& program, const std::string& reason) {
-    return WithReason("Не удалось запустить игру:\r\n'" + program + "'", reason);
+std::string StartFailed(const std::string& program, bool restored, const std::string& reason) {
+    return WithReason("Не удалось запустить игру:\r\n'" + program + "'" + (restored ? "\r\nПапки оставлены как были." : ""),
+                      reason);
+}
+
+std::string GameFolderNotLocked(const std::string& folder, const std::string& reason) {
+    return WithReason("Не удалось заблокировать папку игры, игра не запущена:\r\n'" + folder + "'", reason);
+}
+
+std::string RunnerMissing(const std::string& runner) {
+    return "Не найден Wine ('" + runner + "'), игра не запущена.\r\nПапки не тронуты.\r\n"
+           "Установите Wine или укажите путь к нему в переменной WINE.";
 }
 
 std::string GameRunning(const std::string& executable) {

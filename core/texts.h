@@ -11,15 +11,21 @@ inline constexpr char kGreeting[] = "Во что будем играть?";
 std::string FoldersNotFound(const std::string& settingsPath);
 // A rename failed; `restored` when the folders are back as they were.
 std::string RenameFailed(const std::string& folder, bool restored, const std::string& reason = {});
-// A stale "Data" could not be removed whole.
+// A stale "Data" could be neither trashed nor set aside.
 std::string StaleDataNotRemoved(const std::string& folder, const std::string& reason = {});
-// The edition's program did not start.
-std::string StartFailed(const std::string& program, const std::string& reason = {});
+// The edition's program did not start; `restored` when the folders and
+// "Dru.ini" are back as they were.
+std::string StartFailed(const std::string& program, bool restored, const std::string& reason = {});
 // An edition of this game folder still runs: switching its data away now
 // would hand it another edition's data.
 std::string GameRunning(const std::string& executable);
 // The game folder's path is too long for the game's working folder.
 std::string GameFolderTooLong(const std::string& folder);
+// No lock on the game folder could be had, for the system's reason, and the
+// launch would move folders in it.
+std::string GameFolderNotLocked(const std::string& folder, const std::string& reason);
+// What a Windows edition needs to start (Wine, on Linux) is not to be found.
+std::string RunnerMissing(const std::string& runner);
 // Another launcher is switching this game folder's data and has not finished.
 std::string GameFolderBusy();
 

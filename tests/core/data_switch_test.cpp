@@ -2,7 +2,10 @@
 // what gets parked, and that a refusal leaves every folder as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "data_switch.h"
 #include "game_fixture.h"
@@ -145,12 +148,37 @@ TEST_F(SwitchDataFolderTest, ParkingDruKeepsRememberedOptionsWhenSharedFileSaysN
         MakeData("Data_Kel", "Kel");
         MakeData("Data_Pav", "Pav");
         if (c.shared) WriteFile(game / "Dru.ini", c.shared);
+        WriteSetting(os, "Last options", "Options_In_Dru_Ini", "Dru");
         WriteSetting(os, "Last options", "Dru_Options_File_Name", "MyDru.dat");
         WriteSetting(os, "Last options", "Dru_Options_File_Path", ".\\Mine\\");
 
         ASSERT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
         EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), c.optionsName);
         EXPECT_EQ(setting("Last options", "Dru_Options_File_Path"), c.optionsPath);
+    }
+}
+
+// A launch stopped midway leaves "Dru.ini" recorded as no one's: parking
+// then keeps the remembered options rather than taking another edition's.
+TEST_F(SwitchDataFolderTest, ParkingTakesOptionsOnlyFromAFileRecordedAsItsOwn) {
+    const struct {
+        const char* record;
+        bool taken;
+    } cases[] = {{"", true}, {"Dru", true}, {"None", false}, {"Pav", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("record '") + c.record + "'");
+        std::filesystem::remove_all(game.path());
+        std::filesystem::create_directories(game.path());
+        MakeData("Data", "Dru");
+        MakeData("Data_Kel", "Kel");
+        MakeData("Data_Pav", "Pav");
+        WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=InFile.dat\r\nOptions_File_Path=.\\f\\\r\n");
+        WriteSetting(os, "Last options", "Options_In_Dru_Ini", c.record);
+        WriteSetting(os, "Last options", "Dru_Options_File_Name", "MyDru.dat");
+
+        ASSERT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true})) << view.message();
+        EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), c.taken ? "InFile.dat" : "MyDru.dat");
+        EXPECT_EQ(setting("Last options", "Options_In_Dru_Ini"), "None") << "Kel's launch hands nothing over";
     }
 }
 
@@ -264,11 +292,78 @@ TEST_F(SwitchDataFolderTest, StaleDataThatCannotBeRemovedIsNotReplaced) {
     MakeData("Data_Kel", "Kel");
     MakeData("Data_Dru", "Dru");
     MakeData("Data_Pav", "Pav");
-    os.failingRemovals = {game / "Data"};
+    os.failingRenames = {game / "Data"};  // no trash takes it, and it can't be set aside
 
     EXPECT_FALSE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
     EXPECT_EQ(view.message(), text::StaleDataNotRemoved(game / "Data", TestOs::kRefused.reason));
+    EXPECT_EQ(Owner("Data"), "stale");
     EXPECT_EQ(Owner("Data_Kel"), "Kel");
+}
+
+TEST_F(SwitchDataFolderTest, StaleDataNoTrashTakesIsSetAsideWhole) {
+    MakeData("Data", "stale");
+    WriteFile(game / ("Data" + std::string(1, platform::kSeparator) + "newest.sav"), "saved");
+    MakeData("Data_Kel", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+
+    ASSERT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true})) << view.message();
+    EXPECT_EQ(Owner("Data"), "Kel");
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(game.path()))
+        if (entry.path().filename().string().starts_with("Data_unknown_")) aside.push_back(entry.path().filename().string());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Owner(aside[0]), "stale");
+    EXPECT_EQ(ReadFile(game / (aside[0] + platform::kSeparator + "newest.sav")), "saved");
+}
+
+TEST(SetAsideName, SaysWhatAndWhenAndNeverCollides) {
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = 5;
+    when.tm_hour = 9;
+    when.tm_min = 3;
+    when.tm_sec = 7;
+    struct Case {
+        std::vector<std::string> taken;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{}, "Data_unknown_2026-12-05_090307"},
+        {{"Data_unknown_2026-12-05_090307"}, "Data_unknown_2026-12-05_090307_2"},
+        {{"Data_unknown_2026-12-05_090307", "Data_unknown_2026-12-05_090307_2"}, "Data_unknown_2026-12-05_090307_3"},
+    };
+    for (const Case& c : cases) {
+        const auto taken = [&](const std::string& name) {
+            return std::find(c.taken.begin(), c.taken.end(), name) != c.taken.end();
+        };
+        EXPECT_EQ(SetAsideName(when, taken), c.name);
+    }
+}
+
+TEST_F(SwitchDataFolderTest, ChosenDataAlreadyActiveMovesNothing) {
+    MakeData("Data", "Dru");
+    MakeData("Data_Kel", "Kel");
+    MakeData("Data_Pav", "Pav");
+    WriteIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name", "Mine.dat");
+    os.failingRenames = {game / "Data"};  // a folder that takes no rename
+
+    ASSERT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true})) << view.message();
+    EXPECT_TRUE(os.renames.empty());
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "Mine.dat") << "its options still taken";
+}
+
+TEST_F(SwitchDataFolderTest, WithoutALockOnlyAMoveIsRefused) {
+    KelActive();
+    const platform::Status unlocked{30, "Read-only file system", false};
+
+    EXPECT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true}, nullptr, &unlocked)) << "nothing to move";
+    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}, nullptr, &unlocked));
+    EXPECT_EQ(view.message(), text::GameFolderNotLocked(game.path(), unlocked.reason));
+    EXPECT_TRUE(os.renames.empty());
+    EXPECT_EQ(Owner("Data"), "Kel");
 }
 
 TEST_F(SwitchDataFolderTest, ErrorTextNamesTheSettingsFile) {

@@ -85,7 +85,7 @@ TEST_F(LaunchTest, PlayersOwnOptionsFileSurvivesARoundTrip) {
 
 TEST_F(LaunchTest, RefusedSwitchWritesAndStartsNothing) {
     MakeData("Data_Kel", "Kel");  // every edition parked and "Data" too: the stale one goes...
-    os.failingRemovals = {game / "Data"};  // ...unless it cannot
+    os.failingRenames = {game / "Data"};  // ...unless it cannot
     Launch("Dru");
     EXPECT_FALSE(Exists(game / "Dru.ini"));
     EXPECT_TRUE(os.starts.empty());
@@ -163,12 +163,31 @@ TEST_F(LaunchTest, FailedPutBackAfterRefusedSharedFileIsReported) {
     EXPECT_FALSE(view.quitRequested);
 }
 
-TEST_F(LaunchTest, FailedStartSaysSoAndStaysOpen) {
+// A start that fails takes back the switch and the options, as a refused "Dru.ini" does.
+TEST_F(LaunchTest, FailedStartPutsEverythingBackAndStaysOpen) {
+    WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Old.dat\r\n");
     os.fakeStart = false;
     Launch("Pav");
-    EXPECT_EQ(view.message(), text::StartFailed(game / "quorvanepav.exe", TestOs::kRefused.reason));
+    EXPECT_EQ(view.message(), text::StartFailed(game / "quorvanepav.exe", true, TestOs::kRefused.reason));
     EXPECT_FALSE(view.quitRequested);
-    EXPECT_EQ(Owner("Data"), "Pav");
+    EXPECT_EQ(Owner("Data"), "Kel");
+    EXPECT_EQ(Owner("Data_Pav"), "Pav");
+    EXPECT_EQ(shared("Options_File_Name"), "Old.dat");
+    EXPECT_EQ(shared("Alternate_Script_Location"), "");
+}
+
+// Nothing moves before the launch knows the edition can start.
+TEST_F(LaunchTest, MissingRunnerMovesNothing) {
+    struct NoWine : TestOs {
+        using TestOs::TestOs;
+        std::string MissingRunner(const std::string&) override { return "wine"; }
+    } noWine{launcher.path()};
+    noWine.fakeStart = true;
+    EXPECT_EQ(LaunchEdition(noWine, view, "Dru", {true, true, true}), LaunchResult::kStopped);
+    EXPECT_EQ(view.message(), text::RunnerMissing("wine"));
+    EXPECT_TRUE(noWine.renames.empty());
+    EXPECT_TRUE(noWine.starts.empty());
+    EXPECT_FALSE(Exists(game / "Dru.ini"));
 }
 
 // The real start, with a stand-in edition that notes where it ran.

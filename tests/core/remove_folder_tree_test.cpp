@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data_switch.h"
+#include "remove_folder_tree.h"
 #include "game_fixture.h"
 #include "settings.h"
 

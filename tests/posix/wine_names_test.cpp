@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data_switch.h"
+#include "remove_folder_tree.h"
 #include "error.h"
 #include "fake_prefix.h"
 #include "game_fixture.h"
