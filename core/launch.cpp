@@ -66,7 +66,7 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
 
     // Two launchers on one game folder take turns from here to the start, so
     // the second sees the edition the first started.
-    std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
+    std::string game = GameFolder(os);
     const auto turn = os.LockFolder(game, kLockWaitMs);
     if (turn.busy) {
         view.SetMessage(text::GameFolderBusy());
@@ -90,7 +90,7 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
         return switched.refusedForRights ? LaunchResult::kAccessDenied : LaunchResult::kStopped;
 
     // Read again, as every setting is at each use: the launch goes by the file as it is now.
-    game = ReadSetting(os, section::kPaths, kAppPathKey);
+    game = GameFolder(os);
     if (edition.sharedConfig) {
         try {
             HandOverOptions(os, edition, game);
@@ -101,7 +101,7 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
                 view.SetMessage(text::RenameFailed(os.ToUtf8(back.folder), false, back.status.reason));
             throw;
         }
-        game = ReadSetting(os, section::kPaths, kAppPathKey);
+        game = GameFolder(os);
     }
 
     // The full path: a bare name could be found by the shell outside the game folder.

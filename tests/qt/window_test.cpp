@@ -195,7 +195,7 @@ private slots:
 
         TFormMain& form = Open();
         QCOMPARE(Shown(form), QString("- - -"));
-        QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::kGreeting));
+        QCOMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
         form.show();
         QTRY_COMPARE(Shown(form), QString("- Dru -"));
 
@@ -495,9 +495,11 @@ private slots:
         QCOMPARE(quit.count(), 0);
         QVERIFY(form.isVisible());
 
-        // The next click starts over with the greeting: still refused here.
+        // The next click starts over with the greeting: still refused here,
+        // and the refusal blinks, so that it is seen to be said again.
         Key(Qt::Key_Return);
-        QCOMPARE(form.LMess->text(), expected);
+        QCOMPARE(form.LMess->text(), QString());
+        QTRY_COMPARE(form.LMess->text(), expected);
         QVERIFY(os_->starts.empty());
     }
 
@@ -520,9 +522,14 @@ private slots:
         const int drawn = drawnSize("&&&&").width();
         QVERIFY2(drawn > metrics.horizontalAdvance("&&&") && drawn <= metrics.horizontalAdvance("&&&&") + 2,
                  qPrintable(QString::number(drawn)));
-        // No word wrap: a long line runs to both edges and is cut there.
-        QCOMPARE(drawnSize(std::string(200, 'W')).width(), ui::kMessageRect.width);
-        QCOMPARE(form.LMess->text(), QString(200, 'W'));
+        // No word wrap: a long line is cut in the middle to the line's width,
+        // its whole text in the tooltip.
+        const int wide = drawnSize(std::string(200, 'W')).width();
+        QVERIFY2(wide <= ui::kMessageRect.width && wide > ui::kMessageRect.width - 3 * metrics.horizontalAdvance('W'),
+                 qPrintable(QString::number(wide)));
+        QVERIFY(form.LMess->text().startsWith("WWW") && form.LMess->text().endsWith("WWW"));
+        QVERIFY(form.LMess->text().contains(QChar(0x2026)));
+        QCOMPARE(form.LMess->toolTip(), QString(200, 'W'));
         // CR LF starts a line; too many lines are cut at the top and the bottom.
         std::string tall;
         for (int i = 0; i < 12; ++i) tall += "WWW\r\n";
@@ -547,11 +554,13 @@ private slots:
             QVERIFY(button);
             QCOMPARE(button->role(), QAccessible::Button);
             QCOMPARE(button->text(QAccessible::Name), QString(b.name));
-            QCOMPARE(b.button->toolTip(), QString(b.name));  // the tooltip stays
+            // The tooltip names the edition first, then says what a click does.
+            QVERIFY(b.button->toolTip().startsWith(QString(b.name) + "\n"));
+            QVERIFY(!button->text(QAccessible::Description).isEmpty());
         }
         QAccessibleInterface* line = QAccessible::queryAccessibleInterface(form.LMess);
         QVERIFY(line);
-        QCOMPARE(line->text(QAccessible::Name), QString::fromUtf8(qs::text::kGreeting));
+        QCOMPARE(line->text(QAccessible::Name), QString::fromStdString(qs::text::kGreeting));
     }
 
     // A new text on the message line is announced, and its name is the text
@@ -573,22 +582,24 @@ private slots:
             if (e->type() == QAccessible::NameChanged) renamed << e->object();
         });
         const struct {
-            const char* text;
-            const char* shown;
+            std::string text;
+            std::string shown;  // drawn at once
             int announced;
         } steps[] = {
             {"R&D\r\nсломано", "R&D\nсломано", 1},
-            {"R&D\r\nсломано", "R&D\nсломано", 1},  // the same text again: nothing new to say
-            {qs::text::kGreeting, qs::text::kGreeting, 2},
+            // The same text again: blanked for a moment and said again, so it is seen to be new.
+            {"R&D\r\nсломано", "", 2},
+            {qs::text::kGreeting.str(), qs::text::kGreeting.str(), 3},
         };
         QString mismatch;  // the first step that went wrong; checked once the handler is back
         for (const auto& step : steps) {
             form.SetMessage(step.text);
-            if (mismatch.isEmpty() &&
-                (form.LMess->text() != QString::fromUtf8(step.shown) ||
-                 line->text(QAccessible::Name) != form.LMess->text() || renamed.count(form.LMess) != step.announced))
+            const QString name = line->text(QAccessible::Name);
+            const QString whole = QString::fromStdString(step.text).replace("\r\n", "\n");
+            if (mismatch.isEmpty() && (form.LMess->text() != QString::fromStdString(step.shown) || name != whole ||
+                                       renamed.count(form.LMess) != step.announced))
                 mismatch = QString("after \"%1\": name \"%2\", %3 announced")
-                               .arg(QString::fromUtf8(step.text), line->text(QAccessible::Name))
+                               .arg(QString::fromStdString(step.text), name)
                                .arg(renamed.count(form.LMess));
         }
         QAccessible::installUpdateHandler(previous);
@@ -634,7 +645,7 @@ private slots:
         QCOMPARE(box.text, Q("Unable to write to " + settingsPath() + "."));
         // The timer ran while the box was open.
         QVERIFY(box.readyWhileOpen);
-        QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::kGreeting));
+        QCOMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
 
         form.show();
         form.activateWindow();
@@ -728,7 +739,7 @@ private slots:
         QCOMPARE(form.ButtonKel->geometry(), QRect(8, 8, 200, 101));
         QCOMPARE(form.ButtonDru->geometry(), QRect(217, 8, 200, 101));
         QCOMPARE(form.ButtonPav->geometry(), QRect(432, 7, 200, 101));
-        QCOMPARE(form.ButtonDru->toolTip(), QString("Druvenna (Dru)"));
+        QVERIFY(form.ButtonDru->toolTip().startsWith("Druvenna (Dru)\n"));
         QVERIFY(form.Timer->isActive());
         QCOMPARE(form.Timer->interval(), 100);
         // Every control lies inside the client area.
@@ -770,7 +781,7 @@ private slots:
         QCOMPARE(closer.shown, 1);
         QCOMPARE(closer.text, Q("Unable to write to " + game("Dru.ini") + "."));
         QCOMPARE(closer.icon, QMessageBox::Critical);
-        QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::kGreeting));
+        QTRY_COMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
         QVERIFY(form.isVisible());
         QVERIFY(os_->starts.empty());
     }

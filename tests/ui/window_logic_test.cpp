@@ -259,15 +259,15 @@ TEST_F(AvailabilityTest, FoldersAndPre1980FilesDoNotCount) {
     EXPECT_EQ(RefreshAvailability(os), kOnlyDru);
 }
 
-TEST_F(AvailabilityTest, NamesRunOnFromGameFolderWithoutSeparator) {
-    // "…/game" without its separator looks for "…/gamequorvane.exe".
+TEST_F(AvailabilityTest, GameFolderWithoutSeparatorIsLookedIn) {
+    // "…/game" without its separator is the folder "…/game/", never a name running on from it.
     std::string noSeparator = game.path();
     noSeparator.pop_back();
     SetGameFolder(noSeparator);
-    Install("quorvane.exe");
-    EXPECT_EQ(RefreshAvailability(os), kNone);
     test::WriteFile(noSeparator + "quorvanedru.exe", "x");
-    EXPECT_EQ(RefreshAvailability(os), kOnlyDru);
+    EXPECT_EQ(RefreshAvailability(os), kNone);
+    Install("quorvane.exe");
+    EXPECT_EQ(RefreshAvailability(os), (Offered{true, false, false}));
     std::remove((noSeparator + "quorvanedru.exe").c_str());
 }
 
