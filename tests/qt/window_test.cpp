@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include "settings.h"
 #include "temp_folder.h"
 #include "test_os.h"
+#include "language.h"
 #include "texts.h"
 
 using qs::test::TempFolder;
@@ -784,6 +787,119 @@ private slots:
         QTRY_COMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
         QVERIFY(form.isVisible());
         QVERIFY(os_->starts.empty());
+    }
+
+    // No game folder, or one without the game: the message line says so and
+    // names the settings file and key; the greeting is back with the first button.
+    void noGameNamesTheSettingsFileUntilAButtonShows() {
+        os_->registryPlace = "/home/player/.wine";
+        WriteSettings("");
+        TFormMain& form = OpenAndShow();
+        const QString notSet = Q(qs::text::Fill(qs::text::kGameNotInWinePrefix,
+                                                {settingsPath(), {}, "/home/player/.wine", qs::kRegistryKey}))
+                                   .replace("\r\n", "\n");
+        QTRY_COMPARE(form.LMess->accessibleName(), notSet);
+        QVERIFY(notSet.contains(Q(settingsPath())) && notSet.contains("[Paths] AppPath"));
+        QVERIFY(notSet.contains("SOFTWARE\\Tessandrel\\Quorvane\\1.0"));
+
+        WriteSettings(game());  // a folder without the game
+        QTRY_VERIFY(form.LMess->accessibleName().contains(Q(game())));
+        QVERIFY(form.LMess->accessibleName().contains(Q(settingsPath())));
+
+        Install("quorvanepav.exe");
+        QTRY_COMPARE(Shown(form), QString("- - Pav"));
+        QTRY_COMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
+    }
+
+    // "…/game" without its "/" is the game folder, as with it.
+    void gameFolderWithoutItsSeparatorShowsItsButtons() {
+        std::string noSeparator = game();
+        noSeparator.pop_back();
+        WriteSettings(noSeparator);
+        MakeKelActive();
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QTest::mouseClick(form.ButtonDru, Qt::LeftButton);
+        QCOMPARE(StartedProgram(), Q(game("quorvanedru.exe")));
+        QCOMPARE(Owner("Data"), std::string("Dru"));
+        QCOMPARE(Owner("Data_Kel"), std::string("Kel"));
+    }
+
+    // The button whose data is "Data" carries a thin yellow line inside its
+    // bottom edge and says so; the mark follows the folders.
+    void activeEditionIsMarkedAndSaysSo() {
+        WriteSettings(game());
+        MakeKelActive();
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QTRY_VERIFY(form.ButtonKel->IsActive());
+        auto marked = [](PictureButton* button) {
+            button->clearFocus();
+            const QImage shot = button->grab().toImage();
+            const int y = shot.height() - ui::kActiveMarkBottom - 1;
+            return shot.pixelColor(shot.width() / 2, y) == QColor(Qt::yellow) &&
+                   shot.pixelColor(ui::kActiveMarkInset - 1, y) != QColor(Qt::yellow);
+        };
+        QVERIFY(marked(form.ButtonKel));
+        QVERIFY(!marked(form.ButtonDru) && !marked(form.ButtonPav));
+        auto description = [](PictureButton* b) {
+            return QAccessible::queryAccessibleInterface(b)->text(QAccessible::Description);
+        };
+        QVERIFY(description(form.ButtonKel).startsWith(QString::fromStdString(qs::text::kActiveData)));
+        QVERIFY(!description(form.ButtonDru).contains(QString::fromStdString(qs::text::kActiveData)));
+        QCOMPARE(form.ButtonKel->toolTip(), Q(ui::ButtonTooltip(ui::Button::Kel, true)));
+        QCOMPARE(form.ButtonDru->toolTip(), Q(ui::ButtonTooltip(ui::Button::Dru, false)));
+
+        // Dru's data made "Data" behind the launcher's back: the mark moves within a second or so.
+        QVERIFY(QDir().rename(Q(game("Data")), Q(game("Data_Kel"))));
+        QVERIFY(QDir().rename(Q(game("Data_Dru")), Q(game("Data"))));
+        QTRY_VERIFY_WITH_TIMEOUT(form.ButtonDru->IsActive() && !form.ButtonKel->IsActive(), 3000);
+        QVERIFY(marked(form.ButtonDru) && !marked(form.ButtonKel));
+        // Whose data it is can't be told: no mark.
+        QVERIFY(QDir().rename(Q(game("Data_Pav")), Q(game("Data_Pav_away"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.ButtonDru->IsActive(), 3000);
+    }
+
+    // Every text of the window in an English session: no Cyrillic.
+    void englishSessionShowsNoCyrillic() {
+        struct Restore {
+            ~Restore() {
+                qunsetenv("LANG");
+                qs::text::SetLanguage(qs::platform::Language::kRussian);
+            }
+        } restore;
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(name);
+        qputenv("LANG", "en_US.UTF-8");
+        qs::UseSessionLanguage(*os_);
+        QCOMPARE(qs::text::CurrentLanguage(), qs::platform::Language::kEnglish);
+
+        const QRegularExpression cyrillic(QStringLiteral("[\u0400-\u04FF]"));
+        QStringList seen;
+        WriteSettings("");
+        TFormMain& form = OpenAndShow();
+        seen << form.LMess->text() << form.LMess->toolTip();
+        QTRY_VERIFY(form.LMess->text().contains("Game not found"));
+        seen << form.LMess->text() << form.LMess->accessibleName();
+        WriteSettings(game());
+        InstallAll();  // and no data folders: a click is refused
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        seen << form.LMess->text();
+        QTest::mouseClick(form.ButtonKel, Qt::LeftButton);
+        seen << form.LMess->text();
+        for (PictureButton* b : {form.ButtonKel, form.ButtonDru, form.ButtonPav})
+            seen << b->toolTip() << b->accessibleName() << b->accessibleDescription();
+        os_->refusedWrites = {game("Dru.ini")};
+        MakeKelActive();
+        {
+            BoxCloser closer;
+            QTest::mouseClick(form.ButtonDru, Qt::LeftButton);
+            QCOMPARE(closer.shown, 1);
+            seen << closer.title << closer.text;
+        }
+        seen << QString::fromStdString(qs::text::StartFailed("x", qs::platform::NativeOs().Rename("/nonexistent/a", "/nonexistent/b").reason));
+        for (const QString& text : seen) QVERIFY2(!text.contains(cyrillic), qPrintable(text));
     }
 };
 

@@ -142,11 +142,18 @@ qs::Offered TFormMain::Offered() const {
     return {!ButtonKel->isHidden(), !ButtonDru->isHidden(), !ButtonPav->isHidden()};
 }
 
-void TFormMain::SetMessage(const std::string& text) {
+namespace {
+
+// A message as the line holds it: its lines joined by "\n".
+QString LineText(const std::string& text) {
     QStringList lines;
     for (const std::string& line : ui::MessageLines(text)) lines << QString::fromUtf8(line);
-    ShowMessage(lines.join(QLatin1Char('\n')));
+    return lines.join(QLatin1Char('\n'));
 }
+
+}  // namespace
+
+void TFormMain::SetMessage(const std::string& text) { ShowMessage(LineText(text)); }
 
 void TFormMain::ShowMessage(const QString& text) {
     ++messageSets_;
@@ -253,7 +260,7 @@ void TFormMain::TimerRefresh() noexcept {
         // Over the greeting only, never over what a click or a start had to say.
         const bool greeting = message_ == QString::fromStdString(qs::text::kGreeting);
         if (none && (greeting || notFoundShown_)) {
-            const QString notFound = QString::fromStdString(ui::GameNotFound(os_));
+            const QString notFound = LineText(ui::GameNotFound(os_));
             if (notFound != message_) ShowMessage(notFound);
             notFoundShown_ = true;
         } else if (!none && notFoundShown_) {

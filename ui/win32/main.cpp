@@ -136,7 +136,7 @@ void TFormMain::DrawMessage() {
     KillTimer(handle_, kBlinkTimerId);
     bool cut = false;
     fitted_ = win32::FittedMessage(LMess, messageFont_, message_, &cut);
-    SetTip(LMess, cut ? platform::win32::Utf8FromWide(message_) : qs::text::kMessageTooltip.str());
+    SetTip(LMess, cut ? qs::platform::win32::Utf8FromWide(message_) : qs::text::kMessageTooltip.str());
     InvalidateRect(LMess, nullptr, FALSE);
 }
 
