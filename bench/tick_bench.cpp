@@ -3,7 +3,9 @@
 // The launcher finds its settings file beside its own executable, so this
 // program first copies itself into a temporary launcher folder, next to a
 // game folder holding the three executables, and runs the benchmarks from
-// that copy. `--ticks=N` runs N ticks and nothing else, for strace -c.
+// that copy. `--ticks=N` runs N ticks and nothing else, for strace -c;
+// `--window-ticks=N` runs N of the window's ticks, which also keep the mark of
+// the edition whose data is "Data" (Kel's, with the other two parked).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -173,6 +175,20 @@ int main(int argc, char** argv) {
     if (!std::getenv(kStagedEnv)) return RunStaged(argc, argv);
 
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--window-ticks=", 15) == 0) {
+            WriteSettings(0);
+            for (const char* folder : {"Data", "Data_Dru", "Data_Pav"}) fs::create_directory(fs::path(GameFolder()) / folder);
+            const long n = std::strtol(argv[i] + 15, nullptr, 10);
+            auto& os = qs::platform::NativeOs();
+            qs::ui::ActiveDataWatch watch;
+            int kel = 0;
+            for (long t = 0; t < n; ++t) {
+                watch.Tick(os, qs::ui::RefreshAvailability(os));
+                kel += watch.Active() == qs::ui::Button::Kel;
+            }
+            std::printf("%ld window ticks, Kel marked %d times\n", n, kel);
+            return 0;
+        }
         if (std::strncmp(argv[i], "--ticks=", 8) == 0) {
             WriteSettings(0);
             const long n = std::strtol(argv[i] + 8, nullptr, 10);

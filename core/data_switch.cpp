@@ -96,7 +96,7 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     done = {};
     view.SetMessage(text::kGreeting);
 
-    const std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
+    const std::string game = GameFolder(os);
     std::array<std::string, 3> parked;
     for (size_t i = 0; i < kEditions.size(); ++i)
         parked[i] = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));

@@ -38,7 +38,7 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
 
     // Two launchers on one game folder take turns from here to the start, so
     // the second sees the edition the first started.
-    const std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
+    const std::string game = GameFolder(os);
     const platform::Os::FolderTurn turn = os.LockFolder(game, kLockWaitMs);
     if (turn.busy) return stop(text::GameFolderBusy());
     // A running edition would go on with whatever data is "Data" at its next

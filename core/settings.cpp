@@ -24,6 +24,14 @@ std::string ReadSetting(platform::Os& os, const std::string& section, const std:
     return ReadIniValue(os, SettingsPath(os), section, key);
 }
 
+std::string GameFolder(platform::Os& os) {
+    std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
+    if (game.empty() || game.back() == '\\' || game.back() == '/') return game;
+    // The separator the value is written with: a Windows path read on Linux keeps its "\".
+    game += game.find('\\') != std::string::npos ? '\\' : platform::kSeparator;
+    return game;
+}
+
 void WriteSetting(platform::Os& os, const std::string& section, const std::string& key,
                   const std::string& value) {
     WriteIniValue(os, SettingsPath(os), section, key, value);

@@ -31,6 +31,12 @@ void WriteIniValue(platform::Os& os, const std::string& path, const std::string&
                    const std::string& key, const std::string& value);
 
 std::string ReadSetting(platform::Os& os, const std::string& section, const std::string& key);
+
+// The game folder as every path in it is built: [Paths] AppPath, given its
+// closing separator when the player left it off ("C:\Games\Quorvane" as
+// "C:\Games\Quorvane\"), so that a name appended to it lands inside. ""
+// while the setting is empty.
+std::string GameFolder(platform::Os& os);
 void WriteSetting(platform::Os& os, const std::string& section, const std::string& key,
                   const std::string& value);
 

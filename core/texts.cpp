@@ -1,7 +1,11 @@
 #include "texts.h"
 
+#include <atomic>
+
 namespace qs::text {
 namespace {
+
+std::atomic<platform::Language> language{platform::Language::kRussian};
 
 std::string WithReason(std::string text, const std::string& reason) {
     return reason.empty() ? text : text + "\r\n" + reason;
@@ -9,54 +13,59 @@ std::string WithReason(std::string text, const std::string& reason) {
 
 }  // namespace
 
-std::string FoldersNotFound(const std::string& settingsPath) {
-    return "Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '" + settingsPath + "')";
+void SetLanguage(platform::Language chosen) { language.store(chosen); }
+platform::Language CurrentLanguage() { return language.load(); }
+
+std::string Text::str() const { return CurrentLanguage() == platform::Language::kEnglish ? en : ru; }
+
+std::string Fill(const Text& text, std::initializer_list<std::string_view> args) {
+    const std::string pattern = text.str();
+    std::string filled;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const size_t n = static_cast<size_t>(next - '1');
+        if (pattern[i] == '%' && next >= '1' && next <= '9' && n < args.size()) {
+            filled += *(args.begin() + n);
+            ++i;
+        } else {
+            filled += pattern[i];
+        }
+    }
+    return filled;
 }
+
+std::string FoldersNotFound(const std::string& settingsPath) { return Fill(kFoldersNotFound, {settingsPath}); }
 
 // The path goes on a line of its own: the message line does not wrap.
 std::string RenameFailed(const std::string& folder, bool restored, const std::string& reason) {
-    return WithReason("Не удалось переименовать папку, игра не запущена:\r\n'" + folder + "'" +
-                          (restored ? "\r\nПапки оставлены как были." : ""),
+    return WithReason(Fill(kRenameFailed, {folder}) + (restored ? "\r\n" + kFoldersLeftAsTheyWere.str() : ""),
                       reason);
 }
 
 std::string StaleDataNotRemoved(const std::string& folder, const std::string& reason) {
-    return WithReason("Не удалось убрать лишнюю папку 'Data', игра не запущена:\r\n'" + folder + "'", reason);
+    return WithReason(Fill(kStaleDataNotRemoved, {folder}), reason);
 }
 
 std::string StartFailed(const std::string& program, bool restored, const std::string& reason) {
-    return WithReason("Не удалось запустить игру:\r\n'" + program + "'" + (restored ? "\r\nПапки оставлены как были." : ""),
+    return WithReason(Fill(kStartFailed, {program}) + (restored ? "\r\n" + kFoldersLeftAsTheyWere.str() : ""),
                       reason);
 }
 
 std::string GameFolderNotLocked(const std::string& folder, const std::string& reason) {
-    return WithReason("Не удалось заблокировать папку игры, игра не запущена:\r\n'" + folder + "'", reason);
+    return WithReason(Fill(kGameFolderNotLocked, {folder}), reason);
 }
 
-std::string RunnerMissing(const std::string& runner) {
-    return "Не найден Wine ('" + runner + "'), игра не запущена.\r\nПапки не тронуты.\r\n"
-           "Установите Wine или укажите путь к нему в переменной WINE.";
+std::string RunnerMissing(const std::string& runner) { return Fill(kRunnerMissing, {runner}); }
 }
 
-std::string GameRunning(const std::string& executable) {
-    return "Игра уже запущена: '" + executable + "'.\r\nПапки не тронуты. Закройте игру и выберите снова.";
-}
+std::string GameRunning(const std::string& executable) { return Fill(kGameRunning, {executable}); }
 
-std::string GameFolderTooLong(const std::string& folder) {
-    return "Путь к папке игры слишком длинный для игры, игра не запущена:\r\n'" + folder +
-           "'\r\nПапки не тронуты. Перенесите игру в папку с более коротким путём.";
-}
+std::string GameFolderTooLong(const std::string& folder) { return Fill(kGameFolderTooLong, {folder}); }
 
-std::string GameFolderBusy() {
-    return "Папки игры сейчас переключает другой запуск.\r\nПодождите и выберите снова.";
-}
+std::string GameFolderBusy() { return kGameFolderBusy; }
 
-std::string EditionMissing(const std::string& program) {
-    return "Не найдена программа издания, игра не запущена:\r\n'" + program + "'";
-}
+std::string EditionMissing(const std::string& program) { return Fill(kEditionMissing, {program}); }
 
-std::string ElevationFailed(const std::string& reason) {
-    return "Не удалось запустить программу от имени администратора:\r\n" + reason;
-}
+std::string ElevationFailed(const std::string& reason) { return Fill(kElevationFailed, {reason}); }
 
 }  // namespace qs::text

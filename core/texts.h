@@ -1,11 +1,149 @@
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
-// The player-facing texts of the launcher's logic, in UTF-8. Where the system
-// refused something, its own words for why (`reason`) end the text.
+#include "os.h"
+
+// Every text the launcher shows the player, in UTF-8, in each language it
+// speaks. Where the system refused something, its own words for why
+// (`reason`) end the text. The error texts of the system's own ("Unable to
+// write to ...") are not here: they are the same in every language.
 namespace qs::text {
 
-inline constexpr char kGreeting[] = "Во что будем играть?";
+// The language of every text below; set once at start, Russian until then.
+void SetLanguage(platform::Language language);
+platform::Language CurrentLanguage();
+
+// One text in each language. "%1" to "%9" stand for what Fill puts in.
+struct Text {
+    const char* ru;
+    const char* en;
+    // In the current language.
+    std::string str() const;
+    operator std::string() const { return str(); }
+    friend bool operator==(const std::string& shown, const Text& text) { return shown == text.str(); }
+};
+
+// The text in the current language with each "%n" replaced by the n-th
+// argument; what the arguments hold is never read as a "%n" itself.
+std::string Fill(const Text& text, std::initializer_list<std::string_view> args);
+
+// ---- The table: one line a text, Russian then English ----
+
+// The message line.
+inline constexpr Text kDesignMessage{"Тут будут сообщения", "Messages will appear here"};
+inline constexpr Text kGreeting{"Во что будем играть?", "What shall we play?"};
+inline constexpr Text kMessageTooltip{"Выбирайте игру, и вперед!", "Choose a game, and off you go!"};
+
+inline constexpr Text kFoldersNotFound{"Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '%1')",
+                                       "Could not find one or more 'Data' folders\r\n\r\n(see '%1')"};
+inline constexpr Text kRenameFailed{"Не удалось переименовать папку, игра не запущена:\r\n'%1'",
+                                    "Could not rename a folder, the game was not started:\r\n'%1'"};
+inline constexpr Text kFoldersLeftAsTheyWere{"Папки оставлены как были.", "The folders were left as they were."};
+inline constexpr Text kStaleDataNotRemoved{"Не удалось убрать лишнюю папку 'Data', игра не запущена:\r\n'%1'",
+                                           "Could not move away a 'Data' folder of no edition, the game was not "
+                                           "started:\r\n'%1'"};
+inline constexpr Text kStartFailed{"Не удалось запустить игру:\r\n'%1'", "Could not start the game:\r\n'%1'"};
+inline constexpr Text kGameRunning{
+    "Игра уже запущена: '%1'.\r\nПапки не тронуты. Закройте игру и выберите снова.",
+    "The game is already running: '%1'.\r\nThe folders were not touched. Close the game and choose again."};
+inline constexpr Text kGameFolderTooLong{
+    "Путь к папке игры слишком длинный для игры, игра не запущена:\r\n'%1'\r\nПапки не тронуты. Перенесите "
+    "игру в папку с более коротким путём.",
+    "The game folder's path is too long for the game, the game was not started:\r\n'%1'\r\nThe folders were "
+    "not touched. Move the game to a folder with a shorter path."};
+inline constexpr Text kGameFolderBusy{"Папки игры сейчас переключает другой запуск.\r\nПодождите и выберите снова.",
+                                      "Another launch is switching the game's folders right now.\r\nWait and "
+                                      "choose again."};
+inline constexpr Text kGameFolderNotLocked{"Не удалось заблокировать папку игры, игра не запущена:\r\n'%1'",
+                                           "Could not lock the game folder, the game was not started:\r\n'%1'"};
+inline constexpr Text kRunnerMissing{
+    "Не найден Wine ('%1'), игра не запущена.\r\nПапки не тронуты.\r\nУстановите Wine или укажите путь к нему "
+    "в переменной WINE.",
+    "Wine was not found ('%1'), the game was not started.\r\nThe folders were not touched.\r\nInstall Wine or set "
+    "the WINE variable to it."};
+inline constexpr Text kEditionMissing{"Не найдена программа издания, игра не запущена:\r\n'%1'",
+                                      "The edition's program was not found, the game was not started:\r\n'%1'"};
+
+// No game folder known, or none of the executables in it. %1 the settings
+// file; %2 the game folder; %3 the Wine prefix; %4 the registry key.
+inline constexpr Text kGameNotSet{"Игра не найдена. Укажите папку игры ([Paths] AppPath) в файле\r\n'%1'",
+                                  "Game not found. Set the game folder ([Paths] AppPath) in\r\n'%1'"};
+inline constexpr Text kGameNotInWinePrefix{
+    "Игра не найдена. Укажите папку игры ([Paths] AppPath) в файле\r\n'%1'\r\n(в реестре Wine '%3' её нет:"
+    "\r\nHKLM\\%4, AppPath)",
+    "Game not found. Set the game folder ([Paths] AppPath) in\r\n'%1'\r\n(the registry of the Wine prefix '%3' "
+    "has none:\r\nHKLM\\%4, AppPath)"};
+inline constexpr Text kGameNotInFolder{
+    "Игра не найдена в папке\r\n'%2'\r\nУкажите папку игры ([Paths] AppPath) в файле\r\n'%1'",
+    "Game not found in the folder\r\n'%2'\r\nSet the game folder ([Paths] AppPath) in\r\n'%1'"};
+
+// Tooltips of the edition buttons, below the edition's name: what a click does.
+inline constexpr Text kClickSwitches{"Щелчок: сделать данные %1 папкой 'Data', запустить %1 и закрыть программу",
+                                     "Click: make %1's data the 'Data' folder, start %1 and close the launcher"};
+inline constexpr Text kClickStarts{"Данные %1 уже в папке 'Data'. Щелчок: запустить %1 и закрыть программу",
+                                   "%1's data is the 'Data' folder already. Click: start %1 and close the "
+                                   "launcher"};
+// The accessible description of the button whose data is "Data".
+inline constexpr Text kActiveData{"Данные этого издания сейчас в папке 'Data'",
+                                  "This edition's data is the 'Data' folder now"};
+
+// Asked after a refusal for lack of rights, below the refusal's own text.
+inline constexpr Text kAskElevation{"Недостаточно прав.\r\nЗапустить программу снова от имени администратора?",
+                                    "Not enough rights.\r\nStart the program again as administrator?"};
+inline constexpr Text kElevationFailed{"Не удалось запустить программу от имени администратора:\r\n%1",
+                                       "Could not start the program as administrator:\r\n%1"};
+
+// The command line. %1 the program's name or the argument at fault.
+inline constexpr Text kNeedsCode{"после %1 нужен код издания: Kel, Dru или Pav",
+                                 "%1 needs an edition code: Kel, Dru or Pav"};
+inline constexpr Text kUnknownCode{"неизвестный код издания '%1', нужен Kel, Dru или Pav",
+                                   "unknown edition code '%1', expected Kel, Dru or Pav"};
+inline constexpr Text kUnknownOption{"неизвестный параметр '%1'", "unknown option '%1'"};
+inline constexpr Text kOneEditionOnly{"можно запустить только одно издание", "only one edition can be started"};
+// For a terminal, in columns.
+inline constexpr Text kUsage{
+    "Использование: %1 [--launch Kel|Dru|Pav]\n"
+    "\n"
+    "  без параметров      открыть окно выбора издания\n"
+    "  --launch КОД        сразу запустить издание КОД: Kel, Dru или Pav\n"
+    "                      (в любом регистре); окно откроется, только если\n"
+    "                      запуск не удался\n"
+    "  --help              показать эту справку\n"
+    "  --version           показать версию\n",
+    "Usage: %1 [--launch Kel|Dru|Pav]\n"
+    "\n"
+    "  no arguments        open the window to choose an edition\n"
+    "  --launch CODE       start edition CODE at once: Kel, Dru or Pav\n"
+    "                      (in any case); the window opens only if\n"
+    "                      the launch fails\n"
+    "  --help              show this help\n"
+    "  --version           show the version\n"};
+// For a message box, whose font is proportional: no columns.
+inline constexpr Text kUsageBox{
+    "Использование: %1 [--launch Kel|Dru|Pav]\n"
+    "\n"
+    "Без параметров: открыть окно выбора издания.\n"
+    "\n"
+    "--launch КОД, или /launch КОД: сразу запустить издание КОД: Kel, Dru или Pav (в любом регистре); окно "
+    "откроется, только если запуск не удался.\n"
+    "\n"
+    "--help, /help или /?: показать эту справку.\n"
+    "\n"
+    "--version или /version: показать версию.\n",
+    "Usage: %1 [--launch Kel|Dru|Pav]\n"
+    "\n"
+    "No arguments: open the window to choose an edition.\n"
+    "\n"
+    "--launch CODE, or /launch CODE: start edition CODE at once: Kel, Dru or Pav (in any case); the window "
+    "opens only if the launch fails.\n"
+    "\n"
+    "--help, /help or /?: show this help.\n"
+    "\n"
+    "--version or /version: show the version.\n"};
+
+// ---- Texts made of the table's ----
 
 // The data folders are not in a state the launcher understands.
 std::string FoldersNotFound(const std::string& settingsPath);
@@ -28,12 +166,8 @@ std::string GameFolderNotLocked(const std::string& folder, const std::string& re
 std::string RunnerMissing(const std::string& runner);
 // Another launcher is switching this game folder's data and has not finished.
 std::string GameFolderBusy();
-
 // A start straight to an edition whose program is not in the game folder.
 std::string EditionMissing(const std::string& program);
-// Asked after a refusal for lack of rights, below the refusal's own text.
-inline constexpr char kAskElevation[] =
-    "Недостаточно прав.\r\nЗапустить программу снова от имени администратора?";
 // The start as administrator failed, for the system's reason.
 std::string ElevationFailed(const std::string& reason);
 

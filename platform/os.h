@@ -21,6 +21,9 @@ struct Status {
     explicit operator bool() const { return code == 0; }
 };
 
+// The languages the launcher speaks to the player.
+enum class Language { kRussian, kEnglish };
+
 struct DirEntry {
     std::string name;
     bool folder = false;
@@ -118,6 +121,20 @@ public:
     // for an administrator's rights (Windows: the shell's "runas"); not waiting
     // for it. Fails with the system's reason, also when the player says no.
     virtual Status StartSelfElevated(const std::string& arguments) = 0;
+
+    // The languages the player's session asks for messages in, most wanted
+    // first, as locale names ("ru_RU.UTF-8", "en-US"); empty where no
+    // language is set (the C or POSIX locale). Linux: LANGUAGE's list, then
+    // the locale of LC_ALL, LC_MESSAGES or LANG, as the C library takes them;
+    // Windows: the user's UI language.
+    virtual std::vector<std::string> PreferredLanguages() = 0;
+    // The language of the system's reasons in every Status from now on,
+    // where the system has its texts in it.
+    virtual void UseLanguage(Language language) = 0;
+
+    // Where ReadRegistryString looks, for the player to find it: Linux the
+    // Wine prefix's folder; "" on Windows, whose registry is the system's own.
+    virtual std::string RegistryPlace() = 0;
 
     // A path or other ANSI text as UTF-8, for messages shown to the player.
     virtual std::string ToUtf8(const std::string& ansi) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editions.h"
+#include "texts.h"
 #include "text.h"
 #include "version.h"
 
@@ -45,12 +46,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
             case Option::kHelp: help = true; continue;
             case Option::kVersion: version = true; continue;
             case Option::kLaunch: {
-                if (i + 1 == args.size()) return Fail("после " + arg + " нужен код издания: Kel, Dru или Pav");
+                if (i + 1 == args.size()) return Fail(text::Fill(text::kNeedsCode, {arg}));
                 const std::string& given = args[++i];
                 const auto edition = std::find_if(kEditions.begin(), kEditions.end(),
                                                   [&](const Edition& e) { return platform::EqualsAsciiNoCase(given, e.code); });
                 if (edition == kEditions.end())
-                    return Fail("неизвестный код издания '" + given + "', нужен Kel, Dru или Pav");
+                    return Fail(text::Fill(text::kUnknownCode, {given}));
                 codes.emplace_back(edition->code);
                 continue;
             }
@@ -60,27 +61,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
             i += taken - 1;  // a value missing at the end is the toolkit's to judge
             continue;
         }
-        return Fail("неизвестный параметр '" + arg + "'");
+        return Fail(text::Fill(text::kUnknownOption, {arg}));
     }
     if (help) return {CommandLine::Action::kHelp, {}, {}};
     if (version) return {CommandLine::Action::kVersion, {}, {}};
-    if (codes.size() > 1) return Fail("можно запустить только одно издание");
+    if (codes.size() > 1) return Fail(text::kOneEditionOnly);
     if (codes.size() == 1) return {CommandLine::Action::kLaunch, codes.front(), {}};
     return {};
 }
 
 std::string Usage(std::string_view program, bool windows) {
-    const std::string name(program);
-    std::string usage = "Использование: " + name + " [--launch Kel|Dru|Pav]\n";
-    usage += "\n";
-    usage += "  без параметров      открыть окно выбора издания\n";
-    usage += "  --launch КОД        сразу запустить издание КОД: Kel, Dru или Pav\n";
-    usage += "                      (в любом регистре); окно откроется, только если\n";
-    usage += "                      запуск не удался\n";
-    usage += "  --help              показать эту справку\n";
-    usage += "  --version           показать версию\n";
-    if (windows) usage += "\nТо же самое: /launch КОД, /help или /?, /version\n";
-    return usage;
+    return text::Fill(windows ? text::kUsageBox : text::kUsage, {program});
 }
 
 std::string VersionText(std::string_view program) { return std::string(program) + " " QS_VERSION_STRING "\n"; }

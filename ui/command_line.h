@@ -31,7 +31,8 @@ struct CommandLineSyntax {
 // The arguments after the program's name. An edition code is taken in any case.
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandLineSyntax& syntax);
 
-// The usage text, UTF-8, lines ending in "\n".
+// The usage text, UTF-8, lines ending in "\n": in columns for a terminal, in
+// paragraphs for the Windows program's message box.
 std::string Usage(std::string_view program, bool windows);
 // The version line for --version.
 std::string VersionText(std::string_view program);

@@ -33,7 +33,7 @@ DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
     try {
         const Offered offered = RefreshAvailability(os);
         if (!offered[*index]) {
-            const std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
+            const std::string game = GameFolder(os);
             outcome.message = text::EditionMissing(os.ToUtf8(game + std::string(kEditions[*index].executable)));
             return outcome;
         }

@@ -1,17 +1,51 @@
 #include "window_logic.h"
 
+#include "active_edition.h"
 #include "settings.h"
 #include "text.h"
+#include "texts.h"
 
 namespace qs::ui {
 
 Offered RefreshAvailability(platform::Os& os) {
     Offered offered{};
-    const std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
+    const std::string game = GameFolder(os);
     if (game.empty()) return offered;
     for (size_t i = 0; i < kEditions.size(); ++i)
         offered[i] = os.FileExists(game + std::string(kEditions[i].executable));
     return offered;
+}
+
+std::string ButtonTooltip(Button button, bool active) {
+    const std::string code(kEditions[static_cast<size_t>(Index(button))].code);
+    return std::string(kButtonTooltips[Index(button)]) + "\n" +
+           text::Fill(active ? text::kClickStarts : text::kClickSwitches, {code});
+}
+
+std::string ButtonDescription(Button button, bool active) {
+    const std::string code(kEditions[static_cast<size_t>(Index(button))].code);
+    const std::string click = text::Fill(active ? text::kClickStarts : text::kClickSwitches, {code});
+    return active ? text::kActiveData.str() + ". " + click : click;
+}
+
+std::string GameNotFound(platform::Os& os) {
+    const std::string settings = os.ToUtf8(SettingsPath(os));
+    const std::string game = GameFolder(os);
+    if (!game.empty()) return text::Fill(text::kGameNotInFolder, {settings, os.ToUtf8(game)});
+    const std::string prefix = os.RegistryPlace();
+    if (prefix.empty()) return text::Fill(text::kGameNotSet, {settings});
+    return text::Fill(text::kGameNotInWinePrefix, {settings, {}, os.ToUtf8(prefix), kRegistryKey});
+}
+
+bool ActiveDataWatch::Tick(platform::Os& os, const Offered& offered) {
+    if (offered_ == offered && --ticksToLook_ > 0) return false;
+    offered_ = offered;
+    ticksToLook_ = kActiveRecheckTicks;
+    std::optional<Button> active;
+    if (const auto index = ActiveEdition(os, offered)) active = static_cast<Button>(*index);
+    if (active == active_) return false;
+    active_ = active;
+    return true;
 }
 
 namespace {

@@ -24,13 +24,19 @@ enum class Button { Kel = 0, Dru = 1, Pav = 2 };
 inline constexpr int kButtonCount = 3;
 inline constexpr int Index(Button b) { return static_cast<int>(b); }
 
-// ---- Texts (UTF-8) ----
+// ---- Texts (UTF-8; those in the player's language are in texts.h) ----
 inline constexpr char kCaption[] = "Quorvane: Kel, Dru, Pav: shell v1.1";
-// Shown only until the creation event replaces it with the greeting.
-inline constexpr char kDesignMessage[] = "Тут будут сообщения";
-inline constexpr char kMessageTooltip[] = "Выбирайте игру, и вперед!";
+// The editions' names, the first line of their buttons' tooltips and the
+// buttons' names for screen readers.
 inline constexpr const char* kButtonTooltips[kButtonCount] = {"Kelvarra (Kel)", "Druvenna (Dru)",
                                                               "Pavrosk (Pav)"};
+
+// A button's tooltip: the edition's name, then what a click does, which
+// depends on whether its data is "Data" already (`active`). Lines end in "\n".
+std::string ButtonTooltip(Button button, bool active);
+// A button's accessible description: what a click does, said after that its
+// data is "Data" now when it is.
+std::string ButtonDescription(Button button, bool active);
 
 // ---- Layout, in pixels at 96 dots per inch ----
 struct Rect {
@@ -49,6 +55,15 @@ inline constexpr int kPictureWidth = 207, kPictureHeight = 108;
 inline constexpr int kPictureOffset = -3;
 inline constexpr int kPressedShift = 1;
 inline constexpr int kFocusInset = 4;  // dotted focus rectangle inside the edge
+// The mark under the picture of the button whose data is "Data": a thin line
+// in the message line's yellow, inside the button's bottom edge, clear of the
+// focus rectangle.
+inline constexpr int kActiveMarkInset = 8;   // from the left and right edges
+inline constexpr int kActiveMarkBottom = 2;  // rows below it, inside the button
+inline constexpr int kActiveMarkHeight = 2;
+// A message set again as it stands is blanked this long first, so that it is
+// seen to be new.
+inline constexpr int kBlinkMs = 150;
 
 inline constexpr char kFontFace[] = "MS Sans Serif";
 inline constexpr int kFontPixelHeight = 11;
@@ -65,6 +80,29 @@ inline constexpr int kRefreshIntervalMs = 100;
 // Which editions' executables are present in the game folder, read afresh
 // from the settings; nothing is offered while the game folder is empty.
 Offered RefreshAvailability(platform::Os& os);
+
+// What the message line says while no edition is offered: that the game was
+// not found, the settings file and key to set, and on Linux, while the game
+// folder is not set, the Wine prefix and registry key it was looked for in.
+std::string GameNotFound(platform::Os& os);
+
+// Whose data is "Data", kept for the window's mark. Looked up afresh when
+// the offered editions change and otherwise every `kActiveRecheckTicks`
+// ticks, not at each: the look reads the settings file four times and looks
+// for up to four folders, where a tick otherwise reads it once and looks for
+// three files.
+inline constexpr int kActiveRecheckTicks = 10;
+class ActiveDataWatch {
+public:
+    // At each tick, with the editions it offers; true when the answer changed.
+    bool Tick(platform::Os& os, const Offered& offered);
+    std::optional<Button> Active() const { return active_; }
+
+private:
+    int ticksToLook_ = 0;
+    std::optional<Offered> offered_;
+    std::optional<Button> active_;
+};
 
 // ---- Keyboard ----
 enum class Key { Enter, Space, Escape, Tab, Left, Right, Up, Down, Other };

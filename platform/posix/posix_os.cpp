@@ -2,6 +2,7 @@
 #include "os.h"
 #include "error.h"
 #include "posix/ini_file.h"
+#include "posix/message_languages.h"
 #include "posix/running_programs.h"
 #include "posix/settings_folder.h"
 #include "posix/start_program.h"
@@ -133,7 +134,7 @@ public:
     std::string SettingsFolder() override {
         std::call_once(settingsFolderOnce_, [this] {
             const std::string own = OwnFolder();
-            settingsFolder_ = posix::ChooseSettingsFolder(own, posix::kSettingsFile);
+            settingsFolder_ = posix::ChooseSettingsFolder(own, posix::kSettingsFile, posix::InstallFolders());
             settingsFolderToMake_ = settingsFolder_ != own;
         });
         return settingsFolder_;
@@ -360,6 +361,10 @@ public:
 
     // Linux has no rights to ask for on the fly: the player starts the program as another user.
     Status StartSelfElevated(const std::string&) override { return {ENOTSUP, strerror(ENOTSUP), false}; }
+
+    std::vector<std::string> PreferredLanguages() override { return posix::SessionMessageLanguages(); }
+    void UseLanguage(Language language) override { posix::SetReasonLanguage(language); }
+    std::string RegistryPlace() override { return posix::DefaultWinePrefix(); }
 
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
 

@@ -33,11 +33,36 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
+
+bool SameFolder(const struct stat& a, const std::string& path) {
+    struct stat b {};
+    return stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A copy of the player's own: in a folder of theirs that no install put it in.
+// Root owns /usr/bin as any user owns a folder in their home: the install
+// folders tell the two apart.
+bool PlayersOwnCopy(const std::string& ownFolder, const std::vector<std::string>& installFolders) {
+    struct stat st {};
+    if (ownFolder.empty() || stat(ownFolder.c_str(), &st) != 0 || st.st_uid != geteuid()) return false;
+    for (const std::string& folder : installFolders)
+        if (SameFolder(st, folder)) return false;
+    return true;
+}
+
 }  // namespace
 
-std::string ChooseSettingsFolder(const std::string& ownFolder, const std::string& fileName) {
+std::vector<std::string> InstallFolders() {
+    std::vector<std::string> folders{QS_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin", "/bin", "/usr/games",
+                                     "/usr/local/games"};
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') folders.push_back(std::string(home) + "/.local/bin");
+    return folders;
+}
+
+std::string ChooseSettingsFolder(const std::string& ownFolder, const std::string& fileName,
+                                 const std::vector<std::string>& installFolders) {
     struct stat st {};
-    if (!ownFolder.empty()) {
+    if (PlayersOwnCopy(ownFolder, installFolders)) {
         if (lstat((ownFolder + fileName).c_str(), &st) == 0) return ownFolder;
         // Effective ids, as the write itself will be checked; a read-only
         // mount answers EROFS here too.

@@ -4,23 +4,41 @@
 #include <locale.h>
 #include <string.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string_view>
 
 namespace qs::platform::posix {
 namespace {
 
-// The environment's locale; C where it is not installed or does not speak
-// UTF-8, which the window shows. Made afresh each time: only failures ask.
-locale_t MessageLocale() {
-    if (locale_t l = newlocale(LC_ALL_MASK, "", nullptr)) {
+// Unset until the program chooses.
+std::atomic<int> reasonLanguage{-1};
+
+// A locale of this name that speaks UTF-8, which the window shows; null when
+// there is none.
+locale_t Utf8Locale(const char* name) {
+    if (locale_t l = newlocale(LC_ALL_MASK, name, nullptr)) {
         if (std::string_view(nl_langinfo_l(CODESET, l)) == "UTF-8") return l;
         freelocale(l);
+    }
+    return nullptr;
+}
+
+// Made afresh each time: only failures ask. The C locale's texts are the
+// library's own English ones, whatever LANGUAGE says.
+locale_t MessageLocale() {
+    const int language = reasonLanguage.load();
+    if (language != static_cast<int>(Language::kEnglish)) {
+        if (language == static_cast<int>(Language::kRussian))
+            if (locale_t l = Utf8Locale("ru_RU.UTF-8")) return l;
+        if (locale_t l = Utf8Locale("")) return l;
     }
     return newlocale(LC_ALL_MASK, "C", nullptr);
 }
 
 }  // namespace
+
+void SetReasonLanguage(Language language) { reasonLanguage.store(static_cast<int>(language)); }
 
 Status ErrnoStatus(int error) {
     Status status;

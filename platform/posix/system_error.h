@@ -3,9 +3,14 @@
 
 namespace qs::platform::posix {
 
+// The language of the reasons below from now on.
+void SetReasonLanguage(Language language);
+
 // A failed call's Status: its errno with the system's text for it in the
-// player's language (the locale the environment names, as the C library
-// would use after setlocale(LC_ALL, "")).
+// launcher's language: English as the C library has it untranslated, Russian
+// from its Russian messages where the ru_RU.UTF-8 locale is installed. Until
+// a language is set, and for Russian without that locale, in the
+// environment's locale, as setlocale(LC_ALL, "") would give it.
 Status ErrnoStatus(int error);
 
 }  // namespace qs::platform::posix

@@ -1,6 +1,21 @@
 #include "win32/system_error.h"
 
+#include <atomic>
+
 namespace qs::platform::win32 {
+namespace {
+
+// Unset until the program chooses: Windows picks then.
+std::atomic<int> reasonLanguage{-1};
+
+DWORD Format(DWORD error, DWORD languageId, wchar_t** text) {
+    return FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                          nullptr, error, languageId, reinterpret_cast<wchar_t*>(text), 0, nullptr);
+}
+
+}  // namespace
+
+void SetReasonLanguage(Language language) { reasonLanguage.store(static_cast<int>(language)); }
 
 Status ErrorStatus(DWORD error) {
     Status status;
@@ -8,10 +23,13 @@ Status ErrorStatus(DWORD error) {
     status.code = error ? static_cast<int>(error) : static_cast<int>(ERROR_GEN_FAILURE);
     status.accessDenied = error == ERROR_ACCESS_DENIED;
     wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, static_cast<DWORD>(status.code), 0,
-                                   reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const int language = reasonLanguage.load();
+    const DWORD wanted = language < 0                                         ? 0
+                         : language == static_cast<int>(Language::kRussian) ? MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT)
+                                                                            : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    DWORD n = Format(static_cast<DWORD>(status.code), wanted, &text);
+    // Not in that language: language id 0 lets Windows pick, as it does for everyone.
+    if (n == 0 && wanted != 0) n = Format(static_cast<DWORD>(status.code), 0, &text);
     if (n > 0 && text) {
         std::wstring wide(text, n);
         // The system's texts end with a line break, which the message line would show.

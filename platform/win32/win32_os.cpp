@@ -357,6 +357,16 @@ public:
         return {};
     }
 
+    std::vector<std::string> PreferredLanguages() override {
+        const LANGID ui = GetUserDefaultUILanguage();
+        wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+        if (LCIDToLocaleName(MAKELCID(ui, SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) > 0)
+            return {win32::Utf8FromWide(name)};
+        return {PRIMARYLANGID(ui) == LANG_RUSSIAN ? "ru" : "en"};
+    }
+    void UseLanguage(Language language) override { win32::SetReasonLanguage(language); }
+    std::string RegistryPlace() override { return {}; }
+
     std::string ToUtf8(const std::string& ansi) override { return win32::Utf8FromWide(win32::WideFromAnsi(ansi)); }
 };
 

@@ -148,3 +148,36 @@ TEST(WriteIniValueTest, EmptyValueKeepsTheKeyAndMissingFileIsCreated) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// The game folder as paths are built from it: the closing separator added
+// when left off, in the form the value is written in.
+TEST(GameFolderTest, GetsItsClosingSeparator) {
+    TempFolder launcher;
+    TestOs os(launcher.path());
+    struct Case {
+        const char *value, *expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"C:\\Games\\Quorvane\\", "C:\\Games\\Quorvane\\"},
+        {"C:\\Games\\Quorvane", "C:\\Games\\Quorvane\\"},
+        {"/home/me/Games/Quorvane/", "/home/me/Games/Quorvane/"},
+#ifdef _WIN32
+        {"C:/Games/Quorvane/", "C:/Games/Quorvane/"},
+        {"C:/Games/Quorvane", "C:/Games/Quorvane\\"},
+#else
+        {"/home/me/Games/Quorvane", "/home/me/Games/Quorvane/"},
+#endif
+    };
+    for (const Case& c : cases) {
+        WriteFile(launcher / kSettingsFileName, std::string("[Paths]\r\nAppPath=") + c.value + "\r\n");
+        EXPECT_EQ(GameFolder(os), c.expected) << c.value;
+        EXPECT_EQ(ReadSetting(os, section::kPaths, kAppPathKey), c.value) << "the setting itself stays";
+    }
+}
+
+}  // namespace
+}  // namespace qs::test

@@ -285,6 +285,14 @@ TEST(OsTest, RefusalsCarryTheSystemsReasonInThePlayersLanguage) {
     waitpid(child, nullptr, 0);
     EXPECT_EQ(got, expected);
     if (expected == "Permission denied") std::cout << "[ note     ] no Russian messages installed for the C library\n";
+
+    // Once the launcher has chosen its language, the reasons follow it, not the locale.
+    platform::posix::SetReasonLanguage(platform::Language::kRussian);
+    EXPECT_EQ(platform::posix::ErrnoStatus(EACCES).reason, expected) << "Russian in a session of none";
+    platform::posix::SetReasonLanguage(platform::Language::kEnglish);
+    setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    EXPECT_EQ(platform::posix::ErrnoStatus(EACCES).reason, "Permission denied");
+    unsetenv("LC_ALL");
 }
 #endif
 

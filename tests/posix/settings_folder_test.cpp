@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -73,9 +74,13 @@ protected:
 };
 
 enum class Own { kWritable, kReadOnly, kReadOnlyWithIni, kUnknown };
+// Whose the launcher's folder is: the player's, another user's (root's), or
+// the player's but where an install puts the launcher.
+enum class Owner { kPlayer, kOther, kInstall };
 
 struct Case {
     const char* name;
+    Owner owner;
     Own own;
     std::optional<std::string> xdgConfigHome, home;
     std::string expected;  // "@own/" for the launcher's folder; "~" for the user's home in the password file
@@ -89,11 +94,15 @@ TEST_P(SettingsFolder, IsDecidedByTheOwnFolderAndTheUsersConfigHome) {
     MakeFolder(own);
     if (c.own == Own::kReadOnlyWithIni) WriteFile(own + "quorvane-shell.ini", "[Paths]\n");
     chmod(own.c_str(), c.own == Own::kWritable ? 0777 : 0555);
+    if (c.owner != Owner::kOther && geteuid() == 0) ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
+    if (c.owner == Owner::kOther && geteuid() != 0) GTEST_SKIP() << "needs root to give the folder to another user";
+    const std::vector<std::string> installFolders{
+        "/usr/bin", c.owner == Owner::kInstall ? temp / "own" : temp / "elsewhere"};
 
     const std::string chosen = AsOrdinaryUser([&] {
         SetEnv("XDG_CONFIG_HOME", c.xdgConfigHome ? std::optional(Expand(*c.xdgConfigHome)) : std::nullopt);
         SetEnv("HOME", c.home ? std::optional(Expand(*c.home)) : std::nullopt);
-        return ChooseSettingsFolder(c.own == Own::kUnknown ? "" : own, "quorvane-shell.ini");
+        return ChooseSettingsFolder(c.own == Own::kUnknown ? "" : own, "quorvane-shell.ini", installFolders);
     });
 
     std::string expected = Expand(c.expected);
@@ -112,19 +121,55 @@ TEST_P(SettingsFolder, IsDecidedByTheOwnFolderAndTheUsersConfigHome) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsFolder,
     ::testing::Values(
-        Case{"WritableOwnFolder", Own::kWritable, "@config", "@home", "@own/"},
-        Case{"ReadOnlyOwnFolderWithTheFileThere", Own::kReadOnlyWithIni, "@config", "@home", "@own/"},
-        Case{"ReadOnlyOwnFolderAbsoluteXdg", Own::kReadOnly, "@config", "@home", "@config/quorvane-shell/"},
-        Case{"ReadOnlyOwnFolderXdgWithTrailingSlash", Own::kReadOnly, "@config/", "@home",
+        Case{"WritableOwnFolder", Owner::kPlayer, Own::kWritable, "@config", "@home", "@own/"},
+        Case{"ReadOnlyOwnFolderWithTheFileThere", Owner::kPlayer, Own::kReadOnlyWithIni, "@config", "@home",
+             "@own/"},
+        Case{"ReadOnlyOwnFolderAbsoluteXdg", Owner::kPlayer, Own::kReadOnly, "@config", "@home",
              "@config/quorvane-shell/"},
-        Case{"ReadOnlyOwnFolderXdgUnset", Own::kReadOnly, std::nullopt, "@home", "@home/.config/quorvane-shell/"},
-        Case{"ReadOnlyOwnFolderXdgEmpty", Own::kReadOnly, "", "@home", "@home/.config/quorvane-shell/"},
-        Case{"ReadOnlyOwnFolderXdgRelative", Own::kReadOnly, "relative/config", "@home",
+        Case{"ReadOnlyOwnFolderXdgWithTrailingSlash", Owner::kPlayer, Own::kReadOnly, "@config/", "@home",
+             "@config/quorvane-shell/"},
+        Case{"ReadOnlyOwnFolderXdgUnset", Owner::kPlayer, Own::kReadOnly, std::nullopt, "@home",
              "@home/.config/quorvane-shell/"},
-        Case{"ReadOnlyOwnFolderNoHomeVariable", Own::kReadOnly, std::nullopt, std::nullopt,
+        Case{"ReadOnlyOwnFolderXdgEmpty", Owner::kPlayer, Own::kReadOnly, "", "@home",
+             "@home/.config/quorvane-shell/"},
+        Case{"ReadOnlyOwnFolderXdgRelative", Owner::kPlayer, Own::kReadOnly, "relative/config", "@home",
+             "@home/.config/quorvane-shell/"},
+        Case{"ReadOnlyOwnFolderNoHomeVariable", Owner::kPlayer, Own::kReadOnly, std::nullopt, std::nullopt,
              "~/.config/quorvane-shell/"},
-        Case{"OwnFolderUnknown", Own::kUnknown, "@config", "@home", "@config/quorvane-shell/"}),
+        Case{"OwnFolderUnknown", Owner::kPlayer, Own::kUnknown, "@config", "@home", "@config/quorvane-shell/"},
+        // Another user's folder, even one anybody may write to or one whose
+        // settings file someone left there, is an installed launcher's.
+        Case{"OthersWritableFolder", Owner::kOther, Own::kWritable, "@config", "@home", "@config/quorvane-shell/"},
+        Case{"OthersFolderWithTheFileThere", Owner::kOther, Own::kReadOnlyWithIni, "@config", "@home",
+             "@config/quorvane-shell/"},
+        // The player's own folder where an install put the launcher: installed.
+        Case{"InstallFolderOfThePlayers", Owner::kInstall, Own::kWritable, "@config", "@home",
+             "@config/quorvane-shell/"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Root owns the system's bin folders as a player owns their home: run as
+// root, a launcher in an install folder keeps root's settings in root's
+// config folder, even where an earlier run left a settings file beside it;
+// a copy in another folder of root's is portable.
+TEST_F(Fixture, RootsInstalledLauncherUsesRootsConfigFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root";
+    const std::string bin = temp / "usr/bin/", games = temp / "games/";
+    MakeFolder(temp / "usr");
+    MakeFolder(bin);
+    MakeFolder(games);
+    WriteFile(bin + "quorvane-shell.ini", "[Paths]\n");
+    const std::vector<std::string> installFolders{temp / "usr/bin", "/usr/bin"};
+    setenv("XDG_CONFIG_HOME", (temp / "root-config").c_str(), 1);
+    EXPECT_EQ(ChooseSettingsFolder(bin, "quorvane-shell.ini", installFolders), temp / "root-config/quorvane-shell/");
+    // Spelt otherwise, the same folder.
+    EXPECT_EQ(ChooseSettingsFolder(temp / "usr/./bin//", "quorvane-shell.ini", installFolders),
+              temp / "root-config/quorvane-shell/");
+    EXPECT_EQ(ChooseSettingsFolder(games, "quorvane-shell.ini", installFolders), games);
+    unsetenv("XDG_CONFIG_HOME");
+    // The real list holds the system's bin folder.
+    const std::vector<std::string> real = platform::posix::InstallFolders();
+    EXPECT_NE(std::find(real.begin(), real.end(), "/usr/bin"), real.end());
+}
 
 TEST_F(Fixture, FolderChainIsMadePrivateLeavingExistingFoldersAlone) {
     MakeFolder(temp / "home");

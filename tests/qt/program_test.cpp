@@ -153,6 +153,39 @@ TEST_F(ProgramTest, CommandLineAsTheTableSays) {
     }
 }
 
+// The usage and its errors in the session's language: Russian in a Russian
+// session or where none is set, English in any other.
+TEST_F(ProgramTest, SpeaksTheSessionsLanguage) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        const char* usage;
+    };
+    const char* russian = "Использование: quorvane-shell";
+    const char* english = "Usage: quorvane-shell";
+    const Case cases[] = {
+        {{{"LANG", "ru_RU.UTF-8"}}, russian},
+        {{{"LANG", "C"}}, russian},
+        {{{"LANG", ""}}, russian},
+        {{{"LANG", "en_US.UTF-8"}}, english},
+        {{{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}}, english},
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "ru"}}, russian},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> env = kNoDisplay;
+        for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env[name] = "";
+        for (const auto& [name, value] : c.env) env[name] = value;
+        const Outcome run = Start({"--bogus"}, env);
+        SCOPED_TRACE(run.err);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.usage), std::string::npos);
+        if (c.usage == english) {
+            for (unsigned char ch : run.err) EXPECT_LT(ch, 0x80) << "no Cyrillic";
+            EXPECT_NE(run.err.find("unknown option '--bogus'"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(ProgramTest, LaunchSwitchesWritesAndStartsWithoutADisplay) {
     const Outcome run = Start({"--launch", "dru"});
     ASSERT_TRUE(run.ended);

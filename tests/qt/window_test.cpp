@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include "settings.h"
 #include "temp_folder.h"
 #include "test_os.h"
+#include "language.h"
 #include "texts.h"
 
 using qs::test::TempFolder;
@@ -195,7 +198,7 @@ private slots:
 
         TFormMain& form = Open();
         QCOMPARE(Shown(form), QString("- - -"));
-        QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::kGreeting));
+        QCOMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
         form.show();
         QTRY_COMPARE(Shown(form), QString("- Dru -"));
 
@@ -495,9 +498,11 @@ private slots:
         QCOMPARE(quit.count(), 0);
         QVERIFY(form.isVisible());
 
-        // The next click starts over with the greeting: still refused here.
+        // The next click starts over with the greeting: still refused here,
+        // and the refusal blinks, so that it is seen to be said again.
         Key(Qt::Key_Return);
-        QCOMPARE(form.LMess->text(), expected);
+        QCOMPARE(form.LMess->text(), QString());
+        QTRY_COMPARE(form.LMess->text(), expected);
         QVERIFY(os_->starts.empty());
     }
 
@@ -520,9 +525,14 @@ private slots:
         const int drawn = drawnSize("&&&&").width();
         QVERIFY2(drawn > metrics.horizontalAdvance("&&&") && drawn <= metrics.horizontalAdvance("&&&&") + 2,
                  qPrintable(QString::number(drawn)));
-        // No word wrap: a long line runs to both edges and is cut there.
-        QCOMPARE(drawnSize(std::string(200, 'W')).width(), ui::kMessageRect.width);
-        QCOMPARE(form.LMess->text(), QString(200, 'W'));
+        // No word wrap: a long line is cut in the middle to the line's width,
+        // its whole text in the tooltip.
+        const int wide = drawnSize(std::string(200, 'W')).width();
+        QVERIFY2(wide <= ui::kMessageRect.width && wide > ui::kMessageRect.width - 3 * metrics.horizontalAdvance('W'),
+                 qPrintable(QString::number(wide)));
+        QVERIFY(form.LMess->text().startsWith("WWW") && form.LMess->text().endsWith("WWW"));
+        QVERIFY(form.LMess->text().contains(QChar(0x2026)));
+        QCOMPARE(form.LMess->toolTip(), QString(200, 'W'));
         // CR LF starts a line; too many lines are cut at the top and the bottom.
         std::string tall;
         for (int i = 0; i < 12; ++i) tall += "WWW\r\n";
@@ -547,11 +557,13 @@ private slots:
             QVERIFY(button);
             QCOMPARE(button->role(), QAccessible::Button);
             QCOMPARE(button->text(QAccessible::Name), QString(b.name));
-            QCOMPARE(b.button->toolTip(), QString(b.name));  // the tooltip stays
+            // The tooltip names the edition first, then says what a click does.
+            QVERIFY(b.button->toolTip().startsWith(QString(b.name) + "\n"));
+            QVERIFY(!button->text(QAccessible::Description).isEmpty());
         }
         QAccessibleInterface* line = QAccessible::queryAccessibleInterface(form.LMess);
         QVERIFY(line);
-        QCOMPARE(line->text(QAccessible::Name), QString::fromUtf8(qs::text::kGreeting));
+        QCOMPARE(line->text(QAccessible::Name), QString::fromStdString(qs::text::kGreeting));
     }
 
     // A new text on the message line is announced, and its name is the text
@@ -573,22 +585,24 @@ private slots:
             if (e->type() == QAccessible::NameChanged) renamed << e->object();
         });
         const struct {
-            const char* text;
-            const char* shown;
+            std::string text;
+            std::string shown;  // drawn at once
             int announced;
         } steps[] = {
             {"R&D\r\nсломано", "R&D\nсломано", 1},
-            {"R&D\r\nсломано", "R&D\nсломано", 1},  // the same text again: nothing new to say
-            {qs::text::kGreeting, qs::text::kGreeting, 2},
+            // The same text again: blanked for a moment and said again, so it is seen to be new.
+            {"R&D\r\nсломано", "", 2},
+            {qs::text::kGreeting.str(), qs::text::kGreeting.str(), 3},
         };
         QString mismatch;  // the first step that went wrong; checked once the handler is back
         for (const auto& step : steps) {
             form.SetMessage(step.text);
-            if (mismatch.isEmpty() &&
-                (form.LMess->text() != QString::fromUtf8(step.shown) ||
-                 line->text(QAccessible::Name) != form.LMess->text() || renamed.count(form.LMess) != step.announced))
+            const QString name = line->text(QAccessible::Name);
+            const QString whole = QString::fromStdString(step.text).replace("\r\n", "\n");
+            if (mismatch.isEmpty() && (form.LMess->text() != QString::fromStdString(step.shown) || name != whole ||
+                                       renamed.count(form.LMess) != step.announced))
                 mismatch = QString("after \"%1\": name \"%2\", %3 announced")
-                               .arg(QString::fromUtf8(step.text), line->text(QAccessible::Name))
+                               .arg(QString::fromStdString(step.text), name)
                                .arg(renamed.count(form.LMess));
         }
         QAccessible::installUpdateHandler(previous);
@@ -634,7 +648,7 @@ private slots:
         QCOMPARE(box.text, Q("Unable to write to " + settingsPath() + "."));
         // The timer ran while the box was open.
         QVERIFY(box.readyWhileOpen);
-        QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::kGreeting));
+        QCOMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
 
         form.show();
         form.activateWindow();
@@ -728,7 +742,7 @@ private slots:
         QCOMPARE(form.ButtonKel->geometry(), QRect(8, 8, 200, 101));
         QCOMPARE(form.ButtonDru->geometry(), QRect(217, 8, 200, 101));
         QCOMPARE(form.ButtonPav->geometry(), QRect(432, 7, 200, 101));
-        QCOMPARE(form.ButtonDru->toolTip(), QString("Druvenna (Dru)"));
+        QVERIFY(form.ButtonDru->toolTip().startsWith("Druvenna (Dru)\n"));
         QVERIFY(form.Timer->isActive());
         QCOMPARE(form.Timer->interval(), 100);
         // Every control lies inside the client area.
@@ -770,9 +784,122 @@ private slots:
         QCOMPARE(closer.shown, 1);
         QCOMPARE(closer.text, Q("Unable to write to " + game("Dru.ini") + "."));
         QCOMPARE(closer.icon, QMessageBox::Critical);
-        QCOMPARE(form.LMess->text(), QString::fromUtf8(qs::text::kGreeting));
+        QTRY_COMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
         QVERIFY(form.isVisible());
         QVERIFY(os_->starts.empty());
+    }
+
+    // No game folder, or one without the game: the message line says so and
+    // names the settings file and key; the greeting is back with the first button.
+    void noGameNamesTheSettingsFileUntilAButtonShows() {
+        os_->registryPlace = "/home/player/.wine";
+        WriteSettings("");
+        TFormMain& form = OpenAndShow();
+        const QString notSet = Q(qs::text::Fill(qs::text::kGameNotInWinePrefix,
+                                                {settingsPath(), {}, "/home/player/.wine", qs::kRegistryKey}))
+                                   .replace("\r\n", "\n");
+        QTRY_COMPARE(form.LMess->accessibleName(), notSet);
+        QVERIFY(notSet.contains(Q(settingsPath())) && notSet.contains("[Paths] AppPath"));
+        QVERIFY(notSet.contains("SOFTWARE\\Tessandrel\\Quorvane\\1.0"));
+
+        WriteSettings(game());  // a folder without the game
+        QTRY_VERIFY(form.LMess->accessibleName().contains(Q(game())));
+        QVERIFY(form.LMess->accessibleName().contains(Q(settingsPath())));
+
+        Install("quorvanepav.exe");
+        QTRY_COMPARE(Shown(form), QString("- - Pav"));
+        QTRY_COMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
+    }
+
+    // "…/game" without its "/" is the game folder, as with it.
+    void gameFolderWithoutItsSeparatorShowsItsButtons() {
+        std::string noSeparator = game();
+        noSeparator.pop_back();
+        WriteSettings(noSeparator);
+        MakeKelActive();
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QTest::mouseClick(form.ButtonDru, Qt::LeftButton);
+        QCOMPARE(StartedProgram(), Q(game("quorvanedru.exe")));
+        QCOMPARE(Owner("Data"), std::string("Dru"));
+        QCOMPARE(Owner("Data_Kel"), std::string("Kel"));
+    }
+
+    // The button whose data is "Data" carries a thin yellow line inside its
+    // bottom edge and says so; the mark follows the folders.
+    void activeEditionIsMarkedAndSaysSo() {
+        WriteSettings(game());
+        MakeKelActive();
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QTRY_VERIFY(form.ButtonKel->IsActive());
+        auto marked = [](PictureButton* button) {
+            button->clearFocus();
+            const QImage shot = button->grab().toImage();
+            const int y = shot.height() - ui::kActiveMarkBottom - 1;
+            return shot.pixelColor(shot.width() / 2, y) == QColor(Qt::yellow) &&
+                   shot.pixelColor(ui::kActiveMarkInset - 1, y) != QColor(Qt::yellow);
+        };
+        QVERIFY(marked(form.ButtonKel));
+        QVERIFY(!marked(form.ButtonDru) && !marked(form.ButtonPav));
+        auto description = [](PictureButton* b) {
+            return QAccessible::queryAccessibleInterface(b)->text(QAccessible::Description);
+        };
+        QVERIFY(description(form.ButtonKel).startsWith(QString::fromStdString(qs::text::kActiveData)));
+        QVERIFY(!description(form.ButtonDru).contains(QString::fromStdString(qs::text::kActiveData)));
+        QCOMPARE(form.ButtonKel->toolTip(), Q(ui::ButtonTooltip(ui::Button::Kel, true)));
+        QCOMPARE(form.ButtonDru->toolTip(), Q(ui::ButtonTooltip(ui::Button::Dru, false)));
+
+        // Dru's data made "Data" behind the launcher's back: the mark moves within a second or so.
+        QVERIFY(QDir().rename(Q(game("Data")), Q(game("Data_Kel"))));
+        QVERIFY(QDir().rename(Q(game("Data_Dru")), Q(game("Data"))));
+        QTRY_VERIFY_WITH_TIMEOUT(form.ButtonDru->IsActive() && !form.ButtonKel->IsActive(), 3000);
+        QVERIFY(marked(form.ButtonDru) && !marked(form.ButtonKel));
+        // Whose data it is can't be told: no mark.
+        QVERIFY(QDir().rename(Q(game("Data_Pav")), Q(game("Data_Pav_away"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.ButtonDru->IsActive(), 3000);
+    }
+
+    // Every text of the window in an English session: no Cyrillic.
+    void englishSessionShowsNoCyrillic() {
+        struct Restore {
+            ~Restore() {
+                qunsetenv("LANG");
+                qs::text::SetLanguage(qs::platform::Language::kRussian);
+            }
+        } restore;
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(name);
+        qputenv("LANG", "en_US.UTF-8");
+        qs::UseSessionLanguage(*os_);
+        QCOMPARE(qs::text::CurrentLanguage(), qs::platform::Language::kEnglish);
+
+        const QRegularExpression cyrillic(QStringLiteral("[\u0400-\u04FF]"));
+        QStringList seen;
+        WriteSettings("");
+        TFormMain& form = OpenAndShow();
+        seen << form.LMess->text() << form.LMess->toolTip();
+        QTRY_VERIFY(form.LMess->text().contains("Game not found"));
+        seen << form.LMess->text() << form.LMess->accessibleName();
+        WriteSettings(game());
+        InstallAll();  // and no data folders: a click is refused
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        seen << form.LMess->text();
+        QTest::mouseClick(form.ButtonKel, Qt::LeftButton);
+        seen << form.LMess->text();
+        for (PictureButton* b : {form.ButtonKel, form.ButtonDru, form.ButtonPav})
+            seen << b->toolTip() << b->accessibleName() << b->accessibleDescription();
+        os_->refusedWrites = {game("Dru.ini")};
+        MakeKelActive();
+        {
+            BoxCloser closer;
+            QTest::mouseClick(form.ButtonDru, Qt::LeftButton);
+            QCOMPARE(closer.shown, 1);
+            seen << closer.title << closer.text;
+        }
+        seen << QString::fromStdString(qs::text::StartFailed("x", qs::platform::NativeOs().Rename("/nonexistent/a", "/nonexistent/b").reason));
+        for (const QString& text : seen) QVERIFY2(!text.contains(cyrillic), qPrintable(text));
     }
 };
 

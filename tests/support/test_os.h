@@ -74,6 +74,11 @@ public:
     std::string MissingRunner(const std::string& program) override { return real().MissingRunner(program); }
     std::string RunningProgram(const std::vector<std::string>& programs) override;
     platform::Status MoveToTrash(const std::string& p) override;
+    std::vector<std::string> PreferredLanguages() override { return real().PreferredLanguages(); }
+    void UseLanguage(platform::Language language) override { real().UseLanguage(language); }
+    // Where the registry above is said to be.
+    std::string registryPlace;
+    std::string RegistryPlace() override { return registryPlace; }
     bool IsElevated() override { return elevated; }
     platform::Status StartSelfElevated(const std::string& arguments) override {
         elevatedStarts.push_back(arguments);

@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "texts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +101,28 @@ TEST(CommandLineTest, UsageNamesTheFormsOfItsSystem) {
     EXPECT_EQ(linux.find("/launch"), std::string::npos);
     EXPECT_NE(windows.find("/launch"), std::string::npos);
     EXPECT_EQ(VersionText("quorvane-shell"), "quorvane-shell 1.1.0.0\n");
+}
+
+// An English session: usage and errors in English; the Windows box in
+// paragraphs, never in columns of blanks, which a proportional font breaks.
+TEST(CommandLineTest, UsageAndErrorsFollowTheLanguage) {
+    struct Restore {
+        ~Restore() { text::SetLanguage(platform::Language::kRussian); }
+    } restore;
+    EXPECT_EQ(Usage("quorvane-shell", true).find("  "), std::string::npos);
+    text::SetLanguage(platform::Language::kEnglish);
+    for (bool windows : {false, true}) {
+        const std::string usage = Usage("quorvane-shell", windows);
+        EXPECT_EQ(usage.rfind("Usage: quorvane-shell [--launch Kel|Dru|Pav]\n", 0), 0u) << usage;
+        for (unsigned char c : usage) EXPECT_LT(c, 0x80) << usage;
+    }
+    EXPECT_EQ(Usage("quorvane-shell", true).find("  "), std::string::npos);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--launch"}, {"--launch", "Foo"}, {"--bogus"}, {"--launch", "Kel", "--launch", "Dru"}}) {
+        const CommandLine line = ParseCommandLine(args, {false, {}});
+        EXPECT_EQ(line.action, Action::kError);
+        for (unsigned char c : line.error) EXPECT_LT(c, 0x80) << line.error;
+    }
 }
 
 TEST(CommandLineTest, RelaunchArgumentsParseBackToTheSameEdition) {

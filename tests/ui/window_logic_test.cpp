@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <utime.h>
 
+#include "active_edition.h"
 #include "settings.h"
 #include "temp_folder.h"
 #include "test_os.h"
@@ -259,16 +260,85 @@ TEST_F(AvailabilityTest, FoldersAndPre1980FilesDoNotCount) {
     EXPECT_EQ(RefreshAvailability(os), kOnlyDru);
 }
 
-TEST_F(AvailabilityTest, NamesRunOnFromGameFolderWithoutSeparator) {
-    // "…/game" without its separator looks for "…/gamequorvane.exe".
+TEST_F(AvailabilityTest, GameFolderWithoutSeparatorIsLookedIn) {
+    // "…/game" without its separator is the folder "…/game/", never a name running on from it.
     std::string noSeparator = game.path();
     noSeparator.pop_back();
     SetGameFolder(noSeparator);
-    Install("quorvane.exe");
-    EXPECT_EQ(RefreshAvailability(os), kNone);
     test::WriteFile(noSeparator + "quorvanedru.exe", "x");
-    EXPECT_EQ(RefreshAvailability(os), kOnlyDru);
+    EXPECT_EQ(RefreshAvailability(os), kNone);
+    Install("quorvane.exe");
+    EXPECT_EQ(RefreshAvailability(os), (Offered{true, false, false}));
     std::remove((noSeparator + "quorvanedru.exe").c_str());
+}
+
+// Whose data "Data" is: the one offered edition without its parked folder.
+TEST_F(AvailabilityTest, ActiveEditionIsTheOneOfferedWithoutItsParkedFolder) {
+    test::WriteFile(launcher / kSettingsFileName, "[Paths]\r\nAppPath=" + game.path() +
+                                                      "\r\n[Data folders]\r\nKel=Data_Kel\r\nDru=Data_Dru\r\nPav=Data_Pav\r\n");
+    struct Case {
+        std::vector<const char*> folders;
+        Offered offered;
+        std::optional<Button> expected;
+    };
+    const Case cases[] = {
+        {{"Data", "Data_Dru", "Data_Pav"}, kAll, Kel},
+        {{"Data", "Data_Kel", "Data_Pav"}, kAll, Dru},
+        {{"Data_Kel", "Data_Pav"}, kAll, None},             // no "Data"
+        {{"Data", "Data_Pav"}, kAll, None},                 // two lack theirs: can't be told
+        {{"Data", "Data_Kel", "Data_Dru", "Data_Pav"}, kAll, None},  // a "Data" of no edition
+        {{"Data", "Data_Dru"}, kKelDru, Kel},               // Pav not offered: not counted
+        {{"Data", "Data_Dru", "Data_Pav"}, kNone, None},
+    };
+    for (const Case& c : cases) {
+        TempFolder fresh;
+        test::WriteFile(launcher / kSettingsFileName,
+                        "[Paths]\r\nAppPath=" + fresh.path() +
+                            "\r\n[Data folders]\r\nKel=Data_Kel\r\nDru=Data_Dru\r\nPav=Data_Pav\r\n");
+        for (const char* folder : c.folders) test::MakeFolder(fresh / folder);
+        const auto index = ActiveEdition(os, c.offered);
+        const std::optional<Button> active = index ? std::optional(static_cast<Button>(*index)) : None;
+        EXPECT_EQ(Name(active), Name(c.expected)) << c.folders.size() << " folders";
+    }
+}
+
+// The watch looks again at once when the offered editions change, otherwise
+// only every so many ticks.
+TEST_F(AvailabilityTest, ActiveDataWatchLooksAgainOnChangeOrAfterItsTicks) {
+    test::WriteFile(launcher / kSettingsFileName, "[Paths]\r\nAppPath=" + game.path() +
+                                                      "\r\n[Data folders]\r\nKel=Data_Kel\r\nDru=Data_Dru\r\nPav=Data_Pav\r\n");
+    for (const char* folder : {"Data", "Data_Dru", "Data_Pav"}) test::MakeFolder(game / folder);
+    ActiveDataWatch watch;
+    EXPECT_TRUE(watch.Tick(os, kAll));
+    EXPECT_EQ(Name(watch.Active()), "Kel");
+    ASSERT_EQ(std::rename((game / "Data").c_str(), (game / "Data_Kel").c_str()), 0);
+    ASSERT_EQ(std::rename((game / "Data_Dru").c_str(), (game / "Data").c_str()), 0);
+    int ticks = 1;
+    while (!watch.Tick(os, kAll) && ticks < 100) ++ticks;
+    EXPECT_EQ(ticks, kActiveRecheckTicks);
+    EXPECT_EQ(Name(watch.Active()), "Dru");
+    EXPECT_TRUE(watch.Tick(os, kKelPav)) << "at once when the offer changes: Dru not offered, none lacks";
+    EXPECT_EQ(Name(watch.Active()), "none");
+}
+
+// No game: the line names the settings file and key, and on Linux the Wine
+// prefix and registry key looked in while the game folder is not set.
+TEST_F(AvailabilityTest, GameNotFoundNamesWhatToSet) {
+    const std::string settings = launcher / kSettingsFileName;
+    SetGameFolder("");
+    os.registryPlace = "/home/player/.wine";
+    std::string text = GameNotFound(os);
+    for (const std::string& part : {settings, std::string("[Paths] AppPath"), std::string("/home/player/.wine"),
+                                    std::string("HKLM\\") + kRegistryKey})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    os.registryPlace.clear();  // Windows: the system's own registry
+    text = GameNotFound(os);
+    EXPECT_NE(text.find(settings), std::string::npos);
+    EXPECT_EQ(text.find("HKLM"), std::string::npos);
+    SetGameFolder(game / "nowhere");
+    text = GameNotFound(os);
+    EXPECT_NE(text.find(game / "nowhere"), std::string::npos) << text;
+    EXPECT_NE(text.find(settings), std::string::npos);
 }
 
 // A game folder and executables spelt otherwise on disk than in the settings,

@@ -101,7 +101,7 @@ protected:
     }
     // The refused "Dru.ini" write, with its full stop, as the box shows it.
     std::wstring DruIniRefusal() { return W("Unable to write to " + (game / "Dru.ini") + "."); }
-    std::wstring Offer(const std::wstring& refusal) { return refusal + L"\r\n\r\n" + W(text::kAskElevation); }
+    std::wstring Offer(const std::wstring& refusal) { return refusal + L"\r\n\r\n" + W(text::kAskElevation.str()); }
 
     TFormMain form{os};
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -302,6 +303,58 @@ TEST_F(ShellExeTest, LaunchOfAMissingEditionOpensTheWindowNamingItAndMovesNothin
     EXPECT_FALSE(Exists(game / "Dru.ini"));
     EXPECT_FALSE(Exists(game / "standin-ran.txt"));
     PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(), 0u);
+}
+
+// An English session: every text of the window and of its boxes in English.
+// Wine takes a program's UI language from LANG at its start, and a program it
+// starts keeps it: ctest runs this once more in an English session.
+TEST_F(ShellExeTest, EnglishSessionShowsNoCyrillic) {
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_ENGLISH) GTEST_SKIP() << "not an English session";
+    auto cyrillic = [](const std::wstring& text) {
+        return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x400 && c <= 0x4FF; });
+    };
+    Start("--help");
+    const HWND box = Window(L"#32770");
+    ASSERT_TRUE(box) << "no box";
+    std::vector<std::wstring> texts = ChildTexts(box);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::wstring& t) { return t.find(L"Usage: quorvane-shell") != std::wstring::npos; }));
+    for (const std::wstring& t : texts) EXPECT_FALSE(cyrillic(t)) << platform::win32::Utf8FromWide(t);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(ExitCode(), 0u);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    process = {};
+
+    // No game folder: the line says so in English, naming the settings file.
+    WriteFile(settingsPath(), "[Paths]\r\nAppPath=\r\n");
+    Start();
+    const HWND window = Window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitUntil([&] {
+        texts = ChildTexts(window);
+        return !texts.empty() && texts[0].find(L"Game not found") != std::wstring::npos;
+    })) << platform::win32::Utf8FromWide(texts.empty() ? L"" : texts[0]);
+    EXPECT_NE(texts[0].find(platform::win32::WideFromUtf8(settingsPath())), std::wstring::npos);
+    for (const std::wstring& t : texts) EXPECT_FALSE(cyrillic(t)) << platform::win32::Utf8FromWide(t);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(), 0u);
+}
+
+// The Windows usage box is read in a proportional font: paragraphs, no columns of blanks.
+TEST_F(ShellExeTest, UsageBoxHasNoBlankAlignedColumns) {
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_RUSSIAN) GTEST_SKIP() << "not a Russian session";
+    Start("--help");
+    const HWND box = Window(L"#32770");
+    ASSERT_TRUE(box) << "no box";
+    const std::vector<std::wstring> texts = ChildTexts(box);
+    const auto usage = std::find_if(texts.begin(), texts.end(), [](const std::wstring& t) {
+        return t.find(L"Использование: quorvane-shell") != std::wstring::npos;
+    });
+    ASSERT_NE(usage, texts.end());
+    EXPECT_EQ(usage->find(L"  "), std::wstring::npos) << platform::win32::Utf8FromWide(*usage);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(ExitCode(), 0u);
 }
 

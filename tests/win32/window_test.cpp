@@ -493,10 +493,10 @@ TEST_F(FormMainTest, ScreenReadersGetEveryControlsName) {
     EXPECT_EQ(form.MessageText(), shown);
     EXPECT_EQ(WindowText(form.LMess), shown);
     EXPECT_TRUE(PumpUntil([&] { return announced() == 2; }, 2000));
-    // The same text again tells nothing new.
+    // The same text again is said again (and blinks), so that it is seen to be new.
     form.SetMessage("R&D\r\nсломано");
-    PumpFor(200);
-    EXPECT_EQ(announced(), 2);
+    EXPECT_TRUE(PumpUntil([&] { return announced() == 3; }, 2000));
+    EXPECT_EQ(form.MessageText(), shown);
     UnhookWinEvent(hook);
 }
 

@@ -1,10 +1,12 @@
 #include "main.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
 
+#include "elide_path.h"
 #include "error.h"
 #include "launch.h"
 #include "settings.h"
@@ -79,8 +81,12 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     messagePalette.setColor(QPalette::WindowText, ColorOf(ui::kMessageText));
     LMess->setPalette(messagePalette);
     LMess->setAutoFillBackground(true);
-    LMess->setToolTip(QString::fromUtf8(ui::kMessageTooltip));
-    ShowMessage(QString::fromUtf8(ui::kDesignMessage));
+    LMess->setToolTip(QString::fromStdString(qs::text::kMessageTooltip));
+    blink_ = new QTimer(this);
+    blink_->setSingleShot(true);
+    blink_->setInterval(ui::kBlinkMs);
+    connect(blink_, &QTimer::timeout, this, &TFormMain::DrawMessage);
+    ShowMessage(QString::fromStdString(qs::text::kDesignMessage));
 
     ButtonDru = MakeButton(Button::Dru, ":/dru.png");
     ButtonKel = MakeButton(Button::Kel, ":/kel.png");
@@ -106,9 +112,10 @@ PictureButton* TFormMain::MakeButton(Button which, const char* picture) {
     const size_t i = static_cast<size_t>(ui::Index(which));
     button->setObjectName(QStringLiteral("Button") + QString::fromLatin1(qs::kEditions[i].code.data(), 3));
     button->setGeometry(RectOf(ui::kButtonRects[i]));
-    button->setToolTip(QString::fromUtf8(ui::kButtonTooltips[i]));
+    button->setToolTip(QString::fromStdString(ui::ButtonTooltip(which, false)));
     // No caption: without a name of its own a screen reader says only "button".
-    button->setAccessibleName(button->toolTip());
+    button->setAccessibleName(QString::fromUtf8(ui::kButtonTooltips[i]));
+    button->setAccessibleDescription(QString::fromStdString(ui::ButtonDescription(which, false)));
     button->hide();
     button->installEventFilter(this);
     return button;
@@ -135,18 +142,66 @@ qs::Offered TFormMain::Offered() const {
     return {!ButtonKel->isHidden(), !ButtonDru->isHidden(), !ButtonPav->isHidden()};
 }
 
-void TFormMain::SetMessage(const std::string& text) {
+namespace {
+
+// A message as the line holds it: its lines joined by "\n".
+QString LineText(const std::string& text) {
     QStringList lines;
     for (const std::string& line : ui::MessageLines(text)) lines << QString::fromUtf8(line);
-    ShowMessage(lines.join(QLatin1Char('\n')));
+    return lines.join(QLatin1Char('\n'));
 }
 
+}  // namespace
+
+void TFormMain::SetMessage(const std::string& text) { ShowMessage(LineText(text)); }
+
 void TFormMain::ShowMessage(const QString& text) {
+    ++messageSets_;
+    if (text == message_) {
+        Blink();
+        return;
+    }
+    message_ = text;
     // QLabel's own accessible name drops an "&" as a mnemonic, which this
-    // line never has: the name is set to the text as shown. Setting it
+    // line never has: the name is set to the whole text. Setting it
     // announces it, also when it is the same again: only a change is news.
     if (LMess->accessibleName() != text) LMess->setAccessibleName(text);
-    LMess->setText(text);
+    DrawMessage();
+}
+
+void TFormMain::DrawMessage() {
+    blink_->stop();
+    const QFontMetrics metrics(LMess->font());
+    const int width = LMess->width() - 2 * LMess->margin();
+    QStringList lines;
+    bool cut = false;
+    for (const QString& line : message_.split(QLatin1Char('\n'))) {
+        const std::string shown = ui::ElideMiddle(line.toStdString(), [&](std::string_view candidate) {
+            return metrics.horizontalAdvance(QString::fromUtf8(candidate.data(), static_cast<qsizetype>(candidate.size()))) <= width;
+        });
+        cut = cut || shown != line.toStdString();
+        lines << QString::fromStdString(shown);
+    }
+    LMess->setText(lines.join(QLatin1Char('\n')));
+    // Where a path is cut, the whole text is a hover away.
+    LMess->setToolTip(cut ? message_ : QString::fromStdString(qs::text::kMessageTooltip));
+}
+
+void TFormMain::Blink() {
+    LMess->setText(QString());
+    blink_->start();
+    QAccessibleEvent said(LMess, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&said);
+}
+
+void TFormMain::ShowActive(std::optional<Button> active) {
+    for (Button b : {Button::Kel, Button::Dru, Button::Pav}) {
+        PictureButton* button = ButtonOf(b);
+        const bool is = active == b;
+        button->SetActive(is);
+        button->setToolTip(QString::fromStdString(ui::ButtonTooltip(b, is)));
+        button->setAccessibleDescription(QString::fromStdString(ui::ButtonDescription(b, is)));
+    }
 }
 
 void TFormMain::RequestQuit() { emit quitRequested(); }
@@ -176,7 +231,11 @@ void TFormMain::OnOpen() {
 
 void TFormMain::Press(Button which) {
     const std::string_view code = qs::kEditions[static_cast<size_t>(ui::Index(which))].code;
+    const QString before = message_;
+    const int sets = messageSets_;
     Guard([&] { qs::LaunchEdition(os_, *this, code, Offered()); });
+    // A refusal said again (the greeting set in between was never drawn) looks new.
+    if (messageSets_ > sets && message_ == before && !blink_->isActive()) Blink();
 }
 
 void TFormMain::ShowStoppedLaunch(const qs::ui::DirectLaunch& launch) {
@@ -197,6 +256,19 @@ void TFormMain::TimerRefresh() noexcept {
             const bool show = offered[static_cast<size_t>(ui::Index(b))];
             if (button->isHidden() == show) button->setVisible(show);  // only when it changes
         }
+        const bool none = offered == qs::Offered{};
+        // Over the greeting only, never over what a click or a start had to say.
+        const bool greeting = message_ == QString::fromStdString(qs::text::kGreeting);
+        if (none && (greeting || notFoundShown_)) {
+            const QString notFound = LineText(ui::GameNotFound(os_));
+            if (notFound != message_) ShowMessage(notFound);
+            notFoundShown_ = true;
+        } else if (!none && notFoundShown_) {
+            notFoundShown_ = false;
+            if (message_ != QString::fromStdString(qs::text::kGreeting))
+                ShowMessage(QString::fromStdString(qs::text::kGreeting));
+        }
+        if (activeData_.Tick(os_, offered)) ShowActive(activeData_.Active());
     } catch (...) {
     }
 }

@@ -56,8 +56,15 @@ private:
     PictureButton* MakeButton(qs::ui::Button which, const char* picture);
     PictureButton* ButtonOf(qs::ui::Button which) const;
     std::optional<qs::ui::Button> FocusedButton() const;
-    // The message line's text, and its name for screen readers.
+    // The message line's text, cut to its width where too long, and its name
+    // for screen readers; the same text again blinks to show it is new.
     void ShowMessage(const QString& text);
+    // Draws the message line's text, each line cut in the middle to fit.
+    void DrawMessage();
+    // Blanks the message line for a moment and tells screen readers again.
+    void Blink();
+    // The buttons' tooltips and descriptions, with the mark of the one whose data is "Data".
+    void ShowActive(std::optional<qs::ui::Button> active);
     bool HandleKey(class QKeyEvent* key);
     // A click or key on a button: the launch of its edition.
     void Press(qs::ui::Button which);
@@ -69,6 +76,11 @@ private:
     void ShowError(const std::exception& error);
 
     qs::platform::Os& os_;
+    QString message_;         // the message line's whole text
+    int messageSets_ = 0;     // how often it was set, also to the same text
+    bool notFoundShown_ = false;  // the line says the game was not found
+    QTimer* blink_ = nullptr;
+    qs::ui::ActiveDataWatch activeData_;
     // The button that had the focus when the window was last deactivated.
     std::optional<qs::ui::Button> rememberedFocus_;
 };

@@ -15,6 +15,12 @@ PictureButton::PictureButton(const QPixmap& picture, QWidget* parent)
 
 QSize PictureButton::sizeHint() const { return {ui::kButtonRects[0].width, ui::kButtonRects[0].height}; }
 
+void PictureButton::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    update();
+}
+
 void PictureButton::paintEvent(QPaintEvent*) {
     // Painted into an image first so the focus dots can invert exact pixels,
     // the way a Windows focus rectangle does, whatever the style.
@@ -24,6 +30,11 @@ void PictureButton::paintEvent(QPaintEvent*) {
         QPainter p(&frame);
         const int at = ui::kPictureOffset + (isDown() ? ui::kPressedShift : 0);
         p.drawPixmap(at, at, picture_);
+        if (active_) {
+            const ui::Rgb mark = ui::kMessageText;
+            p.fillRect(ui::kActiveMarkInset, height() - ui::kActiveMarkBottom - ui::kActiveMarkHeight,
+                       width() - 2 * ui::kActiveMarkInset, ui::kActiveMarkHeight, QColor(mark.r, mark.g, mark.b));
+        }
     }
     if (hasFocus()) {
         const int left = ui::kFocusInset, top = ui::kFocusInset;

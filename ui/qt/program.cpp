@@ -9,6 +9,7 @@
 
 #include "command_line.h"
 #include "direct_launch.h"
+#include "language.h"
 #include "main.h"
 #include "version.h"
 
@@ -25,6 +26,8 @@ constexpr qs::ui::ToolkitOption kQtOptions[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is said: the usage and its errors too follow the session.
+    qs::UseSessionLanguage(qs::platform::NativeOs());
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string program = "quorvane-shell";
     const qs::ui::CommandLine command = qs::ui::ParseCommandLine(args, {false, kQtOptions});

@@ -10,7 +10,7 @@ Elevation OfferElevation(HWND owner, platform::Os& os, const std::wstring& refus
     if (os.IsElevated()) return Elevation::kNotOffered;
     if (!owner || !IsWindowVisible(owner)) owner = nullptr;
     const std::wstring title = BoxTitle();
-    const std::wstring text = refusal + L"\r\n\r\n" + platform::win32::WideFromUtf8(text::kAskElevation);
+    const std::wstring text = refusal + L"\r\n\r\n" + platform::win32::WideFromUtf8(text::kAskElevation.str());
     const UINT style = MB_YESNO | MB_ICONERROR | MB_DEFBUTTON1 | (owner ? 0 : MB_TASKMODAL);
     if (MessageBoxW(owner, text.c_str(), title.c_str(), style) != IDYES) return Elevation::kDeclined;
     const platform::Status started = os.StartSelfElevated(arguments);

@@ -9,6 +9,7 @@
 #include "error.h"
 #include "error_box.h"
 #include "launch.h"
+#include "accessible_description.h"
 #include "message_line.h"
 #include "picture_button.h"
 #include "resource_ids.h"
@@ -28,6 +29,7 @@ constexpr wchar_t kClassName[] = L"TFormMain";
 constexpr int kMessageId = 10;
 constexpr int kFirstButtonId = 100;
 constexpr UINT_PTR kTimerId = 1;
+constexpr UINT_PTR kBlinkTimerId = 2;
 constexpr int kPictureIds[ui::kButtonCount] = {IDB_KEL, IDB_DRU, IDB_PAV};
 
 std::optional<ui::Key> KeyOf(WPARAM virtualKey) {
@@ -113,14 +115,58 @@ qs::Offered TFormMain::Offered() const {
 }
 
 void TFormMain::SetMessage(const std::string& text) {
+    ++messageSets_;
     std::wstring shown = win32::MessageLineText(text);
-    if (shown == message_) return;
+    if (shown == message_) {
+        Blink();
+        return;
+    }
     message_ = std::move(shown);
     if (!LMess) return;
+    // The whole text is the line's name for screen readers.
     SetWindowTextW(LMess, message_.c_str());
-    InvalidateRect(LMess, nullptr, FALSE);
+    DrawMessage();
     // Screen readers read the new text out.
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, LMess, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void TFormMain::DrawMessage() {
+    if (!LMess) return;
+    blanked_ = false;
+    KillTimer(handle_, kBlinkTimerId);
+    bool cut = false;
+    fitted_ = win32::FittedMessage(LMess, messageFont_, message_, &cut);
+    SetTip(LMess, cut ? qs::platform::win32::Utf8FromWide(message_) : qs::text::kMessageTooltip.str());
+    InvalidateRect(LMess, nullptr, FALSE);
+}
+
+void TFormMain::Blink() {
+    if (!LMess) return;
+    blanked_ = true;
+    InvalidateRect(LMess, nullptr, FALSE);
+    SetTimer(handle_, kBlinkTimerId, ui::kBlinkMs, nullptr);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, LMess, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void TFormMain::ShowActive(std::optional<Button> active) {
+    for (int i = 0; i < ui::kButtonCount; ++i) {
+        const auto b = static_cast<Button>(i);
+        const bool is = active == b;
+        SetTip(ButtonOf(b), ui::ButtonTooltip(b, is));
+        win32::SetAccessibleDescription(ButtonOf(b), ui::ButtonDescription(b, is));
+        InvalidateRect(ButtonOf(b), nullptr, FALSE);
+    }
+}
+
+void TFormMain::SetTip(HWND control, const std::string& utf8) {
+    if (!tooltip_ || !control) return;
+    std::wstring text = win32::MessageLineText(utf8);
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = handle_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text.data();
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TFormMain::RequestQuit() {
@@ -147,12 +193,16 @@ void TFormMain::ButtonPavClick() { Press(Button::Pav); }
 void TFormMain::Press(Button button) {
     const std::string_view code = qs::kEditions[static_cast<size_t>(ui::Index(button))].code;
     const std::string relaunch = ui::LaunchArguments(code);
+    const std::wstring before = message_;
+    const int sets = messageSets_;
     Guard(
         [&] {
             if (qs::LaunchEdition(os_, *this, code, Offered()) == qs::LaunchResult::kAccessDenied)
                 OfferElevation(relaunch);
         },
         relaunch);
+    // A refusal said again (the greeting set in between was never drawn) looks new.
+    if (messageSets_ > sets && message_ == before && !blanked_) Blink();
 }
 
 void TFormMain::ShowStoppedLaunch(const ui::DirectLaunch& launch) {
@@ -175,6 +225,18 @@ void TFormMain::TimerRefresh() noexcept {
     try {
         const qs::Offered available = ui::RefreshAvailability(os_);
         for (int i = 0; i < ui::kButtonCount; ++i) SetShown(static_cast<Button>(i), available[static_cast<size_t>(i)]);
+        const bool none = available == qs::Offered{};
+        // Over the greeting only, never over what a click or a start had to say.
+        const std::wstring greeting = win32::MessageLineText(qs::text::kGreeting.str());
+        if (none && (message_ == greeting || notFoundShown_)) {
+            const std::string notFound = ui::GameNotFound(os_);
+            if (win32::MessageLineText(notFound) != message_) SetMessage(notFound);
+            notFoundShown_ = true;
+        } else if (!none && notFoundShown_) {
+            notFoundShown_ = false;
+            if (message_ != greeting) SetMessage(qs::text::kGreeting);
+        }
+        if (activeData_.Tick(os_, available)) ShowActive(activeData_.Active());
     } catch (...) {
     }
 }
@@ -253,6 +315,7 @@ void TFormMain::OnCreate() {
 
 void TFormMain::OnTimer(UINT_PTR id) {
     if (id == kTimerId) TimerRefresh();
+    if (id == kBlinkTimerId) DrawMessage();
 }
 
 void TFormMain::OnCommand(UINT notification, HWND control) {
@@ -262,9 +325,10 @@ void TFormMain::OnCommand(UINT notification, HWND control) {
 
 bool TFormMain::OnDrawItem(const DRAWITEMSTRUCT& item) {
     if (item.hwndItem == LMess) {
-        win32::DrawMessageLine(item, messageFont_, message_);
+        win32::DrawMessageLine(item, messageFont_, blanked_ ? std::wstring() : fitted_);
     } else if (const auto button = ButtonFor(item.hwndItem)) {
-        win32::DrawPictureButton(item, pictures_[static_cast<size_t>(ui::Index(*button))]);
+        win32::DrawPictureButton(item, pictures_[static_cast<size_t>(ui::Index(*button))],
+                                 activeData_.Active() == *button);
     } else {
         return false;
     }
@@ -309,8 +373,9 @@ void TFormMain::OnDestroy() {
 void TFormMain::CreateControls() {
     const ui::Rect& m = ui::kMessageRect;
     LMess = win32::CreateMessageLine(handle_, kMessageId, instance_, m.left, m.top, m.width, m.height,
-                                     WideFromUtf8(ui::kDesignMessage));
-    message_ = win32::MessageLineText(ui::kDesignMessage);
+                                     WideFromUtf8(qs::text::kDesignMessage.str()));
+    message_ = win32::MessageLineText(qs::text::kDesignMessage.str());
+    fitted_ = message_;
     messageFont_ = CreateFontW(-ui::kFontPixelHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
                                // Cyrillic asked for by name, so a face without it is not chosen.
                                RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -330,8 +395,10 @@ void TFormMain::CreateControls() {
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
                                instance_, nullptr);
-    auto addTip = [&](HWND control, const char* utf8) {
-        std::wstring text = WideFromUtf8(utf8);
+    // Wide enough for the lines of the buttons' tooltips; wider lines wrap.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 600);
+    auto addTip = [&](HWND control, const std::string& utf8) {
+        std::wstring text = win32::MessageLineText(utf8);
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -340,8 +407,11 @@ void TFormMain::CreateControls() {
         tool.lpszText = text.data();
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     };
-    addTip(LMess, ui::kMessageTooltip);
-    for (int i = 0; i < ui::kButtonCount; ++i) addTip(*named[i], ui::kButtonTooltips[i]);
+    addTip(LMess, qs::text::kMessageTooltip);
+    for (int i = 0; i < ui::kButtonCount; ++i) {
+        addTip(*named[i], ui::ButtonTooltip(static_cast<Button>(i), false));
+        win32::SetAccessibleDescription(*named[i], ui::ButtonDescription(static_cast<Button>(i), false));
+    }
 }
 
 bool TFormMain::HandleKey(const MSG& msg) {

@@ -80,6 +80,15 @@ private:
     std::optional<qs::ui::Button> ButtonFor(HWND window) const;
     std::optional<qs::ui::Button> FocusedButton() const;
     void SetShown(qs::ui::Button button, bool shown);
+    // The message line drawn anew: its text cut to fit, the whole of it in
+    // its tooltip where it had to be cut.
+    void DrawMessage();
+    // Blanks the message line for a moment and tells screen readers again.
+    void Blink();
+    // The buttons' tooltips and descriptions, with the mark of the one whose data is "Data".
+    void ShowActive(std::optional<qs::ui::Button> active);
+    // Sets a control's tooltip text.
+    void SetTip(HWND control, const std::string& utf8);
     // Runs an event's work; an error it raises, of whatever type, ends the
     // event and is shown (an exception leaving the window procedure would end
     // the program).
@@ -97,7 +106,12 @@ private:
     HWND tooltip_ = nullptr;
     HFONT messageFont_ = nullptr;
     std::array<HBITMAP, qs::ui::kButtonCount> pictures_{};
-    std::wstring message_;
+    std::wstring message_;  // the message line's whole text
+    std::wstring fitted_;   // as drawn, long lines cut in the middle
+    int messageSets_ = 0;   // how often it was set, also to the same text
+    bool blanked_ = false;  // blinking
+    bool notFoundShown_ = false;  // the line says the game was not found
+    qs::ui::ActiveDataWatch activeData_;
     HWND savedFocus_ = nullptr;  // the button that had the focus when the window was deactivated
     bool movingFocus_ = false;   // the window itself takes the focus from a button being hidden
     bool minimised_ = false;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "elide_path.h"
 #include "win32/wide_text.h"
 #include "window_logic.h"
 
@@ -22,6 +23,32 @@ std::wstring MessageLineText(std::string_view utf8) {
         joined += lines[i];
     }
     return platform::win32::WideFromUtf8(joined);
+}
+
+std::wstring FittedMessage(HWND line, HFONT font, const std::wstring& text, bool* cut) {
+    using platform::win32::Utf8FromWide;
+    using platform::win32::WideFromUtf8;
+    if (cut) *cut = false;
+    RECT r{};
+    GetClientRect(line, &r);
+    HDC dc = GetDC(line);
+    if (!dc) return text;
+    const HGDIOBJ old = SelectObject(dc, font);
+    std::wstring fitted;
+    for (const std::string& utf8 : ui::MessageLines(Utf8FromWide(text))) {
+        const std::string shown = ui::ElideMiddle(utf8, [&](std::string_view candidate) {
+            const std::wstring wide = WideFromUtf8(candidate);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+            return size.cx <= r.right - r.left;
+        });
+        if (cut && shown != utf8) *cut = true;
+        fitted += WideFromUtf8(shown) + L"\r\n";
+    }
+    fitted.resize(fitted.size() - 2);  // MessageLines gives one line at least
+    SelectObject(dc, old);
+    ReleaseDC(line, dc);
+    return fitted;
 }
 
 void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text) {

@@ -15,6 +15,10 @@ HWND CreateMessageLine(HWND parent, int id, HINSTANCE instance, int left, int to
 // The text as the message line draws it: its lines joined by CR LF.
 std::wstring MessageLineText(std::string_view utf8);
 
+// The text as it fits the line: each line too wide for it cut in the middle
+// (see elide_path.h), measured in `font`. `cut` tells whether any was.
+std::wstring FittedMessage(HWND line, HFONT font, const std::wstring& text, bool* cut);
+
 // Paints the text in yellow on black, each line centred, the block of lines
 // centred vertically; no word wrap, "&" drawn as it stands, anything outside
 // the line cut off.

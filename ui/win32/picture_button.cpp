@@ -10,7 +10,7 @@ HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int 
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
-void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture) {
+void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, bool active) {
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;
     const int shift = (item.itemState & ODS_SELECTED) ? ui::kPressedShift : 0;
@@ -24,6 +24,14 @@ void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture) {
         DeleteDC(memory);
     } else {
         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    if (active) {
+        const ui::Rgb ink = ui::kMessageText;
+        const RECT mark{r.left + ui::kActiveMarkInset, r.bottom - ui::kActiveMarkBottom - ui::kActiveMarkHeight,
+                        r.right - ui::kActiveMarkInset, r.bottom - ui::kActiveMarkBottom};
+        HBRUSH brush = CreateSolidBrush(RGB(ink.r, ink.g, ink.b));
+        FillRect(dc, &mark, brush);
+        DeleteObject(brush);
     }
     // Drawn whenever the button has the focus, also after a mouse click, as the
     // launcher always has; the window hides no focus cues.

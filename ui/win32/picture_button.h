@@ -14,7 +14,8 @@ HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int 
 
 // Paints the button: the picture from 3 px above and left of its corner (one
 // pixel further right and down while pressed), and the dotted focus rectangle
-// 4 px inside its edge while it holds the keyboard focus.
-void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture);
+// 4 px inside its edge while it holds the keyboard focus; `active`, the mark
+// of the edition whose data is "Data", a thin yellow line inside its bottom edge.
+void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, bool active);
 
 }  // namespace qs::win32

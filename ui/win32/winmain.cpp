@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "direct_launch.h"
 #include "error_box.h"
+#include "language.h"
 #include "main.h"
 #include "win32/wide_text.h"
 #include "window_logic.h"
@@ -39,6 +40,8 @@ void Tell(const std::string& utf8, UINT icon) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     using Action = qs::ui::CommandLine::Action;
+    // Before anything is said: the usage and its errors too follow the user's UI language.
+    qs::UseSessionLanguage(qs::platform::NativeOs());
     const qs::ui::CommandLine command = qs::ui::ParseCommandLine(Arguments(), {true, {}});
     const std::string program = "quorvane-shell";
     switch (command.action) {

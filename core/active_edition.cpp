@@ -1,0 +1,31 @@
+#include "active_edition.h"
+
+#include <array>
+#include <string>
+
+#include "data_owner.h"
+#include "data_switch.h"
+#include "settings.h"
+
+namespace qs {
+
+// Cheapest look first: with nothing offered, or no "Data", the parked
+// folders need no reading.
+std::optional<size_t> ActiveEdition(platform::Os& os, const Offered& offered) {
+    bool any = false;
+    for (bool o : offered) any = any || o;
+    if (!any) return std::nullopt;
+    const std::string game = GameFolder(os);
+    if (game.empty() || !os.FolderExists(game + kActiveDataFolder)) return std::nullopt;
+    // The switch's own rule, so the mark shows the edition a click would park.
+    std::array<bool, 3> parked{};
+    for (size_t i = 0; i < kEditions.size(); ++i) {
+        const std::string name = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
+        parked[i] = !name.empty() && os.FolderExists(game + name);
+    }
+    const DataOwner owner = OwnerOfData(parked, offered, true);
+    if (owner.kind != DataOwner::Kind::kEdition) return std::nullopt;
+    return owner.edition;
+}
+
+}  // namespace qs
