@@ -56,7 +56,6 @@ std::string GameFolderNotLocked(const std::string& folder, const std::string& re
 }
 
 std::string RunnerMissing(const std::string& runner) { return Fill(kRunnerMissing, {runner}); }
-}
 
 std::string GameRunning(const std::string& executable) { return Fill(kGameRunning, {executable}); }
 

@@ -898,7 +898,7 @@ private slots:
             QCOMPARE(closer.shown, 1);
             seen << closer.title << closer.text;
         }
-        seen << QString::fromStdString(qs::text::StartFailed("x", qs::platform::NativeOs().Rename("/nonexistent/a", "/nonexistent/b").reason));
+        seen << QString::fromStdString(qs::text::StartFailed("x", true, qs::platform::NativeOs().Rename("/nonexistent/a", "/nonexistent/b").reason));
         for (const QString& text : seen) QVERIFY2(!text.contains(cyrillic), qPrintable(text));
     }
 };
