@@ -42,7 +42,9 @@ void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& 
 void ForgetOptionsHolder(platform::Os& os, UndoList& undo) {
     const std::string holder = OptionsHolder(os);
     if (holder == kNobodysOptions) return;
-    WriteSetting(os, section::kLastOptions, kOptionsHolderKey, kNobodysOptions);
+    // A settings file that takes no write keeps no record: the launch goes on
+    // as it did before there was one, rather than refusing one that needs none.
+    if (!Written([&] { WriteSetting(os, section::kLastOptions, kOptionsHolderKey, kNobodysOptions); })) return;
     // An empty record can't be written back as missing; "Dru.ini" then holds
     // whatever it held, which is what a missing record trusts it to.
     undo.push_back({SettingsPath(os),
@@ -75,7 +77,8 @@ void HandOverOptions(platform::Os& os, const Edition& edition, const std::string
                             return Written([&] { WriteIniValue(os, shared, kSharedConfigSection, name, before); });
                         }});
     }
-    WriteSetting(os, section::kLastOptions, kOptionsHolderKey, std::string(edition.code));
+    if (!Written([&] { WriteSetting(os, section::kLastOptions, kOptionsHolderKey, std::string(edition.code)); }))
+        return;
     // Taken back first: while the keys go back the file is nobody's again.
     undo.push_back({SettingsPath(os), [&os] {
                         return Written(

@@ -23,7 +23,8 @@ void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& 
 
 // From here until the record is set again, "Dru.ini" is not taken for
 // anyone's: set before the first folder moves. Its undo, which only runs once
-// every later step was taken back, restores the record as it was.
+// every later step was taken back, restores the record as it was. A settings
+// file that refuses the record is left without it.
 void ForgetOptionsHolder(platform::Os& os, UndoList& undo);
 
 // Hands the edition its options through "Dru.ini", then records the file as

@@ -61,11 +61,12 @@ std::vector<RenameCase> AllCases() {
     for (const StartState& s : kStates)
         for (size_t chosen = 0; chosen < kEditions.size(); ++chosen) {
             if (!s.offered[chosen]) continue;
+            // The active edition's own data stays where it is: no rename to refuse.
+            if (s.owner >= 0 && static_cast<size_t>(s.owner) == chosen) continue;
             cases.push_back({s, chosen, Fault::Activate});
             if (s.owner < 0) continue;  // nothing to park
             cases.push_back({s, chosen, Fault::Park});
-            // For the active edition itself the restore is the refused rename already.
-            if (static_cast<size_t>(s.owner) != chosen) cases.push_back({s, chosen, Fault::ActivateAndRestore});
+            cases.push_back({s, chosen, Fault::ActivateAndRestore});
         }
     return cases;
 }
@@ -93,15 +94,8 @@ TEST_P(RefusedRename, NothingStartsNothingIsLostAndTheNextClickWorks) {
             break;
         case Fault::Activate:
             os.failingRenames = {chosenFolder};
-            if (hasOwner && static_cast<size_t>(c.state.owner) == c.chosen) {
-                // Parked under its own name and not back: the message says so.
-                expected[0] = "";
-                expected[c.chosen + 1] = code;
-                message = text::RenameFailed(chosenFolder, false, TestOs::kRefused.reason);
-            } else {
-                if (!hasOwner) expected[0] = "";  // a stale "Data" is gone before the activation
-                message = text::RenameFailed(chosenFolder, true, TestOs::kRefused.reason);
-            }
+            // A stale "Data" set aside before the activation is put back too.
+            message = text::RenameFailed(chosenFolder, true, TestOs::kRefused.reason);
             break;
         case Fault::ActivateAndRestore:
             os.failingRenames = {chosenFolder, ownerFolder};

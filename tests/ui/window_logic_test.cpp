@@ -317,8 +317,10 @@ TEST_F(AvailabilityTest, ActiveDataWatchLooksAgainOnChangeOrAfterItsTicks) {
     while (!watch.Tick(os, kAll) && ticks < 100) ++ticks;
     EXPECT_EQ(ticks, kActiveRecheckTicks);
     EXPECT_EQ(Name(watch.Active()), "Dru");
-    EXPECT_TRUE(watch.Tick(os, kKelPav)) << "at once when the offer changes: Dru not offered, none lacks";
-    EXPECT_EQ(Name(watch.Active()), "none");
+    ASSERT_EQ(std::rename((game / "Data").c_str(), (game / "Data_Dru").c_str()), 0);
+    ASSERT_EQ(std::rename((game / "Data_Kel").c_str(), (game / "Data").c_str()), 0);
+    EXPECT_TRUE(watch.Tick(os, kKelPav)) << "at once when the offer changes";
+    EXPECT_EQ(Name(watch.Active()), "Kel");
 }
 
 // No game: the line names the settings file and key, and on Linux the Wine
