@@ -4,10 +4,12 @@
 // again, starts the chosen edition on its own data.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "editions.h"
 #include "launch_fixture.h"
+#include "settings.h"
 #include "texts.h"
 
 #ifdef __linux__
@@ -183,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RealRefusal{"GameFolderLocked", "", "Data", true},
                       RealRefusal{"ChosenDataInUse", "Data_Dru", "Data_Dru", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The edition whose data is "Data" already starts from a game folder that
+// takes no rename (a read-only medium, an immutable folder): nothing moves.
+TEST_F(LaunchFixture, ActiveEditionStartsFromAFolderThatTakesNoRename) {
+    for (const char* code : {"Kel", "Dru"}) {
+        SCOPED_TRACE(code);
+        Reset();
+        for (const std::string& folder : kDataFolders) std::filesystem::remove_all(game / folder);
+        Layout before{"Kel", "", "Dru", "Pav"};
+        if (std::string(code) == "Dru") before = {"Dru", "Kel", "", "Pav"};
+        LayOut(before);
+        WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\n");
+        {
+            Immutable locked(game.path());
+            if (!locked.ok()) GTEST_SKIP() << "this file system or user cannot make folders immutable";
+            Click(code);
+        }
+        ASSERT_EQ(os.starts.size(), 1u) << view.message();
+        EXPECT_TRUE(view.quitRequested);
+        EXPECT_EQ(Now(), before);
+        if (std::string(code) == "Dru")
+            EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "Mine.dat");
+    }
+}
 #endif
 
 }  // namespace
