@@ -314,7 +314,11 @@ public:
         return turn;
     }
 
-    std::string MissingRunner(const std::string&) override { return {}; }
+    std::string MissingRunner(const std::string& program) override {
+        // A missing program is the start's to report, by its own name.
+        const std::optional<std::string> found = Existing(program);
+        return found ? posix::MissingRunner(*found) : std::string();
+    }
 
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         // Compared by what is on disk; given back as the caller spelt it.
