@@ -1,5 +1,6 @@
 // What the running-edition check costs at a click: one scan of /proc, with
-// extra idle processes standing in for a busy desktop.
+// extra idle processes standing in for a busy desktop, their command lines
+// short or as long as a browser's (every word of each is looked at).
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -25,10 +26,16 @@ void RunningProgram(benchmark::State& state) {
         fs::copy_file("/bin/sleep", editions.back(), fs::copy_options::overwrite_existing);
     }
     std::vector<pid_t> extra;
+    // sleep(1) adds up its arguments: words of "0" lengthen the line, not the sleep.
+    std::vector<std::string> words = {"sleep", "600"};
+    words.resize(2 + static_cast<size_t>(state.range(1)), "0");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     for (int64_t i = 0; i < state.range(0); ++i) {
         const pid_t pid = fork();
         if (pid == 0) {
-            execl("/bin/sleep", "sleep", "600", nullptr);
+            execv("/bin/sleep", argv.data());
             _exit(127);
         }
         if (pid > 0) extra.push_back(pid);
@@ -39,7 +46,12 @@ void RunningProgram(benchmark::State& state) {
     for (const pid_t pid : extra) waitpid(pid, nullptr, 0);
     fs::remove_all(game);
 }
-BENCHMARK(RunningProgram)->ArgName("extra_processes")->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunningProgram)
+    ->ArgNames({"extra_processes", "extra_words"})
+    ->Args({0, 0})
+    ->Args({500, 0})
+    ->Args({500, 4000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "posix/ini_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "error.h"
 #include "posix/ini_text.h"
@@ -109,15 +111,51 @@ public:
         }
         // File systems without flock (some network mounts) still get the
         // crash-safe rename; only the guard against a second writer is lost.
-        locked_ = rc == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == EBADF;
+        held_ = rc == 0;
+        locked_ = held_ || errno == ENOLCK || errno == EOPNOTSUPP || errno == EBADF;
     }
     bool ok() const { return fd_.get() >= 0 && locked_; }
+    // Really locked: no other writer is at work in the folder.
+    bool held() const { return fd_.get() >= 0 && held_; }
     int fd() const { return fd_.get(); }
 
 private:
     Fd fd_;
     bool locked_ = false;
+    bool held_ = false;
 };
+
+// The name mkostemp gives a temporary file for `name`: ".name." and six
+// letters or digits.
+bool IsTemporaryName(std::string_view entry, std::string_view name) {
+    constexpr size_t kRandom = 6;
+    if (entry.size() != name.size() + 2 + kRandom || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry[name.size() + 1] != '.')
+        return false;
+    return std::all_of(entry.end() - kRandom, entry.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the temporary files of writers killed between making one and
+// renaming it over `name`. Only while the folder lock is held: a live
+// writer makes its file under that lock, so none is at work now.
+void RemoveLeftovers(const FolderLock& lock, const std::string& name) {
+    // A descriptor of its own: the listing must not move the lock's.
+    const int fd = ::openat(lock.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* e = ::readdir(dir.get())) {
+        if (!IsTemporaryName(e->d_name, name)) continue;
+        struct stat st;
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            (void)::unlinkat(fd, e->d_name, 0);
+    }
+}
 
 // The file a write really changes: a symbolic link is followed, so that the
 // rename replaces the file it points to rather than the link.
@@ -193,6 +231,7 @@ void WriteIniKey(const std::string& path, const std::string& section, const std:
     if (::fstat(lock.fd(), &folderStat) != 0) throw refuse();
     const bool folderWritable = (folderStat.st_mode & S_IWUSR) &&
                                 ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (folderWritable && lock.held()) RemoveLeftovers(lock, name);
 
     std::string content;
     struct stat fileStat;

@@ -13,7 +13,8 @@ std::string ReadIniKey(const std::string& path, const std::string& section, cons
 // it was. Crash-safe (temporary file renamed over the old one) where the
 // folder takes a new file; in a folder that does not, a writable file is
 // changed in place. Serialised against other writers by an advisory lock on
-// the folder. Throws Error "Unable to write to <path>".
+// the folder; under it, the temporary files that killed writers left for this
+// file (".name.XXXXXX") go. Throws Error "Unable to write to <path>".
 void WriteIniKey(const std::string& path, const std::string& section, const std::string& key,
                  const std::string& value);
 

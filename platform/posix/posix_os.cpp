@@ -1,6 +1,7 @@
 // The launcher's operating-system calls on Linux, keeping the Windows contract.
 #include "os.h"
 #include "error.h"
+#include "posix/folder_lock.h"
 #include "posix/ini_file.h"
 #include "posix/message_languages.h"
 #include "posix/running_programs.h"
@@ -14,7 +15,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -301,45 +301,25 @@ public:
     }
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {
-        // An advisory lock, which the kernel lets go of when the launcher ends
-        // however it ends, on a file named after the folder's identity, so
-        // that every spelling of its path meets in one lock. Not on the folder
-        // itself: the INI writer locks that for each write, also during the launch.
-        FolderTurn turn;
-        struct stat st {};
-        if (!StatAsWine(folder, st) || !S_ISDIR(st.st_mode)) {
-            turn.status = posix::ErrnoStatus(S_ISDIR(st.st_mode) ? errno : ENOTDIR);
-            return turn;
-        }
-        const char* runtime = getenv("XDG_RUNTIME_DIR");
-        const std::string place = runtime && runtime[0] == '/' ? runtime : "/tmp";
-        const std::string name = place + "/quorvane-shell-" + std::to_string(getuid()) + "-" +
-                                 std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock";
-        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
+        int fd = -1;
+        if (!OnWinePath(folder, [&fd](const std::string& p) {
+                fd = open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                return fd >= 0;
+            })) {
+            FolderTurn turn;
             turn.status = posix::ErrnoStatus(errno);
             return turn;
         }
-        auto lock = std::make_unique<FolderLock>(fd);
-        constexpr int kStepMs = 20;
-        for (int waited = 0;; waited += kStepMs) {
-            if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                turn.lock = std::move(lock);
-                return turn;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                turn.status = posix::ErrnoStatus(errno);
-                return turn;
-            }
-            if (waited >= waitMs) {
-                turn.busy = true;
-                return turn;
-            }
-            usleep(kStepMs * 1000);
-        }
+        FolderTurn turn = posix::LockGameFolder(fd, waitMs);
+        close(fd);
+        return turn;
     }
 
-    std::string MissingRunner(const std::string&) override { return {}; }
+    std::string MissingRunner(const std::string& program) override {
+        // A missing program is the start's to report, by its own name.
+        const std::optional<std::string> found = Existing(program);
+        return found ? posix::MissingRunner(*found) : std::string();
+    }
 
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         // Compared by what is on disk; given back as the caller spelt it.
@@ -369,15 +349,6 @@ public:
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
 
 private:
-    class FolderLock final : public Lock {
-    public:
-        explicit FolderLock(int fd) : fd_(fd) {}
-        ~FolderLock() override { close(fd_); }
-
-    private:
-        int fd_;
-    };
-
     static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }
 
     std::once_flag ownFolderOnce_;

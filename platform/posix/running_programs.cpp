@@ -1,6 +1,9 @@
 // Finds a running edition by looking at every process in /proc: the file the
-// kernel runs, and the path the process was started with, which for a Windows
-// program run through Wine is the only trace of the program's own file.
+// kernel runs, and the words of its command line. For a Windows program run
+// through Wine those are the only trace of the program's own file, and while
+// Wine starts it they belong to the loader, the `wine` script or `wine start`,
+// with the program's path as any of their words; any word naming an edition's
+// file counts, so no spelling of a starting Wine slips through.
 #include "posix/running_programs.h"
 
 #include <dirent.h>
@@ -9,7 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -20,10 +22,8 @@
 namespace qs::platform::posix {
 namespace {
 
-// The kernel keeps this many bytes of a process's name (comm).
-constexpr size_t kNameBytes = 15;
-// cmdline is read for its first three words, each a path at most.
-constexpr size_t kCommandBytes = 3 * (PATH_MAX + 1);
+// Far beyond what starts a game; a longer command line is looked at this far.
+constexpr size_t kCommandBytes = size_t{256} << 10;
 // Far beyond any real environment; only WINEPREFIX and HOME are wanted.
 constexpr size_t kEnvironmentBytes = size_t{1} << 20;
 
@@ -90,18 +90,6 @@ std::optional<std::string> ReadProcFile(const std::string& path, size_t limit) {
     return text;
 }
 
-// The first `count` NUL-separated words.
-std::vector<std::string> Words(std::string_view text, size_t count) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    while (words.size() < count && start < text.size()) {
-        const size_t end = std::min(text.find('\0', start), text.size());
-        words.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
-}
-
 bool IsDrivePath(std::string_view path) {
     return path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
            path[1] == ':' && (path[2] == '\\' || path[2] == '/');
@@ -121,26 +109,21 @@ public:
 
         const auto command = ReadProcFile(folder_ + "cmdline", kCommandBytes);
         if (!command) return std::nullopt;
-        const std::vector<std::string> words = Words(*command, 3);
-        if (words.empty()) return std::nullopt;
-        // Wine names the process after the Windows program it runs: the path
-        // it was started with, padded with blanks or NULs.
-        if (auto index = MatchPath(TrimmedEnd(words[0]))) return index;
-        // A script: the kernel names the process after the script's file and
-        // passes its path after the interpreter and the interpreter's one option.
-        for (size_t i = 1; i < words.size(); ++i) {
-            if (!NamesProgram(words[i]) || !NamedAfterProgram()) continue;
-            if (auto index = MatchPath(words[i])) return index;
+        const std::string_view text = *command;
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = std::min(text.find('\0', start), text.size());
+            // Wine pads the name it gives a process with blanks.
+            std::string_view word = text.substr(start, end - start);
+            while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+            start = end + 1;
+            // Only a word ending in an edition's file name is worth a look on disk.
+            if (!NamesProgram(word)) continue;
+            if (auto index = MatchPath(std::string(word))) return index;
         }
         return std::nullopt;
     }
 
 private:
-    static std::string TrimmedEnd(std::string text) {
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-        return text;
-    }
-
     std::optional<size_t> MatchFile(const FileId& file) const {
         for (const Program& program : programs_)
             if (program.file == file) return program.index;
@@ -175,18 +158,16 @@ private:
         return std::nullopt;
     }
 
-    bool NamesProgram(std::string_view path) const {
-        for (const Program& program : programs_)
-            if (NameOf(path) == program.name) return true;
-        return false;
-    }
-
-    bool NamedAfterProgram() const {
-        auto name = ReadProcFile(folder_ + "comm", 64);
-        if (!name) return false;
-        if (!name->empty() && name->back() == '\n') name->pop_back();
-        for (const Program& program : programs_)
-            if (*name == std::string_view(program.name).substr(0, kNameBytes)) return true;
+    // Ends in a program's name, after a separator of either form or alone, in
+    // any case, as Wine finds a program. Looks at the word's end only: a
+    // browser's command line holds thousands of words.
+    bool NamesProgram(std::string_view word) const {
+        for (const Program& program : programs_) {
+            const size_t size = program.name.size();
+            if (word.size() < size || !EqualsAsciiNoCase(word.substr(word.size() - size), program.name)) continue;
+            if (word.size() == size || word[word.size() - size - 1] == '/' || word[word.size() - size - 1] == '\\')
+                return true;
+        }
         return false;
     }
 

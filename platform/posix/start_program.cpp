@@ -152,6 +152,12 @@ int OpenFileLimit() {
 
 }  // namespace
 
+std::string MissingRunner(const std::string& program) {
+    if (!IsWindowsExecutable(Absolute(program)) || !WineCommand().empty()) return {};
+    const char* chosen = std::getenv("WINE");
+    return chosen && *chosen ? chosen : "wine";
+}
+
 bool StartDetached(const std::string& program, const std::string& workFolder, int* error) {
     int ignored = 0;
     int& failure = error ? *error : ignored;

@@ -10,4 +10,9 @@ namespace qs::platform::posix {
 // executed; otherwise `error`, when given, receives the errno that stopped it.
 bool StartDetached(const std::string& program, const std::string& workFolder, int* error = nullptr);
 
+// The Wine a Windows program needs and StartDetached would not find, named as
+// the player would look for it: $WINE as set, else "wine". "" when the
+// program is no Windows program or its Wine is there.
+std::string MissingRunner(const std::string& program);
+
 }  // namespace qs::platform::posix

@@ -1,6 +1,7 @@
 // A launcher killed while it writes its settings: at any moment, the file on
 // disk is one whole version the writer produced, never an empty, torn or older
-// one, and what a kill leaves behind does not get in the way of later runs.
+// one, and what a kill leaves behind does not get in the way of later runs
+// and is gone after the next write.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -107,7 +108,12 @@ TEST(KilledWriter, SettingsFileIsAlwaysAWholeVersionAndNeverGoesBack) {
                             << " bytes that is no version the writer produced (last seen: " << at << ")";
         advanced += found > at;
         at = found;
-        midWrite += FolderNames(launcher.path()).size() > leftBefore.size();
+        // A new name: the next write removes the older ones.
+        for (const std::string& name : FolderNames(launcher.path()))
+            if (!std::binary_search(leftBefore.begin(), leftBefore.end(), name)) {
+                ++midWrite;
+                break;
+            }
     }
     std::cout << "[ kills    ] 200 kills over " << span << " us windows: " << advanced << " after progress, "
               << midWrite << " between a temporary file's creation and its rename; " << at << " writes in all\n";
@@ -125,6 +131,7 @@ TEST(KilledWriter, SettingsFileIsAlwaysAWholeVersionAndNeverGoesBack) {
     EXPECT_EQ(ReadSetting(os, last.section, last.key), last.value);
     WriteSetting(os, "Paths", "AppPath", "/games/after/");
     EXPECT_EQ(ReadSetting(os, "Paths", "AppPath"), "/games/after/");
+    EXPECT_EQ(FolderNames(launcher.path()), before) << "the killed writers' temporary files are gone";
     EXPECT_EQ(ReadFile(ini), platform::posix::ini::WriteValue(version(at), "Paths", "AppPath", "/games/after/"));
 }
 

@@ -3,13 +3,21 @@
 // when killed nor lose each other's keys.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -374,6 +382,90 @@ TEST(IniFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
         WriteIniKey(ini, "S", "k", "next");
         EXPECT_EQ(ReadIniKey(ini, "S", "k"), "next");
     }
+}
+
+// What a writer killed between making its temporary file and renaming it
+// left goes at the next write of that file, and nothing else does.
+TEST(IniFile, NextWriteRemovesKilledWritersTemporaryFilesOnly) {
+    TempFolder dir;
+    const std::string ini = dir / "Dru.ini";
+    WriteFile(ini, "[S]\r\nk=old\r\n");
+    const std::vector<std::string> leftovers = {".Dru.ini.Ab3xY9", ".Dru.ini.000000", ".Dru.ini.zzzzzz"};
+    std::vector<std::string> kept = {
+        ".Dru.ini.Ab3xY",       // too short
+        ".Dru.ini.Ab3xY9z",     // too long
+        ".Dru.ini.Ab3x-9",      // no name mkostemp gives
+        ".Dru.ini.Ab3x.9",
+        ".dru.ini.Ab3xY9",      // another file's
+        ".Other.ini.Ab3xY9",
+        "Dru.ini.Ab3xY9",
+        ".Dru.ini.Folder",      // a folder
+        ".Dru.ini.Link01",      // a link, whatever it points to
+        "Dru.ini",
+    };
+    for (const std::string& name : leftovers) WriteFile(dir / name, "[S]\r\nk=half");
+    for (const std::string& name : kept) {
+        if (name == ".Dru.ini.Folder") qs::test::MakeFolder(dir / name);
+        else if (name == ".Dru.ini.Link01") ASSERT_EQ(symlink((dir / ".Dru.ini.zzzzzz").c_str(), (dir / name).c_str()), 0);
+        else if (name != "Dru.ini") WriteFile(dir / name, "x");
+    }
+    WriteIniKey(ini, "S", "k", "new");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FolderNames(dir.path()), kept);
+    EXPECT_EQ(ReadFile(ini), "[S]\r\nk=new\r\n");
+}
+
+// A writer at work holds the folder's lock from before it makes its
+// temporary file until after the rename: the next writer waits, and its
+// cleanup comes only once that file is renamed and gone.
+TEST(IniFile, ALiveWritersTemporaryFileIsNeverTouched) {
+    TempFolder dir;
+    const std::string ini = dir / "Dru.ini";
+    WriteFile(ini, "[S]\r\nk=old\r\n");
+    const std::string live = dir / ".Dru.ini.Live01";
+    const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    WriteFile(live, "[S]\r\nk=live\r\n");
+
+    const pid_t writer = Spawn([&] {
+        close(folder);  // the lock stays the parent's alone
+        WriteIniKey(ini, "T", "other", "1");
+        return 0;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ReadFile(live), "[S]\r\nk=live\r\n") << "touched while its writer held the folder";
+    EXPECT_EQ(ReadFile(ini), "[S]\r\nk=old\r\n");
+    ASSERT_EQ(rename(live.c_str(), ini.c_str()), 0);
+    close(folder);
+    EXPECT_EQ(ExitCode(writer), 0);
+    EXPECT_EQ(ReadFile(ini), "[S]\r\nk=live\r\n[T]\r\nother=1\r\n");
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"Dru.ini"});
+}
+
+// Where the file system takes no flock, no writer can tell a live writer's
+// file from a dead one's: nothing is removed. Stood in for by a filter that
+// fails flock(2) with ENOLCK, as such file systems do.
+TEST(IniFile, NoCleanupWithoutAFolderLock) {
+    TempFolder dir;
+    const std::string ini = dir / "Dru.ini";
+    WriteFile(ini, "[S]\r\nk=old\r\n");
+    WriteFile(dir / ".Dru.ini.Ab3xY9", "[S]\r\nk=other writer\r\n");
+    const pid_t writer = Spawn([&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            return 3;
+        WriteIniKey(ini, "S", "k", "new");
+        return 0;
+    });
+    ASSERT_EQ(ExitCode(writer), 0) << "3: no filter";
+    EXPECT_EQ(ReadFile(ini), "[S]\r\nk=new\r\n") << "written all the same";
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{".Dru.ini.Ab3xY9", "Dru.ini"}));
 }
 
 }  // namespace

@@ -168,11 +168,53 @@ TEST_F(StartedPath, LinuxPathAsGivenToWine) {
     for (const Case& c : cases) EXPECT_EQ(FoundWith(c.started, env, c.workFolder), c.found) << c.started;
 }
 
-// A program only named on a command line (a viewer showing the file) is not running.
-TEST_F(StartedPath, ArgumentOfAnotherProgramDoesNotCount) {
-    Process viewer("/usr/bin/tail", {"tail", game + "/quorvanedru.exe", "-f"}, EnvironmentWithout({}), "/");
-    Process follower("/usr/bin/tail", {"tail", "-f", game + "/quorvanepav.exe"}, EnvironmentWithout({}), "/");
-    EXPECT_EQ(FindRunningProgram(Editions(game)), "");
+// While Wine starts an edition, its process is the loader, the `wine`
+// script or `wine start`, with the edition's path as any word of its command
+// line: each counts as that edition running. Stood in for by tail(1), which
+// keeps running whatever its words, following /dev/null.
+TEST_F(StartedPath, AnyWordOfTheCommandLineNamingAnEdition) {
+    prefix.Link("dosdevices/z:", "/");
+    const std::string dru = game + "/quorvanedru.exe", pav = game + "/quorvanepav.exe";
+    std::string zDru = "Z:" + dru;
+    for (char& c : zDru)
+        if (c == '/') c = '\\';
+    const std::string filler(200, 'x');
+    std::vector<std::string> longLine = {"/usr/lib/wine/wine64"};
+    for (int i = 0; i < 1000; ++i) longLine.push_back("word-" + std::to_string(i) + "-" + filler);
+    longLine.push_back(pav);
+    struct Case {
+        const char* shape;
+        std::vector<std::string> words;
+        std::string workFolder;
+        std::string found;
+        std::string winePrefix = {};  // the game's prefix when empty
+    } const cases[] = {
+        {"loader", {"/usr/lib/wine/wine64", dru}, "/", dru},
+        {"preloader", {"/usr/lib/wine/wine64-preloader", "/usr/lib/wine/wine64", dru}, "/", dru},
+        {"wine script", {"/bin/sh", "/usr/bin/wine", dru}, "/", dru},
+        {"wine start, Windows form", {"/bin/sh", "/usr/bin/wine", "start", "C:\\Games\\Quorvane\\QUORVANEDRU.EXE"}, "/", dru},
+        {"start, Windows form", {"/usr/lib/wine/wine64", "start", "c:\\games\\quorvane\\quorvanedru.exe"}, "/", dru},
+        {"start /unix", {"/usr/lib/wine/wine64", "start", "/unix", dru}, "/", dru},
+        {"Z: drive", {"/usr/lib/wine/wine64", "start", zDru}, "/", dru},
+        {"relative", {"wine", "quorvanepav.exe"}, game, pav},
+        {"relative, Windows form", {"wine", "start", "Quorvane\\QuorvanePav.exe"}, prefix / "drive_c/Games", pav},
+        {"after many long words", longLine, "/", pav},
+        // Any word: a viewer of the file holds a launch back too.
+        {"viewer", {"tail", dru}, "/", dru},
+        {"another prefix's game", {"wine", "start", "C:\\Games\\Quorvane\\quorvanedru.exe"}, "/", "",
+         otherPrefix.path()},
+        {"another folder", {"/usr/lib/wine/wine64", elsewhere + "/quorvanedru.exe"}, "/", ""},
+        {"longer name", {"wine", dru + ".bak", game + "/xquorvanedru.exe", "quorvanedru.exe.lnk"}, game, ""},
+        {"name only elsewhere", {"wine", "quorvanedru.exe"}, "/", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.end(), {"-f", "/dev/null"});
+        std::vector<std::string> env = EnvironmentWithout({"WINEPREFIX"});
+        env.push_back("WINEPREFIX=" + (c.winePrefix.empty() ? prefix.path() : c.winePrefix));
+        Process process("/usr/bin/tail", words, env, c.workFolder);
+        EXPECT_EQ(FindRunningProgram(Editions(game)), c.found) << c.shape;
+    }
 }
 
 // A script edition runs as its interpreter with the script's path after it.
@@ -238,7 +280,6 @@ protected:
 
     std::string game;
 
-private:
     static int Shell(const std::string& command) {
         const std::string line = "WINEPREFIX='" + prefixPath() +
                                  "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' timeout 300 " + command +
@@ -246,6 +287,7 @@ private:
         return std::system(line.c_str());
     }
 
+private:
     static std::string Prepare() {
         if (std::system("command -v wine >/dev/null 2>&1 && command -v wineserver >/dev/null 2>&1") != 0)
             return "Wine is not installed (Debian package 'wine'): these tests run Windows stand-ins through it.";
@@ -272,6 +314,38 @@ TEST_F(ThroughWine, StartedByItsLinuxPath) {
     EXPECT_EQ(AwaitFound(dru), dru);
     WriteFile(game + "/stop", "");
     EXPECT_EQ(AwaitFound(""), "");
+}
+
+// Whether a process bears this name of its own (comm), as Wine gives a
+// program's process once it runs the program itself.
+bool RunsUnderItsName(const std::string& name) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string comm = ReadFile(entry.path().string() + "/comm");
+        if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+        if (comm == name) return true;
+    }
+    return false;
+}
+
+// With no wineserver yet, Wine spends seconds as its loader and the `wine`
+// script before the edition's process bears its own name; a second launcher
+// looking then must see the edition running all the same, at every look
+// from the moment the start returns.
+TEST_F(ThroughWine, SeenAtEveryLookThroughAColdStart) {
+    Shell("wineserver -k");
+    const std::string dru = game + "/quorvanedru.exe";
+    ASSERT_TRUE(platform::posix::StartDetached(dru, game + "/"));
+    int looks = 0, missed = 0, lookedOnAfterItsName = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    bool named = false;
+    while (lookedOnAfterItsName < 20 && std::chrono::steady_clock::now() < deadline) {
+        ++looks;
+        missed += FindRunningProgram(Editions(game)) != dru;
+        named = named || RunsUnderItsName("quorvanedru.exe");
+        lookedOnAfterItsName += named;
+    }
+    EXPECT_TRUE(named) << "the stand-in never ran under its own name";
+    EXPECT_EQ(missed, 0) << "of " << looks << " looks";
 }
 
 // As a Windows program or `wine 'C:\...'` starts it.

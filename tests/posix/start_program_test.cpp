@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <optional>
 #include <chrono>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "fake_prefix.h"
+#include "os.h"
 #include "posix/start_program.h"
 #include "scoped_env.h"
 #include "temp_folder.h"
@@ -242,10 +244,10 @@ protected:
         return at == std::string::npos ? text : text.substr(0, at) + temp.path() + text.substr(at + 1);
     }
     // Started with `folder` as the launcher's working folder.
-    bool StartFrom(const std::string& folder) {
+    bool StartFrom(const std::string& folder, const std::string& program = {}) {
         char here[PATH_MAX];
         if (!getcwd(here, sizeof here) || chdir(folder.c_str()) != 0) return false;
-        const bool started = StartDetached(game + "quorvanedru.exe", game);
+        const bool started = StartDetached(program.empty() ? game + "quorvanedru.exe" : program, game);
         EXPECT_EQ(chdir(here), 0);
         return started;
     }
@@ -302,6 +304,46 @@ TEST_F(StandInWines, FoundThroughAnEmptyPathEntryRunsFromTheLaunchersFolder) {
     const std::vector<std::string> lines = AwaitLines(record);
     ASSERT_EQ(lines.size(), 2u) << ReadFile(record);
     EXPECT_EQ(lines[0], temp / "bin/./wine");
+}
+
+// Before anything moves, the launch asks what a program needs and lacks:
+// only the Wine the start would not find, named as the player set it.
+TEST_F(StandInWines, MissingRunnerIsTheWineTheStartWouldNotFind) {
+    WriteFile(game + "native.sh", "#!/bin/sh\n");
+    chmod((game + "native.sh").c_str(), 0755);
+    struct Case {
+        const char* name;
+        std::optional<std::string> wine;  // "@" stands for the test's temporary folder
+        bool wineOnPath;
+        std::string program;  // in the game folder
+        std::string missing;
+    } const cases[] = {
+        {"WineOnPath", std::nullopt, true, "quorvanedru.exe", ""},
+        {"NoWine", std::nullopt, false, "quorvanedru.exe", "wine"},
+        {"EmptyWineVariable", "", false, "quorvanedru.exe", "wine"},
+        {"ChosenWineFound", "@games-manager/wine-9/bin/wine", false, "quorvanedru.exe", ""},
+        {"ChosenNameOnPath", "wine-staging", false, "quorvanedru.exe", ""},
+        {"ChosenWineMissing", "@games-manager/wine-8/bin/wine", false, "quorvanedru.exe",
+         "@games-manager/wine-8/bin/wine"},
+        {"ChosenNameMissing", "wine-missing", false, "quorvanedru.exe", "wine-missing"},
+        // The start falls back to wine from PATH: nothing is missing.
+        {"ChosenWineMissingButWineOnPath", "wine-missing", true, "quorvanedru.exe", ""},
+        {"NativeProgramNeedsNoWine", std::nullopt, false, "native.sh", ""},
+        // A missing program is the start's to report, by its own name.
+        {"ProgramMissing", std::nullopt, false, "quorvanepav.exe", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(temp / "bin");
+        Lay(c.wineOnPath);
+        ScopedEnv wine("WINE", c.wine ? std::optional<std::string>(Expand(*c.wine)) : std::nullopt);
+        EXPECT_EQ(platform::NativeOs().MissingRunner(game + c.program), Expand(c.missing));
+        EXPECT_EQ(StartFrom(temp.path(), game + c.program), c.missing.empty() && c.program != "quorvanepav.exe");
+    }
+    // The program is found as Wine finds it, in any case.
+    std::filesystem::remove_all(temp / "bin");
+    Lay(false);
+    EXPECT_EQ(platform::NativeOs().MissingRunner(game + "QuorvaneDru.EXE"), "wine");
 }
 
 TEST_F(WindowsProgram, FailsWithoutWine) {

@@ -1,0 +1,104 @@
+// The game folder's lock: flock(2) on a hidden file inside the folder itself.
+// Every launcher that may switch the folder can create or open it there, with
+// no runtime folder or shared /tmp name in between that the session may lack
+// or another user may take first; and the kernel lets it go when the holder
+// ends, however it ends. Not the folder itself: the INI writer locks that for
+// each write, also during a launch.
+#include "posix/folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "posix/system_error.h"
+
+namespace qs::platform::posix {
+namespace {
+
+class FileLock final : public Os::Lock {
+public:
+    explicit FileLock(int fd) : fd_(fd) {}
+    ~FileLock() override { close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// Opened only to be locked: read access is all flock needs. No links, no
+// waiting on a FIFO, no terminal taken over by a planted device.
+constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// A new lock file is for those who may switch the folder and no one else:
+// whoever can merely read the folder could otherwise hold every launch back.
+// It belongs to the folder's owner and group where the creator may give it
+// (root, as after su, would otherwise keep the player out of it).
+void ShareLikeTheFolder(int fd, const struct stat& folder) {
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if (folder.st_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
+    if (folder.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
+    if (geteuid() == 0) (void)fchown(fd, folder.st_uid, folder.st_gid);
+    else if (folder.st_mode & S_IWGRP) (void)fchown(fd, static_cast<uid_t>(-1), folder.st_gid);
+    (void)fchmod(fd, mode);
+}
+
+// The lock file's descriptor, made when missing; -1 with errno set otherwise.
+int OpenLockFile(int folderFd) {
+    struct stat folder {};
+    if (fstat(folderFd, &folder) != 0) return -1;
+    // Created or found; a file removed in between is looked for again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = openat(folderFd, kFolderLockFile, kOpenFlags | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            ShareLikeTheFolder(fd, folder);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+        fd = openat(folderFd, kFolderLockFile, kOpenFlags);
+        if (fd >= 0) return fd;
+        if (errno != ENOENT) return -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+Os::FolderTurn LockGameFolder(int folderFd, int waitMs) {
+    Os::FolderTurn turn;
+    const int fd = OpenLockFile(folderFd);
+    if (fd < 0) {
+        turn.status = ErrnoStatus(errno);
+        return turn;
+    }
+    auto lock = std::make_unique<FileLock>(fd);
+    // Anything but a plain file at that name was not put there by a launcher.
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        turn.status = ErrnoStatus(st.st_mode == 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+        return turn;
+    }
+    constexpr int kStepMs = 20;
+    for (int waited = 0;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            turn.lock = std::move(lock);
+            return turn;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            turn.status = ErrnoStatus(errno);  // a file system without locks: never go on unlocked
+            return turn;
+        }
+        if (waited >= waitMs) {
+            turn.busy = true;
+            return turn;
+        }
+        usleep(kStepMs * 1000);
+        waited += kStepMs;
+    }
+}
+
+}  // namespace qs::platform::posix

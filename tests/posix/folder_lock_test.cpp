@@ -1,0 +1,326 @@
+// The game folder's lock on Linux: one lock for every spelling of the folder
+// and every user who may switch it, none for anyone else, and never a launch
+// that goes on as if locked when no lock was had. Cases for other users run
+// in a child that drops to "nobody" when the tests run as root.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_prefix.h"
+#include "os.h"
+#include "posix/folder_lock.h"
+#include "scoped_env.h"
+#include "temp_folder.h"
+
+namespace qs::test {
+namespace {
+
+using Turn = platform::Os::FolderTurn;
+using platform::posix::kFolderLockFile;
+
+platform::Os& os = platform::NativeOs();
+
+constexpr uid_t kNobody = 65534;
+
+// A turn in a few words, for comparing in tables.
+std::string Told(const Turn& turn) {
+    if (turn.lock) return "lock";
+    if (turn.busy) return "busy";
+    if (turn.status.code == 0 || turn.status.reason.empty()) return "no lock and no reason";
+    return "refused: " + std::string(strerrorname_np(turn.status.code));
+}
+
+// What LockFolder gives in a child process, as `uid` when the tests run as
+// root (else as this user); the child ends at once, letting its lock go.
+std::string InChild(const std::string& folder, uid_t uid = kNobody) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) _exit(2);
+        const std::string told = Told(os.LockFolder(folder, 0));
+        _exit(write(pipeFds[1], told.data(), told.size()) == static_cast<ssize_t>(told.size()) ? 0 : 3);
+    }
+    close(pipeFds[1]);
+    std::string told;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? told : "child failed: " + std::to_string(status);
+}
+
+// Another launcher in a process of its own, holding the folder's lock until
+// told to let go or killed.
+class Holder {
+public:
+    explicit Holder(const std::string& folder) {
+        int ready[2], go[2];
+        if (pipe(ready) != 0 || pipe(go) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(go[1]);
+            const Turn turn = os.LockFolder(folder, 0);
+            const char held = turn.lock ? 'y' : 'n';
+            if (write(ready[1], &held, 1) != 1) _exit(3);
+            char byte;
+            while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        go_ = go[1];
+        char held = 'n';
+        while (read(ready[0], &held, 1) < 0 && errno == EINTR) {
+        }
+        close(ready[0]);
+        held_ = held == 'y';
+    }
+    ~Holder() { End(); }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+    bool held() const { return held_; }
+    void Release() {
+        if (go_ >= 0) close(go_);
+        go_ = -1;
+    }
+    void Kill() {
+        if (pid_ > 0) kill(pid_, SIGKILL);
+        End();
+    }
+
+private:
+    void End() {
+        Release();
+        if (pid_ > 0) {
+            while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = -1;
+        }
+    }
+    pid_t pid_ = -1;
+    int go_ = -1;
+    bool held_ = false;
+};
+
+// A game folder inside a hand-made prefix, so its Windows spellings lead there too.
+class FolderLock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeFolder(game);
+        prefix.Link("dosdevices/z:", "/");
+    }
+    std::string lockFile() const { return game + "/" + kFolderLockFile; }
+
+    FakePrefix prefix;
+    ScopedEnv winePrefix{"WINEPREFIX", prefix.path()};
+    const std::string game = prefix / "drive_c/Games/Quorvane";
+};
+
+// Every launcher of the folder meets the one lock, however its settings
+// spell the folder's path, and only inside the folder is anything made.
+TEST_F(FolderLock, EverySpellingOfTheFolderMeetsOneLock) {
+    std::string zPath = "Z:" + game + "\\";
+    for (char& c : zPath)
+        if (c == '/') c = '\\';
+    ASSERT_EQ(symlink(game.c_str(), prefix.outside("linked").c_str()), 0);
+    const std::vector<std::string> spellings = {
+        game + "/",
+        game,
+        prefix / "drive_c/GAMES/quorvane/",
+        prefix / "dosdevices/c:/Games/Quorvane",
+        "C:\\Games\\Quorvane\\",
+        "c:\\games\\QUORVANE",
+        zPath,
+        prefix.outside("linked") + "/",
+    };
+    const std::vector<std::string> outsideBefore = FolderNames(prefix.outside(""));
+    for (const std::string& holding : spellings) {
+        Turn held = os.LockFolder(holding, 0);
+        ASSERT_EQ(Told(held), "lock") << holding;
+        for (const std::string& other : spellings) {
+            EXPECT_EQ(Told(os.LockFolder(other, 0)), "busy") << other << " while " << holding << " holds it";
+            EXPECT_EQ(InChild(other, 0), "busy") << other << " in another process while " << holding << " holds it";
+        }
+    }
+    EXPECT_EQ(FolderNames(game), std::vector<std::string>{kFolderLockFile});
+    EXPECT_EQ(FolderNames(prefix.outside("")), outsideBefore);
+}
+
+TEST_F(FolderLock, BusyWhileAnotherProcessHoldsItUntilItLetsGoOrEnds) {
+    {
+        Holder other(game);
+        ASSERT_TRUE(other.held());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Told(os.LockFolder(game, 200)), "busy");
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200)) << "waited for it";
+        other.Kill();
+        EXPECT_EQ(Told(os.LockFolder(game, 0)), "lock") << "a killed launcher's lock goes with it";
+    }
+    // A launcher that lets go while another waits hands it over.
+    Holder other(game);
+    ASSERT_TRUE(other.held());
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Release();
+    });
+    EXPECT_EQ(Told(os.LockFolder(game, 10000)), "lock");
+    release.join();
+}
+
+// Whatever else sits at the lock file's name is left alone, and the launch
+// gets the system's reason instead of a lock.
+TEST_F(FolderLock, AnythingButAPlainFileAtItsNameIsRefused) {
+    const std::string target = prefix.outside("target");
+    WriteFile(target, "kept");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+        const char* told;
+    } const cases[] = {
+        {"link to a file", [&](const std::string& p) { ASSERT_EQ(symlink(target.c_str(), p.c_str()), 0); },
+         "refused: ELOOP"},
+        {"link to nothing",
+         [&](const std::string& p) { ASSERT_EQ(symlink(prefix.outside("none").c_str(), p.c_str()), 0); },
+         "refused: ELOOP"},
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }, "refused: EEXIST"},
+        {"folder", [](const std::string& p) { MakeFolder(p); }, "refused: EISDIR"},
+        {"socket",
+         [](const std::string& p) {
+             const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(p.size(), sizeof address.sun_path);
+             std::strcpy(address.sun_path, p.c_str());
+             ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(s);
+         },
+         "refused: ENXIO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant(lockFile());
+        struct stat before {};
+        ASSERT_EQ(lstat(lockFile().c_str(), &before), 0);
+        EXPECT_EQ(Told(os.LockFolder(game, 0)), c.told);
+        struct stat after {};
+        ASSERT_EQ(lstat(lockFile().c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        std::filesystem::remove(lockFile());
+    }
+    EXPECT_EQ(ReadFile(target), "kept");
+    EXPECT_FALSE(Exists(prefix.outside("none")));
+}
+
+TEST_F(FolderLock, NoLockWithoutAFolderThatTakesIt) {
+    EXPECT_EQ(Told(os.LockFolder(prefix / "drive_c/Games/Missing/", 0)), "refused: ENOENT");
+    EXPECT_EQ(Told(os.LockFolder("D:\\Games\\Quorvane\\", 0)), "refused: ENOENT") << "a drive the prefix lacks";
+    WriteFile(prefix / "drive_c/Games/file", "");
+    EXPECT_EQ(Told(os.LockFolder(prefix / "drive_c/Games/file/", 0)), "refused: ENOTDIR");
+
+    // A folder that takes no new file, tried as an ordinary user (root may write anywhere).
+    ASSERT_EQ(chmod(prefix.outside("").c_str(), 0755), 0);
+    for (const std::string& folder : {prefix.path(), prefix / "drive_c", prefix / "drive_c/Games"})
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(game.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chmod(game.c_str(), 0555), 0);
+    EXPECT_EQ(InChild(game, geteuid() == 0 ? kNobody : geteuid()), "refused: EACCES");
+    EXPECT_TRUE(FolderNames(game).empty());
+    ASSERT_EQ(chmod(game.c_str(), 0755), 0);
+}
+
+// Only those who may switch the folder get its lock: a user who may merely
+// read it can't hold the player's launches back, and a lock file another
+// user keeps from the player gives the system's reason, never a free pass.
+TEST_F(FolderLock, OnlyUsersWhoMaySwitchTheFolderShareIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    ASSERT_EQ(chmod(prefix.outside("").c_str(), 0755), 0);
+    for (const std::string& folder : {prefix.path(), prefix / "drive_c", prefix / "drive_c/Games"})
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+
+    // The player's folder, readable by all: the lock is the player's alone.
+    ASSERT_EQ(chmod(game.c_str(), 0755), 0);
+    {
+        Turn held = os.LockFolder(game, 0);
+        ASSERT_EQ(Told(held), "lock");
+        EXPECT_EQ(InChild(game), "refused: EACCES");
+    }
+    EXPECT_EQ(Told(os.LockFolder(game, 0)), "lock") << "no one else held it";
+    struct stat st {};
+    ASSERT_EQ(stat(lockFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    // A folder everyone may switch: everyone meets the lock.
+    std::filesystem::remove(lockFile());
+    ASSERT_EQ(chmod(game.c_str(), 0777), 0);
+    {
+        Turn held = os.LockFolder(game, 0);
+        ASSERT_EQ(Told(held), "lock");
+        EXPECT_EQ(InChild(game), "busy");
+    }
+    EXPECT_EQ(InChild(game), "lock");
+
+    // Another user's folder, locked first by root (a launcher run after su):
+    // the lock file is the folder owner's, who can still take it.
+    std::filesystem::remove(lockFile());
+    ASSERT_EQ(chmod(game.c_str(), 0755), 0);
+    ASSERT_EQ(chown(game.c_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(Told(os.LockFolder(game, 0)), "lock");
+    ASSERT_EQ(stat(lockFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(InChild(game), "lock");
+
+    // A file another user planted that the player may not open.
+    std::filesystem::remove(lockFile());
+    WriteFile(lockFile(), "");
+    ASSERT_EQ(chmod(lockFile().c_str(), 0600), 0);
+    EXPECT_EQ(InChild(game), "refused: EACCES");
+    ASSERT_EQ(chown(game.c_str(), 0, 0), 0);
+}
+
+// The lock needs no runtime folder: unset, unusable or another user's, the
+// folder's own lock is met as ever and nothing is made anywhere else.
+TEST_F(FolderLock, RuntimeFolderPlaysNoPart) {
+    TempFolder runtime;
+    const std::optional<std::string> values[] = {std::nullopt, "", "relative", "/proc/none", runtime.path()};
+    if (chmod(runtime.path().c_str(), 0500) != 0) FAIL();
+    for (const auto& value : values) {
+        SCOPED_TRACE(value.value_or("(unset)"));
+        ScopedEnv env("XDG_RUNTIME_DIR", value);
+        Turn held = os.LockFolder(game, 0);
+        ASSERT_EQ(Told(held), "lock");
+        EXPECT_EQ(Told(os.LockFolder(game, 0)), "busy");
+        EXPECT_EQ(InChild(game, 0), "busy");
+    }
+    chmod(runtime.path().c_str(), 0700);
+    EXPECT_TRUE(FolderNames(runtime.path()).empty());
+    EXPECT_EQ(FolderNames(game), std::vector<std::string>{kFolderLockFile});
+}
+
+}  // namespace
+}  // namespace qs::test
