@@ -50,6 +50,13 @@ void ShareLikeTheFolder(int fd, const struct stat& folder) {
 int OpenLockFile(int folderFd) {
     struct stat folder {};
     if (fstat(folderFd, &folder) != 0) return -1;
+    // Read-only is read-only for root too, as for the INI writer: such a
+    // folder gets no new file, but one already there still serves.
+    if (!(folder.st_mode & S_IWUSR)) {
+        const int fd = openat(folderFd, kFolderLockFile, kOpenFlags);
+        if (fd < 0 && errno == ENOENT) errno = EACCES;
+        return fd;
+    }
     // Created or found; a file removed in between is looked for again.
     for (int attempt = 0; attempt < 8; ++attempt) {
         int fd = openat(folderFd, kFolderLockFile, kOpenFlags | O_CREAT | O_EXCL, 0600);

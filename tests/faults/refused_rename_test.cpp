@@ -158,7 +158,7 @@ private:
 struct RealRefusal {
     const char* name;
     const char* immutable;  // relative to the game folder; "" for the game folder itself
-    const char* failedFolder;
+    const char* failedFolder;  // "" when no lock can be had, so nothing is tried
     bool restored;
 };
 
@@ -175,14 +175,17 @@ TEST_P(RealRefusedRename, StartsNothingAndKeepsTheFolders) {
     }
     EXPECT_TRUE(os.starts.empty());
     // The system's own words for why: an immutable folder refuses root too.
-    EXPECT_EQ(view.message(), text::RenameFailed(game / r.failedFolder, r.restored,
-                                                 platform::posix::ErrnoStatus(EPERM).reason));
+    const std::string why = platform::posix::ErrnoStatus(EPERM).reason;
+    if (*r.failedFolder)
+        EXPECT_EQ(view.message(), text::RenameFailed(game / r.failedFolder, r.restored, why));
+    else  // a game folder that takes no new name takes no lock file either
+        EXPECT_EQ(view.message(), text::GameFolderNotLocked(game.path(), why));
     EXPECT_EQ(Now(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FileSystem, RealRefusedRename,
-    ::testing::Values(RealRefusal{"GameFolderLocked", "", "Data", true},
+    ::testing::Values(RealRefusal{"GameFolderLocked", "", "", true},
                       RealRefusal{"ChosenDataInUse", "Data_Dru", "Data_Dru", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
