@@ -148,7 +148,15 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         // It is most likely what the game made when started without the
         // launcher, newest saves and all: to the trash, where it can be had
         // back, or else set aside in the game folder, never deleted.
-        if (!os.MoveToTrash(data)) {
+        if (!os.MoveToTrash(data) && os.IsLink(data)) {
+            // A link holds nothing of its own: it goes, what it points to
+            // stays. Set aside, Wine would move what it points to instead.
+            if (const platform::Status removed = os.RemoveFolder(data); !removed) {
+                Undo(done.undo);
+                done.undo.clear();
+                return refuse(text::StaleDataNotRemoved(os.ToUtf8(data), removed.reason), removed);
+            }
+        } else if (os.FolderExists(data)) {
             const std::time_t now = std::time(nullptr);
             const std::tm* local = std::localtime(&now);
             const std::string aside = game + SetAsideName(local ? *local : std::tm{}, [&](const std::string& name) {

@@ -131,7 +131,9 @@ protected:
     // default options handed over in "Dru.ini"; Kel's data parked.
     void ExpectDruRanOnItsDataWithDefaults() {
         const std::string record = game / "standin-ran.txt";
-        ASSERT_TRUE(WaitUntil([&] { return Exists(record); })) << "Dru's stand-in never ran";
+        // The stand-in makes its note and then writes it: wait for the whole note.
+        ASSERT_TRUE(WaitUntil([&] { return Exists(record) && NonEmptyLines(ReadFile(record)).size() >= 2; }))
+            << "Dru's stand-in never ran";
         const std::vector<std::string> ran = NonEmptyLines(ReadFile(record));
         ASSERT_EQ(ran.size(), 2u);
         EXPECT_EQ(lstrcmpiA(StandInWorkFolder(ran[0]).c_str(), game.path().c_str()), 0) << ran[0];
