@@ -14,7 +14,8 @@ HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int 
 
 // Paints the button: the picture from 3 px above and left of its corner (one
 // pixel further right and down while pressed), and the dotted focus rectangle
-// 4 px inside its edge while it holds the keyboard focus.
-void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture);
+// 4 px inside its edge while it holds the keyboard focus; lengths at 96 dpi,
+// scaled to `dpi`, for which the picture is already sized.
+void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, int dpi);
 
 }  // namespace qs::win32
