@@ -345,7 +345,8 @@ void TFormMain::OnDpiChanged(int dpi, const RECT& suggested) {
     SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     ApplyDpi();
-    InvalidateRect(handle_, nullptr, TRUE);
+    // The controls too: they were moved without being redrawn.
+    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TFormMain::ApplyDpi() {
