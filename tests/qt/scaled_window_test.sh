@@ -18,10 +18,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Pav alone is installed: its button shows and never takes the focus at start.
+# Kel and Pav installed: Pav's button shows, and Kel's, first in tab order,
+# is the one that takes the focus when the window is activated after a tick.
 mkdir -p "$scratch/launcher" "$scratch/game" "$scratch/home"
 cp "$program" "$scratch/launcher/quorvane-shell"
-touch "$scratch/game/quorvanepav.exe"
+touch "$scratch/game/quorvane.exe" "$scratch/game/quorvanepav.exe"
 printf '[Paths]\nAppPath=%s/game/\n' "$scratch" >"$scratch/launcher/quorvane-shell.ini"
 
 HOME=$scratch/home fluxbox >/dev/null 2>&1 &
