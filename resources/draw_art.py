@@ -4,7 +4,10 @@
 Outputs, next to this script:
   kel.bmp dru.bmp pav.bmp     207 x 108, 16-bit 5-5-5 BMP (Windows resources)
   kel.png dru.png pav.png     the same 5-5-5 pixels as 24-bit PNG (Qt window)
-  quorvane-shell.ico          one 32 x 32, 16-colour image with AND mask
+  kel@2x.png ... pav@2x.png   the same pictures drawn at 414 x 216 in the
+                              same 5-5-5 colours, for screens at twice the
+                              pixel density (both builds)
+  quorvane-shell.ico          16, 20, 24, 32, 48, 64 and 256 px, 32-bit colour
   quorvane-shell.png          128 x 128 RGBA icon for the Qt window
   hicolor/NxN/apps/quorvane-shell.png
                               the icon at the sizes desktops ask the theme for
@@ -13,9 +16,10 @@ Run with the system Python (python3-pil) and the fonts-urw-base35 fonts:
   /usr/bin/python3 resources/draw_art.py
 The output is the same bytes on every run (for a given Pillow and FreeType).
 The BMP and ICO files are written byte by byte here, because Pillow does not
-write 16-bit BMPs or 4-bit icons.
+write 16-bit BMPs, nor icons with a 20 px image.
 """
 
+import io
 import os
 import struct
 import sys
@@ -95,33 +99,33 @@ def downsample(big, w, h):
 # ---------------------------------------------------------------- buttons
 
 
-def title_masks(title):
+def title_masks(title, k):
     """Supersampled masks of the title (face and outline), its top and baseline."""
-    font = load_font(SERIF_BOLD, 34 * SS)
-    size = (PIC_W * SS, PIC_H * SS)
-    baseline = 60 * SS
-    pos = (round(SHOWN_CX * SS), baseline)
+    font = load_font(SERIF_BOLD, 34 * SS * k)
+    size = (PIC_W * SS * k, PIC_H * SS * k)
+    baseline = 60 * SS * k
+    pos = (round(SHOWN_CX * SS * k), baseline)
 
     fill = Image.new("L", size, 0)
     ImageDraw.Draw(fill).text(pos, title, font=font, fill=255, anchor="ms")
     outline = Image.new("L", size, 0)
     ImageDraw.Draw(outline).text(pos, title, font=font, fill=255, anchor="ms",
-                                 stroke_width=int(1.25 * SS), stroke_fill=255)
+                                 stroke_width=int(1.25 * SS * k), stroke_fill=255)
     top = baseline + font.getbbox(title, anchor="ms")[1]
     return fill, outline, top / SS, baseline / SS
 
 
-def rule_and_label(label):
+def rule_and_label(label, k):
     """The thin ornamental rule under the title with the edition code in it.
 
     Returns a supersampled L mask of the rule and one of the label.
     """
-    size = (PIC_W * SS, PIC_H * SS)
-    y = 76 * SS
-    cx = SHOWN_CX * SS
+    size = (PIC_W * SS * k, PIC_H * SS * k)
+    y = 76 * SS * k
+    cx = SHOWN_CX * SS * k
 
-    font = load_font(SERIF_BOLD, 11 * SS)
-    spacing = 3 * SS
+    font = load_font(SERIF_BOLD, 11 * SS * k)
+    spacing = 3 * SS * k
     widths = [font.getlength(ch) for ch in label]
     total = sum(widths) + spacing * (len(label) - 1)
 
@@ -129,58 +133,62 @@ def rule_and_label(label):
     d = ImageDraw.Draw(text)
     x = cx - total / 2
     for ch, w in zip(label, widths):
-        d.text((x, y + 4 * SS), ch, font=font, fill=255, anchor="ls")
+        d.text((x, y + 4 * SS * k), ch, font=font, fill=255, anchor="ls")
         x += w + spacing
 
     rule = Image.new("L", size, 0)
     d = ImageDraw.Draw(rule)
-    gap = total / 2 + 9 * SS          # clear space around the label
-    reach = 66 * SS                   # how far each arm runs from the centre
-    half = SS // 2                    # half the line's thickness
+    gap = total / 2 + 9 * SS * k      # clear space around the label
+    reach = 66 * SS * k               # how far each arm runs from the centre
+    half = SS * k // 2                # half the line's thickness
     for side in (-1, 1):
         inner = cx + side * gap
         outer = cx + side * reach
         x0, x1 = sorted((inner, outer))
         d.rectangle([x0, y - half, x1, y + half - 1], fill=255)
         # a small diamond where each arm meets the label
-        r = 2.5 * SS
-        dx = inner - side * 2 * SS
+        r = 2.5 * SS * k
+        dx = inner - side * 2 * SS * k
         d.polygon([(dx - r, y), (dx, y - r), (dx + r, y), (dx, y + r)], fill=255)
     return rule, text
 
 
-def button_pixels(title, label, accent):
-    """The picture as a list of (r, g, b) floats in 0..255, row-major."""
-    fill_big, outline_big, top, baseline = title_masks(title)
-    rule_big, label_big = rule_and_label(label)
+def button_pixels(title, label, accent, k=1):
+    """The picture, drawn k times as large, as a list of (r, g, b) floats
+    in 0..255, row-major. Every length scales with k, so each size is drawn
+    from the shapes and not enlarged from the smaller picture."""
+    w, h = PIC_W * k, PIC_H * k
+    fill_big, outline_big, top, baseline = title_masks(title, k)
+    rule_big, label_big = rule_and_label(label, k)
 
     # The glow is the outline shape blurred wide.
-    glow_big = outline_big.filter(ImageFilter.GaussianBlur(4 * SS))
+    glow_big = outline_big.filter(ImageFilter.GaussianBlur(4 * SS * k))
     # Light from above: the fill minus itself shifted down catches the top
     # edges of every stroke.
-    shifted = ImageChops.offset(fill_big, 0, SS)
+    shifted = ImageChops.offset(fill_big, 0, SS * k)
     shine_big = ImageChops.subtract(fill_big, shifted).filter(
-        ImageFilter.GaussianBlur(SS / 2))
+        ImageFilter.GaussianBlur(SS / 2 * k))
 
-    fill = mask_values(downsample(fill_big, PIC_W, PIC_H))
-    outline = mask_values(downsample(outline_big, PIC_W, PIC_H))
-    glow = mask_values(downsample(glow_big, PIC_W, PIC_H))
-    shine = mask_values(downsample(shine_big, PIC_W, PIC_H))
-    rule = mask_values(downsample(rule_big, PIC_W, PIC_H))
-    text = mask_values(downsample(label_big, PIC_W, PIC_H))
+    fill = mask_values(downsample(fill_big, w, h))
+    outline = mask_values(downsample(outline_big, w, h))
+    glow = mask_values(downsample(glow_big, w, h))
+    shine = mask_values(downsample(shine_big, w, h))
+    rule = mask_values(downsample(rule_big, w, h))
+    text = mask_values(downsample(label_big, w, h))
 
     pale_accent = tuple(a + (255 - a) * 0.45 for a in accent)
     cy = (top + baseline) / 2
+    cx = SHOWN_CX * k
     out = []
-    for y in range(PIC_H):
+    for y in range(h):
         t = (y - top) / (baseline - top)
         gold = gradient(GOLD, t)
-        for x in range(PIC_W):
-            i = y * PIC_W + x
+        for x in range(w):
+            i = y * w + x
             # A faint accent haze lifts the title off the black; it fades
             # out well before the edges, which stay black like the window.
-            ex = (x - SHOWN_CX) / 92.0
-            ey = (y - cy) / 40.0
+            ex = (x - cx) / (92.0 * k)
+            ey = (y - cy) / (40.0 * k)
             haze = 0.16 * (1.0 - smoothstep(0.0, 1.0, (ex * ex + ey * ey) ** 0.5))
             c = [a * haze for a in accent]
             # Glow around the lettering, added like light.
@@ -188,9 +196,9 @@ def button_pixels(title, label, accent):
             c = [min(255.0, v + a * g) for v, a in zip(c, accent)]
             # Rule: accent towards its ends, gold near the middle.
             if rule[i] > 0:
-                f = 1.0 - smoothstep(18.0, 66.0, abs(x - SHOWN_CX))
+                f = 1.0 - smoothstep(18.0 * k, 66.0 * k, abs(x - cx))
                 rc = [a + (b - a) * f for a, b in zip(accent, (236, 196, 104))]
-                fade = 1.0 - smoothstep(48.0, 68.0, abs(x - SHOWN_CX))
+                fade = 1.0 - smoothstep(48.0 * k, 68.0 * k, abs(x - cx))
                 a = rule[i] * (0.35 + 0.65 * fade)
                 c = [v + (r - v) * a for v, r in zip(c, rc)]
             if text[i] > 0:
@@ -248,28 +256,6 @@ def png_from_555(px555, width, height):
 
 ICON_ACCENTS = [e[3] for e in EDITIONS]
 
-# The icon's own 16 colours: black, a run of golds, the three edition accents
-# (dark and light), and the tile's greys.
-ICON_PALETTE = [
-    (0, 0, 0),
-    (46, 27, 8),
-    (104, 64, 16),
-    (160, 108, 30),
-    (212, 160, 58),
-    (246, 206, 112),
-    (255, 244, 204),
-    (120, 26, 20),
-    (222, 64, 48),
-    (18, 98, 58),
-    (56, 196, 124),
-    (28, 52, 140),
-    (90, 138, 245),
-    (22, 22, 30),
-    (58, 58, 72),
-    (255, 255, 255),
-]
-
-
 def icon_master(size):
     """The icon design as an RGBA image of size x size.
 
@@ -312,52 +298,59 @@ def icon_master(size):
     return img
 
 
-def nearest(palette, rgb):
-    r, g, b = rgb
-    best, best_d = 0, None
-    for i, (pr, pg, pb) in enumerate(palette):
-        # weighted distance: the eye cares most about green, least about blue
-        dd = 3 * (r - pr) ** 2 + 4 * (g - pg) ** 2 + 2 * (b - pb) ** 2
-        if best_d is None or dd < best_d:
-            best, best_d = i, dd
-    return best
-
-
-def ico_bytes(img):
-    """One 32 x 32, 4 bits per pixel icon with its AND mask."""
+def icon_entry_bmp(img):
+    """One icon image as Windows stores it: a 32-bit BGRA DIB, bottom-up,
+    then the AND mask (set where the picture is clear, for old readers)."""
     w, h = img.size
     px = list(img.getdata())
-    index = [nearest(ICON_PALETTE, p[:3]) if p[3] >= 128 else 0 for p in px]
-    clear = [p[3] < 128 for p in px]
-
     xor_rows, and_rows = [], []
     for y in range(h - 1, -1, -1):
         row = bytearray()
-        for x in range(0, w, 2):
-            row.append((index[y * w + x] << 4) | index[y * w + x + 1])
-        xor_rows.append(bytes(row) + b"\0" * ((-len(row)) % 4))
         bits = bytearray((w + 31) // 32 * 4)
         for x in range(w):
-            if clear[y * w + x]:
+            r, g, b, a = px[y * w + x]
+            row += bytes((b, g, r, a))
+            if a == 0:
                 bits[x // 8] |= 0x80 >> (x % 8)
+        xor_rows.append(bytes(row))
         and_rows.append(bytes(bits))
     xor = b"".join(xor_rows)
     mask = b"".join(and_rows)
-
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in ICON_PALETTE)
     # The header's height counts the colour bitmap and the mask together.
-    info = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 4, 0,
-                       len(xor) + len(mask), 0, 0, 16, 0)
-    image = info + palette + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", w, h, 16, 0, 1, 4, len(image), 6 + 16)
-    return directory + entry + image
+    info = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 32, 0,
+                       len(xor) + len(mask), 0, 0, 0, 0)
+    return info + xor + mask
 
 
-def icon_32():
-    # Drawn large and scaled down so the curves are smooth before the
-    # colours are cut to sixteen.
-    return icon_master(256).resize((32, 32), Image.LANCZOS)
+def png_bytes(img):
+    out = io.BytesIO()
+    img.save(out, format="PNG", optimize=False)
+    return out.getvalue()
+
+
+def ico_bytes(images):
+    """An icon file holding every image given, in full colour; the 256 px
+    one as PNG, as Windows keeps its largest icons."""
+    datas = [png_bytes(img) if img.size[0] >= 256 else icon_entry_bmp(img) for img in images]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b""
+    for img, data in zip(images, datas):
+        w, h = img.size
+        # 0 in the directory stands for 256.
+        entries += struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return directory + entries + b"".join(datas)
+
+
+# Sizes in the Windows icon: the small and large icons at 100 % to 200 %
+# (16, 20, 24, 32, 48, 64) and the 256 px one Explorer shows large.
+ICO_SIZES = (16, 20, 24, 32, 48, 64, 256)
+
+
+def icon_at(size):
+    # Drawn large and scaled down so the curves are smooth at every size.
+    return icon_master(max(256, size * 8)).resize((size, size), Image.LANCZOS)
 
 
 # ------------------------------------------------------------------- main
@@ -381,8 +374,12 @@ def main():
         px = to_555(button_pixels(title, label, accent), PIC_W)
         write(stem + ".bmp", bmp555_bytes(px, PIC_W, PIC_H))
         save_png(png_from_555(px, PIC_W, PIC_H), stem + ".png")
+        # At twice the size a BMP would weigh 175 KiB: both builds take the PNG.
+        w, h = PIC_W * 2, PIC_H * 2
+        px = to_555(button_pixels(title, label, accent, 2), w)
+        save_png(png_from_555(px, w, h), stem + "@2x.png")
 
-    write("quorvane-shell.ico", ico_bytes(icon_32()))
+    write("quorvane-shell.ico", ico_bytes([icon_at(n) for n in ICO_SIZES]))
     master = icon_master(512)
     save_png(master.resize((128, 128), Image.LANCZOS), "quorvane-shell.png")
     for size in HICOLOR_SIZES:

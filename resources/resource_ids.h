@@ -11,4 +11,9 @@
 #define IDB_DRU 102
 #define IDB_PAV 103
 
+/* The same pictures drawn at 414 x 216, as PNG (RCDATA), for dense screens. */
+#define IDB_KEL_2X 111
+#define IDB_DRU_2X 112
+#define IDB_PAV_2X 113
+
 #endif

@@ -377,5 +377,217 @@ TEST(ShippedExe, DeclaresItselfLongPathAware) {
         << manifest;
 }
 
+// Where Windows tells a window its monitor's density, the exe scales itself
+// to it rather than letting Windows stretch it into a blur.
+TEST(ShippedExe, DeclaresPerMonitorDpiAwarenessAndCarriesItsIconAtEverySize) {
+    const std::wstring exe = platform::win32::WideFromUtf8(WindowsPath(QS_SHELL_EXE));
+    const HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_TRUE(module);
+    auto resource = [&](int id, int type) {
+        const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(type));
+        if (!found) return std::string();
+        return std::string(static_cast<const char*>(LockResource(LoadResource(module, found))),
+                           SizeofResource(module, found));
+    };
+    const std::string manifest = resource(1, 24);  // RT_MANIFEST
+    // The icon group: a 6-byte header, then 14 bytes an image (width, height, ..., bits per pixel at 6).
+    const std::string icons = resource(1, 14);  // RT_GROUP_ICON
+    const std::string version = resource(1, 16);  // RT_VERSION
+    FreeLibrary(module);
+
+    EXPECT_NE(manifest.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                            "PerMonitorV2"),
+              std::string::npos)
+        << manifest;
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos) << "older systems: per monitor (v1)";
+
+    ASSERT_GE(icons.size(), 6u);
+    const int count = static_cast<unsigned char>(icons[4]) | static_cast<unsigned char>(icons[5]) << 8;
+    ASSERT_EQ(icons.size(), 6u + 14u * static_cast<size_t>(count));
+    std::vector<int> sizes;
+    for (int i = 0; i < count; ++i) {
+        const char* entry = icons.data() + 6 + 14 * i;
+        const int width = static_cast<unsigned char>(entry[0]);
+        sizes.push_back(width == 0 ? 256 : width);  // 0 stands for 256
+        EXPECT_EQ(static_cast<unsigned char>(entry[6]), 32) << "full colour at " << sizes.back() << " px";
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 48, 64, 256}));
+
+    auto has = [&](const wchar_t* name) {
+        const std::string bytes(reinterpret_cast<const char*>(name), wcslen(name) * sizeof(wchar_t));
+        return version.find(bytes) != std::string::npos;
+    };
+    EXPECT_TRUE(has(L"CompanyName"));
+    EXPECT_TRUE(has(L"LegalCopyright"));
+}
+
+// The screen's density as the display settings set it (LogPixels), which a
+// program reads as it starts; put back when the test ends.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(DWORD dpi) {
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr) != ERROR_SUCCESS)
+            throw std::runtime_error("cannot open the display settings");
+        DWORD size = sizeof old_;
+        had_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
+               ERROR_SUCCESS;
+        Set(dpi);
+    }
+    // As soon as the program has started: other programs started meanwhile
+    // would see the density too.
+    void Restore() {
+        if (!key_) return;
+        if (had_) {
+            Set(old_);
+        } else {
+            RegDeleteValueW(key_, L"LogPixels");
+        }
+        RegCloseKey(key_);
+        key_ = nullptr;
+    }
+    ~ScreenDpi() { Restore(); }
+
+private:
+    void Set(DWORD dpi) {
+        RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    }
+    HKEY key_ = nullptr;
+    DWORD old_ = 96;
+    bool had_ = false;
+};
+
+// The bands of rows of a control, as it shows on screen, that hold yellow
+// (the message line's text): top and bottom row of each, in the control.
+std::vector<std::pair<int, int>> YellowBands(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    // Only what is on the screen can be read back: a window twice as large
+    // may reach past a small screen's right edge.
+    r.right = std::min<LONG>(r.right, GetSystemMetrics(SM_CXSCREEN));
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP shot = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, shot);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    std::vector<std::pair<int, int>> bands;
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    for (int y = 0; y < height; ++y) {
+        bool yellow = false;
+        for (int x = 0; x < width && !yellow; ++x) {
+            const DWORD p = pixels[y * width + x];  // 0x00RRGGBB
+            yellow = ((p >> 16) & 0xFF) > 128 && ((p >> 8) & 0xFF) > 128 && (p & 0xFF) < 100;
+        }
+        if (!yellow) continue;
+        if (!bands.empty() && bands.back().second == y - 1) {
+            bands.back().second = y;
+        } else {
+            bands.push_back({y, y});
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(shot);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return bands;
+}
+
+// The window and its controls as they stand, in the window's client coordinates.
+struct Layout {
+    SIZE client{}, outer{};
+    std::vector<RECT> controls;
+    int messageHeight = 0;
+};
+
+Layout LayoutOf(HWND window) {
+    Layout layout;
+    RECT r{};
+    GetClientRect(window, &r);
+    layout.client = {r.right, r.bottom};
+    GetWindowRect(window, &r);
+    layout.outer = {r.right - r.left, r.bottom - r.top};
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT c{};
+        GetWindowRect(child, &c);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&c), 2);
+        layout.controls.push_back(c);
+        if (child == FindWindowExW(window, nullptr, L"Static", nullptr)) layout.messageHeight = c.bottom - c.top;
+    }
+    return layout;
+}
+
+// A window that kept its 96-dpi size on a screen of twice the density showed
+// its inside shrunk, and the last line of a four-line message cut in half.
+TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeAndAFourLineMessageFits) {
+    // Executables but no data folders: a click is refused with a message of three lines, the middle one empty.
+    for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) WriteFile(game / name, "");
+
+    // Opens the window, shows the refusal; its layout, and the message's bands of text.
+    auto open = [&](Layout& layout, std::vector<std::pair<int, int>>& bands, ScreenDpi* dpi) {
+        Start();
+        const HWND window = Window();
+        ASSERT_TRUE(window);
+        if (dpi) dpi->Restore();
+        const std::vector<HWND> buttons = Buttons(window);
+        ASSERT_EQ(buttons.size(), 3u);
+        ASSERT_TRUE(WaitUntil([&] { return Visible(buttons[1]); }));
+        const HWND message = FindWindowExW(window, nullptr, L"Static", nullptr);
+        ASSERT_TRUE(message);
+        PostMessageW(buttons[1], BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitUntil([&] { return TextOf(message).find(L"'Data'") != std::wstring::npos; }));
+        SetForegroundWindow(window);
+        const bool two = WaitUntil([&] { return (bands = YellowBands(message)).size() == 2; });
+        std::string seen;
+        for (const auto& [top, bottom] : bands) seen += " " + std::to_string(top) + "-" + std::to_string(bottom);
+        ASSERT_TRUE(two) << "the refusal shows as two lines of text; rows with text:" << seen;
+        layout = LayoutOf(window);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(ExitCode(), 0u);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        process = {};
+    };
+
+    Layout at96, at192;
+    std::vector<std::pair<int, int>> bands96, bands192;
+    ASSERT_NO_FATAL_FAILURE(open(at96, bands96, nullptr));
+    {
+        ScreenDpi dpi(192);
+        ASSERT_NO_FATAL_FAILURE(open(at192, bands192, &dpi));
+    }
+
+    EXPECT_EQ(at192.client.cx, 2 * at96.client.cx);
+    EXPECT_EQ(at192.client.cy, 2 * at96.client.cy);
+    ASSERT_EQ(at192.controls.size(), at96.controls.size());
+    for (size_t i = 0; i < at96.controls.size(); ++i) {
+        const RECT& a = at96.controls[i];
+        const RECT& b = at192.controls[i];
+        EXPECT_TRUE(b.left == 2 * a.left && b.top == 2 * a.top && b.right == 2 * a.right && b.bottom == 2 * a.bottom)
+            << "control " << i << " at " << b.left << "," << b.top << "-" << b.right << "," << b.bottom;
+    }
+    // The frame is Windows' own at each density: about twice as large too.
+    EXPECT_NEAR(at192.outer.cx, 2 * at96.outer.cx, 16);
+    EXPECT_NEAR(at192.outer.cy, 2 * at96.outer.cy, 16);
+
+    // A four-line message, lines one pitch apart as the first and the third
+    // are here, fits the message line's height: every line whole.
+    for (const auto& [bands, label] : {std::pair{bands96, at96.messageHeight}, std::pair{bands192, at192.messageHeight}}) {
+        const int pitch = (bands[1].first - bands[0].first) / 2;
+        const int firstLine = bands[0].second - bands[0].first + 1;
+        EXPECT_LE(3 * pitch + firstLine, label) << "line pitch " << pitch << ", label " << label;
+    }
+    // The text grew with the density.
+    EXPECT_GE(bands192[1].first - bands192[0].first, 2 * (bands96[1].first - bands96[0].first) - 2);
+}
+
 }  // namespace
 }  // namespace qs::test

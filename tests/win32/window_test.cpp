@@ -15,7 +15,9 @@
 
 #include "game_fixture.h"
 #include "main.h"
+#include "picture.h"
 #include "real_input.h"
+#include "resource_ids.h"
 #include "settings.h"
 #include "win32/wide_text.h"
 
@@ -508,6 +510,94 @@ TEST_F(FormMainTest, MinimisedStartFocusesTheFirstShownButtonWhenRestored) {
 
     SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(PumpUntil([&] { return Focused(Button::Dru); }));
+}
+
+// A window's pixels as they are on screen, 0x00RRGGBB, row by row.
+std::vector<DWORD> ScreenPixels(HWND window, int& width, int& height) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    width = r.right - r.left;
+    height = r.bottom - r.top;
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP shot = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, shot);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    GetDIBits(memory, shot, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(shot);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Moved to a monitor of twice the density (Windows sends WM_DPICHANGED with
+// the rectangle it suggests), the window takes that rectangle, lays out its
+// controls at twice their places and sizes and shows the pictures drawn at
+// twice the size; moved back, it is as it was.
+TEST_F(FormMainTest, FollowsAMoveToAMonitorOfAnotherDensity) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    InstallAll();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    const HWND window = form.Handle();
+    auto layout = [&] {
+        std::vector<RECT> rects;
+        for (HWND control : {form.LMess, form.ButtonKel, form.ButtonDru, form.ButtonPav}) {
+            RECT c{};
+            GetWindowRect(control, &c);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&c), 2);
+            rects.push_back(c);
+        }
+        return rects;
+    };
+    RECT before{};
+    GetWindowRect(window, &before);
+    const std::vector<RECT> at96 = layout();
+
+    // Whatever Windows suggests is taken; this one fits a small screen.
+    RECT suggested{20, 20, 20 + 1240, 20 + 420};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    PumpFor(500);
+    RECT now{};
+    GetWindowRect(window, &now);
+    EXPECT_TRUE(EqualRect(&now, &suggested));
+    const std::vector<RECT> at192 = layout();
+    for (size_t i = 0; i < at96.size(); ++i) {
+        const RECT& a = at96[i];
+        const RECT& b = at192[i];
+        EXPECT_TRUE(b.left == 2 * a.left && b.top == 2 * a.top && b.right == 2 * a.right && b.bottom == 2 * a.bottom)
+            << "control " << i;
+    }
+
+    // Kel's button shows the part of its larger picture from 6 px in, pixel for pixel.
+    HBITMAP picture = win32::LoadPngPicture(GetModuleHandleW(nullptr), IDB_KEL_2X);
+    ASSERT_TRUE(picture) << "the larger picture decodes";
+    BITMAP bm{};
+    GetObjectW(picture, sizeof bm, &bm);
+    ASSERT_EQ(bm.bmWidth, 2 * ui::kPictureWidth);
+    const auto* drawn = static_cast<const DWORD*>(bm.bmBits);
+    int width = 0, height = 0;
+    const std::vector<DWORD> shown = ScreenPixels(form.ButtonKel, width, height);
+    ASSERT_EQ(width, 400);
+    ASSERT_EQ(height, 202);
+    int differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differ += (shown[y * width + x] & 0xFFFFFF) != (drawn[(y + 6) * bm.bmWidth + x + 6] & 0xFFFFFF);
+    EXPECT_EQ(differ, 0);
+    DeleteObject(picture);
+
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&before));
+    PumpFor(100);
+    GetWindowRect(window, &now);
+    EXPECT_TRUE(EqualRect(&now, &before));
+    const std::vector<RECT> back = layout();
+    for (size_t i = 0; i < at96.size(); ++i) EXPECT_TRUE(EqualRect(&back[i], &at96[i])) << "control " << i;
+    if (SUCCEEDED(com)) CoUninitialize();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QWindow>
 
 #include "elide_path.h"
 #include "error.h"
@@ -65,6 +66,13 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     // move() places the frame's corner, as the designed position means.
     move(ui::kWindowRect.left, ui::kWindowRect.top);
     resize(kClientSize);
+    // Scaling for a dense screen, Qt's X11 window asks the window manager
+    // for resize steps of the scale factor from a base size, and sends the
+    // base size it was never given (-1 x -1) scaled too; fluxbox takes that
+    // as a huge unsigned number and opens a 65534 x 65534 window with only
+    // its title bar in sight. A base of nothing makes the steps harmless.
+    winId();
+    windowHandle()->setBaseSize(QSize(0, 0));
 
     // Creation order: the message line, then Dru, Kel, Pav; tab order is Kel, Dru, Pav.
     LMess = new QLabel(this);
@@ -108,7 +116,8 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
 }
 
 PictureButton* TFormMain::MakeButton(Button which, const char* picture) {
-    auto* button = new PictureButton(QPixmap(QString::fromLatin1(picture)), this);
+    // QIcon adds the "@2x" drawing beside the file when a screen is dense enough to use it.
+    auto* button = new PictureButton(QIcon(QString::fromLatin1(picture)), this);
     const size_t i = static_cast<size_t>(ui::Index(which));
     button->setObjectName(QStringLiteral("Button") + QString::fromLatin1(qs::kEditions[i].code.data(), 3));
     button->setGeometry(RectOf(ui::kButtonRects[i]));

@@ -2,13 +2,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <cmath>
 
 #include "window_logic.h"
 
 namespace ui = qs::ui;
 
-PictureButton::PictureButton(const QPixmap& picture, QWidget* parent)
-    : QAbstractButton(parent), picture_(picture) {
+PictureButton::PictureButton(const QIcon& picture, QWidget* parent) : QAbstractButton(parent), picture_(picture) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -22,14 +23,20 @@ void PictureButton::SetActive(bool active) {
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {
-    // Painted into an image first so the focus dots can invert exact pixels,
-    // the way a Windows focus rectangle does, whatever the style.
-    QImage frame(size(), QImage::Format_RGB32);
+    // Painted into an image of the screen's own pixels first, so the focus
+    // dots can invert exact pixels, the way a Windows focus rectangle does,
+    // whatever the style.
+    const qreal ratio = devicePixelRatioF();
+    QImage frame(QSize(qRound(width() * ratio), qRound(height() * ratio)), QImage::Format_RGB32);
+    frame.setDevicePixelRatio(ratio);
     frame.fill(Qt::black);
     {
         QPainter p(&frame);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         const int at = ui::kPictureOffset + (isDown() ? ui::kPressedShift : 0);
-        p.drawPixmap(at, at, picture_);
+        // The drawing nearest the screen's density, scaled to it where none matches.
+        const QSize picture(ui::kPictureWidth, ui::kPictureHeight);
+        p.drawPixmap(QRect(QPoint(at, at), picture), picture_.pixmap(picture, ratio));
         if (active_) {
             const ui::Rgb mark = ui::kMessageText;
             p.fillRect(ui::kActiveMarkInset, height() - ui::kActiveMarkBottom - ui::kActiveMarkHeight,
@@ -37,18 +44,18 @@ void PictureButton::paintEvent(QPaintEvent*) {
         }
     }
     if (hasFocus()) {
-        const int left = ui::kFocusInset, top = ui::kFocusInset;
-        const int right = width() - 1 - ui::kFocusInset, bottom = height() - 1 - ui::kFocusInset;
-        auto invert = [&frame](int x, int y) {
-            if ((x + y) % 2 == 0) frame.setPixel(x, y, ~frame.pixel(x, y) | 0xFF000000u);
+        // Dots as large as one of the window's pixels, on the screen's pixels.
+        const int dot = std::max(1, qRound(ratio));
+        const int inset = qRound(ui::kFocusInset * ratio);
+        const int left = inset, top = inset;
+        const int right = frame.width() - 1 - inset, bottom = frame.height() - 1 - inset;
+        auto invert = [&](int x, int y) {
+            if (((x - left) / dot + (y - top) / dot) % 2 == 0) frame.setPixel(x, y, ~frame.pixel(x, y) | 0xFF000000u);
         };
-        for (int x = left; x <= right; ++x) {
-            invert(x, top);
-            if (bottom != top) invert(x, bottom);
-        }
-        for (int y = top + 1; y < bottom; ++y) {
-            invert(left, y);
-            if (right != left) invert(right, y);
+        for (int y = top; y <= bottom; ++y) {
+            const bool edgeRow = y < top + dot || y > bottom - dot;
+            for (int x = left; x <= right; ++x)
+                if (edgeRow || x < left + dot || x > right - dot) invert(x, y);
         }
     }
     QPainter(this).drawImage(0, 0, frame);

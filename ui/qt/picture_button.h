@@ -1,16 +1,19 @@
 #pragma once
 #include <QAbstractButton>
-#include <QPixmap>
+#include <QIcon>
 
 // An edition's button: its picture and nothing else. The picture is drawn from
 // 3 px above and left of the corner so it covers the edge too, one pixel
 // further right and down while pressed; the focus shows as a dotted rectangle
 // 4 px inside the edge; the edition whose data is "Data" has a thin yellow
-// line inside its bottom edge.
+// line inside its bottom edge. Lengths are in the window's pixels; on a
+// screen of higher density the picture drawn for it is used.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
-    PictureButton(const QPixmap& picture, QWidget* parent);
+    // `picture` holds the picture at 207 x 108 and, where Qt found one, its
+    // "@2x" drawing.
+    PictureButton(const QIcon& picture, QWidget* parent);
 
     QSize sizeHint() const override;
 
@@ -22,6 +25,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap picture_;
+    QIcon picture_;
     bool active_ = false;
 };

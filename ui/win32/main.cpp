@@ -10,9 +10,12 @@
 #include "error_box.h"
 #include "launch.h"
 #include "accessible_description.h"
+#include "dpi.h"
 #include "message_line.h"
+#include "picture.h"
 #include "picture_button.h"
 #include "resource_ids.h"
+#include "scale.h"
 #include "settings.h"
 #include "texts.h"
 #include "win32/wide_text.h"
@@ -31,6 +34,22 @@ constexpr int kFirstButtonId = 100;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT_PTR kBlinkTimerId = 2;
 constexpr int kPictureIds[ui::kButtonCount] = {IDB_KEL, IDB_DRU, IDB_PAV};
+constexpr int kPicture2xIds[ui::kButtonCount] = {IDB_KEL_2X, IDB_DRU_2X, IDB_PAV_2X};
+// Resizable, minimisable, never maximised by its own button.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
+
+HFONT MessageFont(int dpi) {
+    return CreateFontW(-ui::Scaled(ui::kFontPixelHeight, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                       // Cyrillic asked for by name, so a face without it is not chosen.
+                       RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, WideFromUtf8(ui::kFontFace).c_str());
+}
+
+SIZE PictureSize(HBITMAP picture) {
+    BITMAP b{};
+    if (!picture || !GetObjectW(picture, sizeof b, &b)) return {0, 0};
+    return {b.bmWidth, b.bmHeight};
+}
 
 std::optional<ui::Key> KeyOf(WPARAM virtualKey) {
     switch (virtualKey) {
@@ -53,8 +72,11 @@ TFormMain::~TFormMain() {
     destroying_ = true;
     if (handle_) DestroyWindow(handle_);
     if (messageFont_) DeleteObject(messageFont_);
-    for (HBITMAP picture : pictures_)
-        if (picture) DeleteObject(picture);
+    for (const auto* set : {&pictures_, &pictures2x_, &scaledPictures_})
+        for (HBITMAP picture : *set)
+            if (picture) DeleteObject(picture);
+    for (HICON icon : {smallIcon_, bigIcon_})
+        if (icon) DestroyIcon(icon);
 }
 
 bool TFormMain::Create(HINSTANCE instance) {
@@ -80,11 +102,10 @@ bool TFormMain::Create(HINSTANCE instance) {
         if (!RegisterClassExW(&wc)) return false;
     }
 
-    // Resizable, minimisable, never maximised by its own button; laid out in
-    // pixels, so the manifest keeps Windows from telling it about other DPIs.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
+    // Created at its 96-dpi place and size; once it knows its monitor's
+    // density (OnCreate) it takes the size that density gives it.
     const ui::Rect& r = ui::kWindowRect;
-    CreateWindowExW(0, kClassName, WideFromUtf8(ui::kCaption).c_str(), style, r.left, r.top, r.width, r.height,
+    CreateWindowExW(0, kClassName, WideFromUtf8(ui::kCaption).c_str(), kStyle, r.left, r.top, r.width, r.height,
                     nullptr, nullptr, instance, this);
     return handle_ != nullptr;
 }
@@ -301,13 +322,28 @@ LRESULT TFormMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             OnSize(wParam);
             break;
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_DESTROY: OnDestroy(); return 0;
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
 void TFormMain::OnCreate() {
+    dpi_ = win32::WindowDpi(handle_);
     CreateControls();
+    if (dpi_ != ui::kDesignDpi) {
+        ApplyDpi();
+        // The client area the layout was made for, at 96 dpi with this
+        // system's frame, scaled; the frame Windows draws at the density around it.
+        const ui::Rect& r = ui::kWindowRect;
+        const SIZE frame = win32::OuterSize({0, 0}, kStyle, 0, ui::kDesignDpi);
+        const SIZE client{ui::Scaled(r.width - frame.cx, dpi_), ui::Scaled(r.height - frame.cy, dpi_)};
+        const SIZE outer = win32::OuterSize(client, kStyle, 0, dpi_);
+        SetWindowPos(handle_, nullptr, ui::Scaled(r.left, dpi_), ui::Scaled(r.top, dpi_), outer.cx, outer.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // The timer runs from creation: an error box shown by OnOpen already sees ticks.
     Timer = SetTimer(handle_, kTimerId, ui::kRefreshIntervalMs, nullptr);
     OnOpen();
@@ -327,8 +363,11 @@ bool TFormMain::OnDrawItem(const DRAWITEMSTRUCT& item) {
     if (item.hwndItem == LMess) {
         win32::DrawMessageLine(item, messageFont_, blanked_ ? std::wstring() : fitted_);
     } else if (const auto button = ButtonFor(item.hwndItem)) {
-        win32::DrawPictureButton(item, pictures_[static_cast<size_t>(ui::Index(*button))],
-                                 activeData_.Active() == *button);
+        const auto i = static_cast<size_t>(ui::Index(*button));
+        HBITMAP shown = scaledPictures_[i]                                      ? scaledPictures_[i]
+                        : ui::PictureScale(dpi_) == 2 && pictures2x_[i] != nullptr ? pictures2x_[i]
+                                                                                : pictures_[i];
+        win32::DrawPictureButton(item, shown, dpi_, activeData_.Active() == *button);
     } else {
         return false;
     }
@@ -364,6 +403,57 @@ void TFormMain::OnSize(WPARAM kind) {
     }
 }
 
+void TFormMain::OnDpiChanged(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi();
+    // The controls too: they were moved without being redrawn.
+    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TFormMain::ApplyDpi() {
+    const ui::Rect m = ui::Scaled(ui::kMessageRect, dpi_);
+    MoveWindow(LMess, m.left, m.top, m.width, m.height, FALSE);
+    for (int i = 0; i < ui::kButtonCount; ++i) {
+        const ui::Rect b = ui::Scaled(ui::kButtonRects[i], dpi_);
+        MoveWindow(ButtonOf(static_cast<Button>(i)), b.left, b.top, b.width, b.height, FALSE);
+    }
+    HFONT old = messageFont_;
+    messageFont_ = MessageFont(dpi_);
+    SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
+    if (old) DeleteObject(old);
+    MakePictures();
+
+    // The title bar's and the taskbar's icons, from the icon's sizes.
+    HICON small = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                                ui::Scaled(16, dpi_), ui::Scaled(16, dpi_), 0));
+    HICON big = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                              ui::Scaled(32, dpi_), ui::Scaled(32, dpi_), 0));
+    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    for (HICON icon : {smallIcon_, bigIcon_})
+        if (icon) DestroyIcon(icon);
+    smallIcon_ = small;
+    bigIcon_ = big;
+}
+
+void TFormMain::MakePictures() {
+    const SIZE wanted{ui::Scaled(ui::kPictureWidth, dpi_), ui::Scaled(ui::kPictureHeight, dpi_)};
+    for (int i = 0; i < ui::kButtonCount; ++i) {
+        const auto n = static_cast<size_t>(i);
+        if (ui::PictureScale(dpi_) == 2 && !pictures2x_[n])
+            pictures2x_[n] = win32::LoadPngPicture(instance_, kPicture2xIds[i]);
+        // The drawing nearest the density; the 96-dpi one where the larger can't be read.
+        HBITMAP nearest = ui::PictureScale(dpi_) == 2 && pictures2x_[n] ? pictures2x_[n] : pictures_[n];
+        if (scaledPictures_[n]) DeleteObject(scaledPictures_[n]);
+        scaledPictures_[n] = nullptr;
+        const SIZE has = PictureSize(nearest);
+        if (nearest && (has.cx != wanted.cx || has.cy != wanted.cy))
+            scaledPictures_[n] = win32::ScaledPicture(nearest, wanted.cx, wanted.cy);
+    }
+}
+
 void TFormMain::OnDestroy() {
     if (Timer) KillTimer(handle_, Timer);
     Timer = 0;
@@ -371,21 +461,18 @@ void TFormMain::OnDestroy() {
 }
 
 void TFormMain::CreateControls() {
-    const ui::Rect& m = ui::kMessageRect;
+    const ui::Rect m = ui::Scaled(ui::kMessageRect, dpi_);
     LMess = win32::CreateMessageLine(handle_, kMessageId, instance_, m.left, m.top, m.width, m.height,
                                      WideFromUtf8(qs::text::kDesignMessage.str()));
     message_ = win32::MessageLineText(qs::text::kDesignMessage.str());
     fitted_ = message_;
-    messageFont_ = CreateFontW(-ui::kFontPixelHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                               // Cyrillic asked for by name, so a face without it is not chosen.
-                               RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_SWISS, WideFromUtf8(ui::kFontFace).c_str());
+    messageFont_ = MessageFont(dpi_);
     SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
 
     // Created in tab order, which is also their order on screen: Kel, Dru, Pav.
     HWND* named[ui::kButtonCount] = {&ButtonKel, &ButtonDru, &ButtonPav};
     for (int i = 0; i < ui::kButtonCount; ++i) {
-        const ui::Rect& b = ui::kButtonRects[i];
+        const ui::Rect b = ui::Scaled(ui::kButtonRects[i], dpi_);
         *named[i] = win32::CreatePictureButton(handle_, kFirstButtonId + i, instance_, b.left, b.top, b.width,
                                                b.height, WideFromUtf8(ui::kButtonTooltips[i]));
         pictures_[static_cast<size_t>(i)] = static_cast<HBITMAP>(

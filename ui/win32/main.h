@@ -70,8 +70,15 @@ private:
     void OnActivate(UINT state);
     void OnSetFocus();
     void OnSize(WPARAM kind);
+    // Moved to a monitor of another density: the suggested rectangle, and
+    // everything inside laid out, lettered and drawn for it.
+    void OnDpiChanged(int dpi, const RECT& suggested);
     void OnDestroy();
     void CreateControls();
+    // Controls' places, the message line's font, the pictures and the icons
+    // for the window's density.
+    void ApplyDpi();
+    void MakePictures();
     bool HandleKey(const MSG& msg);
     // A click or key on a button: the launch of its edition.
     void Press(qs::ui::Button button);
@@ -105,7 +112,14 @@ private:
     HWND handle_ = nullptr;
     HWND tooltip_ = nullptr;
     HFONT messageFont_ = nullptr;
+    // The pictures as drawn (96 dpi) and at twice their size, loaded when
+    // first needed; and the ones shown, resampled for the window's density
+    // where neither fits it (null: the drawn one is shown as it is).
     std::array<HBITMAP, qs::ui::kButtonCount> pictures_{};
+    std::array<HBITMAP, qs::ui::kButtonCount> pictures2x_{};
+    std::array<HBITMAP, qs::ui::kButtonCount> scaledPictures_{};
+    HICON smallIcon_ = nullptr, bigIcon_ = nullptr;  // set for a density other than 96 dpi
+    int dpi_ = 96;
     std::wstring message_;  // the message line's whole text
     std::wstring fitted_;   // as drawn, long lines cut in the middle
     int messageSets_ = 0;   // how often it was set, also to the same text

@@ -1,5 +1,6 @@
 #include "picture_button.h"
 
+#include "scale.h"
 #include "window_logic.h"
 
 namespace qs::win32 {
@@ -10,12 +11,12 @@ HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int 
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
-void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, bool active) {
+void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, int dpi, bool active) {
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;
-    const int shift = (item.itemState & ODS_SELECTED) ? ui::kPressedShift : 0;
+    const int shift = (item.itemState & ODS_SELECTED) ? ui::Scaled(ui::kPressedShift, dpi) : 0;
     // The picture's corner relative to the button's, so the source starts inside the picture.
-    const int source = -(ui::kPictureOffset + shift);
+    const int source = -(ui::Scaled(ui::kPictureOffset, dpi) + shift);
     HDC memory = picture ? CreateCompatibleDC(dc) : nullptr;
     if (memory) {
         HGDIOBJ old = SelectObject(memory, picture);
@@ -27,8 +28,9 @@ void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, bool active)
     }
     if (active) {
         const ui::Rgb ink = ui::kMessageText;
-        const RECT mark{r.left + ui::kActiveMarkInset, r.bottom - ui::kActiveMarkBottom - ui::kActiveMarkHeight,
-                        r.right - ui::kActiveMarkInset, r.bottom - ui::kActiveMarkBottom};
+        const int inset = ui::Scaled(ui::kActiveMarkInset, dpi), bottom = ui::Scaled(ui::kActiveMarkBottom, dpi);
+        const RECT mark{r.left + inset, r.bottom - bottom - ui::Scaled(ui::kActiveMarkHeight, dpi), r.right - inset,
+                        r.bottom - bottom};
         HBRUSH brush = CreateSolidBrush(RGB(ink.r, ink.g, ink.b));
         FillRect(dc, &mark, brush);
         DeleteObject(brush);
@@ -37,7 +39,7 @@ void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, bool active)
     // launcher always has; the window hides no focus cues.
     if (item.itemState & ODS_FOCUS) {
         RECT focus = r;
-        InflateRect(&focus, -ui::kFocusInset, -ui::kFocusInset);
+        InflateRect(&focus, -ui::Scaled(ui::kFocusInset, dpi), -ui::Scaled(ui::kFocusInset, dpi));
         SetTextColor(dc, RGB(0, 0, 0));
         SetBkColor(dc, RGB(255, 255, 255));
         DrawFocusRect(dc, &focus);
