@@ -207,17 +207,32 @@ bool IsNumber(const char* name) {
 
 }  // namespace
 
+namespace {
+
+std::optional<size_t> LookOnce(const std::vector<Program>& onDisk) {
+    std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
+    if (!proc) return std::nullopt;
+    while (const dirent* entry = readdir(proc.get())) {
+        if (!IsNumber(entry->d_name)) continue;
+        if (const auto index = Process(onDisk, std::string("/proc/") + entry->d_name + "/").Match()) return index;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::string FindRunningProgram(const std::vector<std::string>& programs) {
     const std::vector<Program> onDisk = FindOnDisk(programs);
     if (onDisk.empty()) return {};
-    std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
-    if (!proc) return {};
-    while (const dirent* entry = readdir(proc.get())) {
-        if (!IsNumber(entry->d_name)) continue;
-        if (const auto index = Process(onDisk, std::string("/proc/") + entry->d_name + "/").Match())
-            return programs[*index];
+    auto index = LookOnce(onDisk);
+    // A Wine start execs a few times (the wine script, its loader), and a
+    // process between two programs shows no command line for a moment: a
+    // second look, a little later, sees it.
+    if (!index) {
+        usleep(30 * 1000);
+        index = LookOnce(onDisk);
     }
-    return {};
+    return index ? programs[*index] : std::string();
 }
 
 }  // namespace qs::platform::posix

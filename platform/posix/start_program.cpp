@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -104,10 +105,39 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
-[[noreturn]] void Fail(int reportFd, int error) {
-    ssize_t ignored = write(reportFd, &error, sizeof error);
+// What the two forked processes tell the launcher through the report pipe;
+// one write each, so whole even when both write.
+struct Report {
+    enum Kind : int { kProcess = 1, kFailed = 2 };
+    int kind;
+    int value;  // the game's process id, or the errno of the failed step
+};
+
+void Tell(int reportFd, Report::Kind kind, int value) {
+    const Report report{kind, value};
+    ssize_t ignored = write(reportFd, &report, sizeof report);
     (void)ignored;
+}
+
+[[noreturn]] void Fail(int reportFd, int error) {
+    Tell(reportFd, Report::kFailed, error);
     _exit(127);
+}
+
+// The kernel closes the report pipe before the new program's command line is
+// in place: until then the process shows none, and a second launcher looking
+// for a running edition would miss it. Waited for, briefly.
+void AwaitCommandLine(pid_t process) {
+    const std::string path = "/proc/" + std::to_string(process) + "/cmdline";
+    for (int waited = 0; waited < 1000; ++waited) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;  // gone already, or no /proc to look in
+        char first = 0;
+        const ssize_t got = read(fd, &first, 1);
+        close(fd);
+        if (got != 0) return;
+        usleep(1000);
+    }
 }
 
 // Runs in the grandchild, between fork and exec: only async-signal-safe calls,
@@ -208,7 +238,10 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
         if (grandchild < 0) Fail(report[1], errno);
         // The middle process ends at once, so the game is adopted by init (or
         // the session's reaper) and the launcher has nothing to wait for.
-        if (grandchild > 0) _exit(0);
+        if (grandchild > 0) {
+            Tell(report[1], Report::kProcess, grandchild);
+            _exit(0);
+        }
         BecomeProgram(argv[0], argv.data(), environment, workFolder.c_str(), report[1], maxFd);
     }
 
@@ -218,16 +251,32 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     do waited = waitpid(child, &status, 0);
     while (waited < 0 && errno == EINTR);
 
-    int reported = 0;
-    ssize_t got;
-    do got = read(report[0], &reported, sizeof reported);
-    while (got < 0 && errno == EINTR);
+    // Read to the end: the exec (or the failure) closes the last writer.
+    pid_t process = 0;
+    int failed = 0;
+    bool torn = false;
+    for (;;) {
+        Report reported{};
+        ssize_t got;
+        do got = read(report[0], &reported, sizeof reported);
+        while (got < 0 && errno == EINTR);
+        if (got <= 0) break;
+        if (got != static_cast<ssize_t>(sizeof reported)) {
+            torn = true;
+            break;
+        }
+        if (reported.kind == Report::kProcess) process = reported.value;
+        if (reported.kind == Report::kFailed && !failed) failed = reported.value ? reported.value : ECHILD;
+    }
     close(report[0]);
 
     // Someone else may have reaped the middle process (ECHILD); the pipe still tells.
     const bool childOk = waited < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    if (childOk && got == 0) return true;
-    failure = got == static_cast<ssize_t>(sizeof reported) && reported ? reported : ECHILD;
+    if (childOk && !failed && !torn) {
+        if (process > 0) AwaitCommandLine(process);
+        return true;
+    }
+    failure = failed ? failed : ECHILD;
     return false;
 }
 

@@ -316,13 +316,17 @@ TEST_F(ThroughWine, StartedByItsLinuxPath) {
     EXPECT_EQ(AwaitFound(""), "");
 }
 
-// Whether a process bears this name of its own (comm), as Wine gives a
-// program's process once it runs the program itself.
-bool RunsUnderItsName(const std::string& name) {
+// Whether a process working in `folder` bears this name of its own (comm), as
+// Wine gives a program's process once it runs the program itself. Other
+// tests' stand-ins, elsewhere, may bear the same name.
+bool RunsUnderItsName(const std::string& name, const std::string& folder) {
+    std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::string comm = ReadFile(entry.path().string() + "/comm");
         if (!comm.empty() && comm.back() == '\n') comm.pop_back();
-        if (comm == name) return true;
+        if (comm == name && std::filesystem::equivalent(std::filesystem::read_symlink(entry.path() / "cwd", error),
+                                                        folder, error))
+            return true;
     }
     return false;
 }
@@ -341,7 +345,7 @@ TEST_F(ThroughWine, SeenAtEveryLookThroughAColdStart) {
     while (lookedOnAfterItsName < 20 && std::chrono::steady_clock::now() < deadline) {
         ++looks;
         missed += FindRunningProgram(Editions(game)) != dru;
-        named = named || RunsUnderItsName("quorvanedru.exe");
+        named = named || RunsUnderItsName("quorvanedru.exe", game);
         lookedOnAfterItsName += named;
     }
     EXPECT_TRUE(named) << "the stand-in never ran under its own name";
