@@ -160,8 +160,12 @@ TEST_F(TwoLaunchers, ClickingAtOnceStartExactlyOneEditionOnItsOwnData) {
         }
         WriteFile(game / "stop", "");
         EXPECT_TRUE((dru == 0) != (pav == 0)) << "Dru exited " << dru << ", Pav " << pav;
-        if (dru == 0) EXPECT_EQ(Now(), (Layout{"Dru", "Kel", "", "Pav"}));
-        if (pav == 0) EXPECT_EQ(Now(), (Layout{"Pav", "Kel", "Dru", ""}));
+        if (dru == 0) {
+            EXPECT_EQ(Now(), (Layout{"Dru", "Kel", "", "Pav"}));
+        }
+        if (pav == 0) {
+            EXPECT_EQ(Now(), (Layout{"Pav", "Kel", "Dru", ""}));
+        }
 
         // Every edition has ended before the next round lays the folders out again.
         const std::vector<std::string> programs{game / "quorvane.exe", game / "quorvanedru.exe",

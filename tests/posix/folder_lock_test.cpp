@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "fake_prefix.h"
+#include "in_child.h"
 #include "os.h"
 #include "posix/folder_lock.h"
 #include "scoped_env.h"
@@ -37,8 +38,6 @@ using platform::posix::kFolderLockFile;
 
 platform::Os& os = platform::NativeOs();
 
-constexpr uid_t kNobody = 65534;
-
 // A turn in a few words, for comparing in tables.
 std::string Told(const Turn& turn) {
     if (turn.lock) return "lock";
@@ -50,23 +49,8 @@ std::string Told(const Turn& turn) {
 // What LockFolder gives in a child process, as `uid` when the tests run as
 // root (else as this user); the child ends at once, letting its lock go.
 std::string InChild(const std::string& folder, uid_t uid = kNobody) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) _exit(2);
-        const std::string told = Told(os.LockFolder(folder, 0));
-        _exit(write(pipeFds[1], told.data(), told.size()) == static_cast<ssize_t>(told.size()) ? 0 : 3);
-    }
-    close(pipeFds[1]);
-    std::string told;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, n);
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? told : "child failed: " + std::to_string(status);
+    const ChildResult child = InChildAs(uid, [&] { return Told(os.LockFolder(folder, 0)); });
+    return child.ok ? child.text : "child failed: " + std::to_string(child.status);
 }
 
 // Another launcher in a process of its own, holding the folder's lock until

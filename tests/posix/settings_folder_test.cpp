@@ -16,6 +16,7 @@
 #include <optional>
 #include <sstream>
 
+#include "in_child.h"
 #include "os.h"
 #include "posix/settings_folder.h"
 #include "temp_folder.h"
@@ -26,34 +27,12 @@ namespace {
 using platform::posix::ChooseSettingsFolder;
 using platform::posix::MakeFolderChain;
 
-constexpr uid_t kNobody = 65534;
-
 // What `work` returns, computed in a child as an ordinary user. "" with a
 // test failure when the child could not report.
 std::string AsOrdinaryUser(const std::function<std::string()>& work) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        ADD_FAILURE() << "pipe";
-        return {};
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            _exit(2);
-        const std::string result = work();
-        const bool written = write(pipeFds[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
-        _exit(written ? 0 : 3);
-    }
-    close(pipeFds[1]);
-    std::string result;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    return result;
+    const ChildResult child = InChildAs(kNobody, work);
+    EXPECT_TRUE(child.ok) << "child status " << child.status;
+    return child.text;
 }
 
 void SetEnv(const char* name, const std::optional<std::string>& value) {
@@ -94,7 +73,9 @@ TEST_P(SettingsFolder, IsDecidedByTheOwnFolderAndTheUsersConfigHome) {
     MakeFolder(own);
     if (c.own == Own::kReadOnlyWithIni) WriteFile(own + "quorvane-shell.ini", "[Paths]\n");
     chmod(own.c_str(), c.own == Own::kWritable ? 0777 : 0555);
-    if (c.owner != Owner::kOther && geteuid() == 0) ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
+    if (c.owner != Owner::kOther && geteuid() == 0) {
+        ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
+    }
     if (c.owner == Owner::kOther && geteuid() != 0) GTEST_SKIP() << "needs root to give the folder to another user";
     const std::vector<std::string> installFolders{
         "/usr/bin", c.owner == Owner::kInstall ? temp / "own" : temp / "elsewhere"};
