@@ -129,7 +129,6 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     // launch has handed the chosen edition its options.
     if (owner.kind == Kind::kEdition) KeepOptionsOf(os, kEditions[owner.edition], game);
     ForgetOptionsHolder(os, done.undo);
-    done.movedAnything = true;
 
     auto rename = [&](const std::string& from, const std::string& to) {
         platform::Status status = os.Rename(from, to);
@@ -137,10 +136,18 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         return status;
     };
     // A refusal after the first change takes back what was done.
-    auto failed = [&](const std::string& folder, const platform::Status& why) {
+    auto takeBack = [&] {
         const bool restored = static_cast<bool>(Undo(done.undo).status);
         done.undo.clear();
+        return restored;
+    };
+    auto failed = [&](const std::string& folder, const platform::Status& why) {
+        const bool restored = takeBack();
         return refuse(text::RenameFailed(os.ToUtf8(folder), restored, why.reason), why);
+    };
+    auto staleStays = [&](const platform::Status& why) {
+        takeBack();
+        return refuse(text::StaleDataNotRemoved(os.ToUtf8(data), why.reason), why);
     };
 
     if (owner.kind == Kind::kStale) {
@@ -151,22 +158,14 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         if (!os.MoveToTrash(data) && os.IsLink(data)) {
             // A link holds nothing of its own: it goes, what it points to
             // stays. Set aside, Wine would move what it points to instead.
-            if (const platform::Status removed = os.RemoveFolder(data); !removed) {
-                Undo(done.undo);
-                done.undo.clear();
-                return refuse(text::StaleDataNotRemoved(os.ToUtf8(data), removed.reason), removed);
-            }
+            if (const platform::Status removed = os.RemoveFolder(data); !removed) return staleStays(removed);
         } else if (os.FolderExists(data)) {
             const std::time_t now = std::time(nullptr);
             const std::tm* local = std::localtime(&now);
             const std::string aside = game + SetAsideName(local ? *local : std::tm{}, [&](const std::string& name) {
                                           return os.FolderExists(game + name) || os.FileExists(game + name);
                                       });
-            if (const platform::Status setAside = rename(data, aside); !setAside) {
-                Undo(done.undo);
-                done.undo.clear();
-                return refuse(text::StaleDataNotRemoved(os.ToUtf8(data), setAside.reason), setAside);
-            }
+            if (const platform::Status setAside = rename(data, aside); !setAside) return staleStays(setAside);
         }
     } else if (owner.kind == Kind::kEdition) {
         if (const platform::Status parkedNow = rename(data, game + parked[owner.edition]); !parkedNow)

@@ -16,7 +16,6 @@ inline constexpr char kActiveDataFolder[] = "Data";
 // What a switch did, for the launch that goes on from it.
 struct SwitchReport {
     bool refusedForRights = false;  // refused, and the system said for lack of rights
-    bool movedAnything = false;
     UndoList undo;  // what it did, to be taken back if a later step fails
 };
 
