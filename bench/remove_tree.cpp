@@ -4,13 +4,10 @@
 //       lays out a game's data folder of <files> files in 1,111 nested
 //       folders, a few files and folders read-only, and (given <outside>) a
 //       link to that folder, which must survive the removal;
-//   remove_tree remove <folder>
-//       qs::RemoveFolderTree on it, as the launcher runs it; exit 0 when the
-//       folder went;
 //   remove_tree trash <folder>
 //       moves it to the Trash the way the launcher does (XDG_DATA_HOME says
-//       which); exit 0 when it went.
-// Both print the seconds the call itself took, without the process's start.
+//       which); exit 0 when it went, printing the seconds the call itself
+//       took, without the process's start.
 // The layout depends on nothing but the arguments, so two makes with the same
 // arguments give identical trees.
 #include <sys/stat.h>
@@ -23,7 +20,6 @@
 #include <fstream>
 #include <string>
 
-#include "remove_folder_tree.h"
 #include "os.h"
 
 namespace {
@@ -84,16 +80,12 @@ int Make(const fs::path& root, long files, const char* outside) {
     return 0;
 }
 
-int Remove(const std::string& folder, bool toTrash) {
+int Trash(const std::string& folder) {
     const auto start = std::chrono::steady_clock::now();
-    const qs::platform::Status status = toTrash ? qs::platform::NativeOs().MoveToTrash(folder)
-                                                : qs::RemoveFolderTree(qs::platform::NativeOs(), folder);
-    const bool done = static_cast<bool>(status);
-    const std::string why = status.reason;
+    const qs::platform::Status status = qs::platform::NativeOs().MoveToTrash(folder);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (!done) {
-        std::fprintf(stderr, "remove_tree: %s was not %s: %s\n", folder.c_str(), toTrash ? "trashed" : "removed",
-                     why.c_str());
+    if (!status) {
+        std::fprintf(stderr, "remove_tree: %s was not trashed: %s\n", folder.c_str(), status.reason.c_str());
         return 1;
     }
     std::printf("%.6f\n", took.count());
@@ -105,8 +97,7 @@ int Remove(const std::string& folder, bool toTrash) {
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "make") == 0)
         return Make(argv[2], std::strtol(argv[3], nullptr, 10), argc >= 5 ? argv[4] : nullptr);
-    if (argc == 3 && std::strcmp(argv[1], "remove") == 0) return Remove(argv[2], false);
-    if (argc == 3 && std::strcmp(argv[1], "trash") == 0) return Remove(argv[2], true);
-    std::fprintf(stderr, "usage: remove_tree make <folder> <files> [<outside>] | remove <folder> | trash <folder>\n");
+    if (argc == 3 && std::strcmp(argv[1], "trash") == 0) return Trash(argv[2]);
+    std::fprintf(stderr, "usage: remove_tree make <folder> <files> [<outside>] | trash <folder>\n");
     return 2;
 }

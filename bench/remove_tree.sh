@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Removing a stale "Data": qs::RemoveFolderTree and the move to the Trash
-# against rm -rf on an identical tree in the same file system, in rotating
+# Removing a stale "Data": the move to the Trash against rm -rf on an identical tree in the same file system, in rotating
 # rounds; prints markdown. The Trash is a home trash of the run's own on the
 # trees' file system, emptied (untimed) after each round.
 #
@@ -8,7 +7,7 @@
 #
 #   -b  build folder of the linux preset (default build/linux); remove_tree is built there
 #   -n  files per tree (default 100000)
-#   -r  rounds; each removes one tree of each kind, the order rotating (default 6)
+#   -r  rounds; each removes one tree of each kind, the order alternating (default 6)
 #   -d  folder to make the trees in (default $TMPDIR or /tmp); pick the file
 #       system to measure, e.g. /dev/shm for memory alone
 set -euo pipefail
@@ -63,10 +62,9 @@ make_tree() { "$driver" make "$1" "$files" "$keep" >/dev/null; }
 
 results=()
 for ((round = 1; round <= rounds; round++)); do
-    case $((round % 3)) in
-        1) order="qs rm trash" ;;
-        2) order="rm trash qs" ;;
-        0) order="trash qs rm" ;;
+    case $((round % 2)) in
+        1) order="rm trash" ;;
+        0) order="trash rm" ;;
     esac
     for who in $order; do
         # Each tree is made and written out right before its removal, so
@@ -74,7 +72,6 @@ for ((round = 1; round <= rounds; round++)); do
         make_tree "$work/$who"
         sync
         case $who in
-            qs) line=$(timed "$driver" remove "$work/qs") ;;
             trash) line=$(timed "$driver" trash "$work/trash") ;;
             rm) line=$(timed rm -rf "$work/rm") ;;
         esac
@@ -99,8 +96,8 @@ printf '%s\n' "${results[@]}" | /usr/bin/python3 -c '
 import statistics, sys
 rows = [l.split() for l in sys.stdin if l.strip()]
 command, files, fs_type = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-by = {"qs": [], "rm": [], "trash": []}
-names = {"qs": "RemoveFolderTree", "rm": "rm -rf", "trash": "MoveToTrash"}
+by = {"rm": [], "trash": []}
+names = {"rm": "rm -rf", "trash": "MoveToTrash"}
 print(f"Removing a tree of {files:,} files in 1,111 folders ({fs_type}), `{command}`:\n")
 print("| round | who | wall s | user s | sys s | the call alone, ms |")
 print("| --- | --- | --- | --- | --- | --- |")
@@ -109,14 +106,13 @@ for rnd, who, wall, user, sys_, call in rows:
     ms = f"{float(call) * 1000:.1f}" if call != "-" else "-"
     print(f"| {rnd} | {names[who]} | {wall} | {user} | {sys_} | {ms} |")
 med = {w: [statistics.median(v[i] for v in by[w]) for i in (0, 1)] for w in by}
-calls = {w: statistics.median(v[2] for v in by[w]) for w in ("qs", "trash")}
+call = statistics.median(v[2] for v in by["trash"])
 print()
-print("| median | RemoveFolderTree | MoveToTrash | rm -rf | RemoveFolderTree / rm | MoveToTrash / rm |")
-print("| --- | --- | --- | --- | --- | --- |")
+print("| median | MoveToTrash | rm -rf | MoveToTrash / rm |")
+print("| --- | --- | --- | --- |")
 ratio = lambda a, b: f"{a / b:.2f}x" if b > 0 else "n/a"
 for i, what in enumerate(["wall time (process)", "CPU time (user + sys)"]):
-    q, t, r = med["qs"][i], med["trash"][i], med["rm"][i]
-    print(f"| {what} | {q:.2f} s | {t:.2f} s | {r:.2f} s | {ratio(q, r)} | {ratio(t, r)} |")
-cq, ct = calls["qs"] * 1000, calls["trash"] * 1000
-print(f"| the call alone | {cq:.0f} ms | {ct:.2f} ms | - | | |")
+    t, r = med["trash"][i], med["rm"][i]
+    print(f"| {what} | {t:.2f} s | {r:.2f} s | {ratio(t, r)} |")
+print(f"| the call alone | {call * 1000:.2f} ms | - | |")
 ' "$command" "$files" "$fs_type"

@@ -7,8 +7,8 @@
 #   -b  build folder of the linux preset (default build/linux); configured
 #       when empty, and settings_bench, tick_bench and remove_tree built in it
 #   -n  files per tree for the removal (default 100000)
-#   -r  removal rounds (default 3 on disk, 6 in memory; a multiple of 3, so each of
-#       RemoveFolderTree, MoveToTrash and rm -rf goes first as often)
+#   -r  removal rounds (default 4 on disk, 6 in memory; even, so MoveToTrash
+#       and rm -rf each go first as often)
 #   --no-removal  the two benchmarks only (about a minute)
 #
 # The start-up, memory and idle figures come from bench/startup/run.sh.
@@ -126,9 +126,9 @@ fi
 
 # ---- Stale "Data" removal ----
 if [ "$removal" = 1 ]; then
-    echo "### Removing a stale \"Data\" or moving it to the Trash, against rm -rf"
+    echo "### Moving a stale \"Data\" to the Trash, against rm -rf"
     echo
-    bench/remove_tree.sh -b "$build" -n "$files" -r "${rounds:-3}" -d "${TMPDIR:-/tmp}" | sed "s|$build|$rel_build|g"
+    bench/remove_tree.sh -b "$build" -n "$files" -r "${rounds:-4}" -d "${TMPDIR:-/tmp}" | sed "s|$build|$rel_build|g"
     echo
     if [ -d /dev/shm ] && [ -w /dev/shm ]; then
         bench/remove_tree.sh -b "$build" -n "$files" -r "${rounds:-6}" -d /dev/shm | sed "s|$build|$rel_build|g"

@@ -158,7 +158,7 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         if (!os.MoveToTrash(data) && os.IsLink(data)) {
             // A link holds nothing of its own: it goes, what it points to
             // stays. Set aside, Wine would move what it points to instead.
-            if (const platform::Status removed = os.RemoveFolder(data); !removed) return staleStays(removed);
+            if (const platform::Status removed = os.RemoveLink(data); !removed) return staleStays(removed);
         } else if (os.FolderExists(data)) {
             const std::time_t now = std::time(nullptr);
             const std::tm* local = std::localtime(&now);

@@ -1,3 +1,4 @@
+#include "path_separator.h"
 #include "settings.h"
 
 #include "editions.h"

@@ -5,7 +5,7 @@
 
 namespace qs {
 
-inline constexpr char kSettingsFileName[] = "quorvane-shell.ini";
+using platform::kSettingsFileName;
 
 namespace section {
 inline constexpr char kPaths[] = "Paths";

@@ -7,12 +7,6 @@
 // 8-bit strings in the system's ANSI code page (UTF-8 on Linux), passed as built.
 namespace qs::platform {
 
-#ifdef _WIN32
-inline constexpr char kSeparator = '\\';
-#else
-inline constexpr char kSeparator = '/';
-#endif
-
 // How an operation that can fail went: done, or the system's error in its own words.
 struct Status {
     int code = 0;               // errno on Linux, GetLastError() on Windows; 0 when done
@@ -21,23 +15,18 @@ struct Status {
     explicit operator bool() const { return code == 0; }
 };
 
+// The launcher's own settings file, in the folder SettingsFolder gives.
+inline constexpr char kSettingsFileName[] = "quorvane-shell.ini";
+
 // The languages the launcher speaks to the player.
 enum class Language { kRussian, kEnglish };
-
-struct DirEntry {
-    std::string name;
-    bool folder = false;
-    bool link = false;  // a junction or symbolic link: never walked into
-};
 
 class Os {
 public:
     virtual ~Os() = default;
 
-    // The launcher executable's folder, ending with a separator.
-    virtual std::string OwnFolder() = 0;
     // The folder of the launcher's own settings file, ending with a separator;
-    // decided once per run. Windows: the own folder. Linux: the own folder when
+    // decided once per run. Windows: the executable's folder. Linux: that folder when
     // the file is already there or this user may write there, else the user's
     // config folder, which WriteIni makes when it first writes there.
     virtual std::string SettingsFolder() = 0;
@@ -66,14 +55,9 @@ public:
     // Fails when the target exists or the source is missing. On Windows a
     // refusal by a brief lock (a scanner, an indexer) is waited out first.
     virtual Status Rename(const std::string& from, const std::string& to) = 0;
-    virtual Status RemoveFile(const std::string& path) = 0;
-    // An empty folder, or a link to a folder (whatever the target holds).
-    virtual Status RemoveFolder(const std::string& path) = 0;
-    // Clears read-only and the like so the entry can be removed. On Linux only
-    // a folder's own bits matter (a file's mode never blocks unlinking it).
-    virtual bool MakeRemovable(const std::string& path, bool folder) = 0;
-    // Every entry, "." and ".." included; false when the listing can't start.
-    virtual bool ListFolder(const std::string& path, std::vector<DirEntry>& entries) = 0;
+    // A junction or symbolic link to a folder: only the link goes, what it
+    // points to stays. Fails for anything else, a real folder included.
+    virtual Status RemoveLink(const std::string& path) = 0;
     // Whether a Windows program started with this folder as its working
     // folder works there: its path, as that program sees it, holds at most
     // 258 characters (no closing backslash). Linux: the path Wine gives the folder.

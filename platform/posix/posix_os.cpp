@@ -114,27 +114,23 @@ std::optional<std::string> RenameTarget(const std::string& to, const std::string
     return posix::Joined(folder, name);
 }
 
+// The launcher executable's folder, ending with a separator; "" when unknown.
+std::string OwnFolder() {
+    std::string path(PATH_MAX, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0) return {};
+    path.resize(static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
 class PosixOs final : public Os {
 public:
-    // Worked out once, as Windows gives the module's name as it was loaded:
-    // the timer asks for it ten times a second.
-    std::string OwnFolder() override {
-        std::call_once(ownFolderOnce_, [this] {
-            std::string path(PATH_MAX, '\0');
-            const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-            if (n <= 0) return;
-            path.resize(static_cast<size_t>(n));
-            ownFolder_ = path.substr(0, path.rfind('/') + 1);
-        });
-        return ownFolder_;
-    }
-
-    // Decided once, like the own folder: the settings must not wander off
-    // mid-run when the folder's rights change.
+    // Decided once: the settings must not wander off mid-run when the
+    // folder's rights change, and the timer asks ten times a second.
     std::string SettingsFolder() override {
         std::call_once(settingsFolderOnce_, [this] {
             const std::string own = OwnFolder();
-            settingsFolder_ = posix::ChooseSettingsFolder(own, posix::kSettingsFile, posix::InstallFolders());
+            settingsFolder_ = posix::ChooseSettingsFolder(own, kSettingsFileName, posix::InstallFolders());
             settingsFolderToMake_ = settingsFolder_ != own;
         });
         return settingsFolder_;
@@ -217,73 +213,16 @@ public:
         return Done(rename(from.c_str(), to.c_str()));
     }
 
-    Status RemoveFile(const std::string& path) override {
-        if (OnWinePath(path, [](const std::string& p) { return unlink(p.c_str()) == 0; })) return {};
-        return posix::ErrnoStatus(errno);
-    }
-
-    Status RemoveFolder(const std::string& built) override {
-        // rmdir(2) never follows a link: it fails with ENOTDIR on one.
+    Status RemoveLink(const std::string& built) override {
         std::string path;
-        if (OnWinePath(built, [](const std::string& p) { return rmdir(p.c_str()) == 0; }, &path)) return {};
-        if (errno != ENOTDIR) return posix::ErrnoStatus(errno);
         struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) return posix::ErrnoStatus(errno);
-        if (S_ISLNK(st.st_mode)) {
-            // Only the link goes; what it points to stays.
-            struct stat target {};
-            if (stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) return posix::ErrnoStatus(ENOTDIR);
-            return Done(unlink(path.c_str()));
-        }
-        return Done(rmdir(path.c_str()));
-    }
-
-    bool MakeRemovable(const std::string& built, bool folder) override {
-        // A file's own mode never stands in the way of unlinking it; only a
-        // folder's does, for what it holds. Nothing to look at, then.
-        if (!folder) return true;
-        struct stat st {};
-        std::string path;
         if (!OnWinePath(built, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }, &path))
-            return false;
-        if (S_ISLNK(st.st_mode)) return true;  // chmod would reach the link's target
-        const mode_t wanted = st.st_mode | S_IRWXU;
-        // Most entries need nothing, and a chmod is a journalled write each.
-        if (wanted == st.st_mode) return true;
-        return chmod(path.c_str(), wanted & 07777) == 0;
-    }
-
-    bool ListFolder(const std::string& path, std::vector<DirEntry>& entries) override {
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(nullptr, closedir);
-        if (!OnWinePath(path, [&dir](const std::string& p) {
-                dir.reset(opendir(p.c_str()));
-                return dir != nullptr;
-            }))
-            return false;
-        const int fd = dirfd(dir.get());
-        while (const dirent* e = readdir(dir.get())) {
-            DirEntry entry;
-            entry.name = e->d_name;
-            // The listing tells most entries' kind; only links and file
-            // systems that keep no kind need a look of their own.
-            if (e->d_type == DT_DIR || e->d_type == DT_REG) {
-                entry.folder = e->d_type == DT_DIR;
-                entries.push_back(std::move(entry));
-                continue;
-            }
-            struct stat st {};
-            if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-                if (S_ISLNK(st.st_mode)) {
-                    entry.link = true;
-                    struct stat target {};
-                    entry.folder = fstatat(fd, e->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
-                } else {
-                    entry.folder = S_ISDIR(st.st_mode);
-                }
-            }
-            entries.push_back(std::move(entry));
-        }
-        return true;
+            return posix::ErrnoStatus(errno);
+        struct stat target {};
+        if (!S_ISLNK(st.st_mode) || stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
+            return posix::ErrnoStatus(ENOTDIR);
+        // unlink(2) takes the link alone; what it points to stays.
+        return Done(unlink(path.c_str()));
     }
 
     // A folder not found is left to the start, which says why.
@@ -351,8 +290,6 @@ public:
 private:
     static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }
 
-    std::once_flag ownFolderOnce_;
-    std::string ownFolder_;
     std::once_flag settingsFolderOnce_;
     std::string settingsFolder_;
     bool settingsFolderToMake_ = false;

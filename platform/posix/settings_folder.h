@@ -5,9 +5,6 @@
 // Where the Linux launcher keeps its settings file.
 namespace qs::platform::posix {
 
-// The settings file's name, as the launcher's core names it.
-inline constexpr char kSettingsFile[] = "quorvane-shell.ini";
-
 // The launcher's own folder when it is a copy of the player's own: the folder
 // belongs to this user (effective id, root too), is none of `installFolders`
 // (compared as folders on disk, whatever the spelling), and `fileName` is

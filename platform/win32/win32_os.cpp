@@ -160,14 +160,12 @@ private:
 
 class Win32Os final : public Os {
 public:
-    std::string OwnFolder() override {
+    // The settings stay beside the exe, as they always have on Windows.
+    std::string SettingsFolder() override {
         const std::string path = win32::AnsiModulePath();
         const size_t cut = path.find_last_of("\\:");
         return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
     }
-
-    // The settings stay beside the exe, as they always have on Windows.
-    std::string SettingsFolder() override { return OwnFolder(); }
 
     std::string ReadIni(const std::string& path, const std::string& section,
                         const std::string& key) override {
@@ -251,30 +249,13 @@ public:
         return WaitingOutBriefLocks([&] { return MoveFileA(from.c_str(), to.c_str()) != 0; });
     }
 
-    Status RemoveFile(const std::string& path) override {
-        return WaitingOutBriefLocks([&] { return DeleteFileA(path.c_str()) != 0; });
-    }
-
-    Status RemoveFolder(const std::string& path) override {
+    Status RemoveLink(const std::string& path) override {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return win32::LastErrorStatus();
+        constexpr DWORD kFolderLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if ((attributes & kFolderLink) != kFolderLink) return win32::ErrorStatus(ERROR_NOT_A_REPARSE_POINT);
+        // A junction or folder link goes like an empty folder, its target untouched.
         return WaitingOutBriefLocks([&] { return RemoveDirectoryA(path.c_str()) != 0; });
-    }
-
-    bool MakeRemovable(const std::string& path, bool folder) override {
-        // SetFileAttributes ignores the folder attribute: alone it clears read-only,
-        // hidden and system, as FILE_ATTRIBUTE_NORMAL (valid only alone) does for a file.
-        return SetFileAttributesA(path.c_str(), folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL) != 0;
-    }
-
-    bool ListFolder(const std::string& path, std::vector<DirEntry>& entries) override {
-        WIN32_FIND_DATAA data;
-        const HANDLE find = FindFirstFileA((path + "\\*.*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE) return false;
-        do {
-            entries.push_back({data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                               (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-        return true;
     }
 
     // A program's working folder holds MAX_PATH - 2 characters without its

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "data_switch.h"
 #include "game_fixture.h"
+#include "path_separator.h"
 #include "settings.h"
 #include "texts.h"
 
@@ -316,6 +318,40 @@ TEST_F(SwitchDataFolderTest, StaleDataNoTrashTakesIsSetAsideWhole) {
     EXPECT_EQ(Owner(aside[0]), "stale");
     EXPECT_EQ(ReadFile(game / (aside[0] + platform::kSeparator + "newest.sav")), "saved");
 }
+
+// A stale "Data" that is a link to a folder elsewhere holds nothing of its
+// own: the link goes, and what it points to keeps every file. Links are made
+// by the test natively; under Wine a prepared fixture holds them.
+#ifndef _WIN32
+TEST_F(SwitchDataFolderTest, StaleDataThatIsALinkGoesAloneAndTheSwitchCompletes) {
+    TempFolder outside;
+    MakeFolder(outside / "keep");
+    WriteFile(outside.path() + "keep/precious.txt", "mine");
+    std::filesystem::create_directory_symlink(outside / "keep", game / "Data");
+    MakeData("Data_Kel", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+
+    EXPECT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(ReadFile(outside.path() + "keep/precious.txt"), "mine");
+}
+#else
+// Under Wine 8 a Unix symlink shows as a folder with the reparse-point
+// attribute that RemoveDirectoryA can't remove: the switch refuses and
+// nothing moves (QS_LINK_FIXTURE is laid out natively before this binary).
+TEST_F(SwitchDataFolderTest, StaleDataThatIsALinkWineCannotRemoveStopsTheSwitch) {
+    const char* fixture = std::getenv("QS_LINK_FIXTURE");
+    if (!fixture) GTEST_SKIP() << "QS_LINK_FIXTURE not set";
+    const std::string base = std::string(fixture) + "\\";
+    WriteSetting(os, "Paths", "AppPath", base + "game\\");
+
+    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_EQ(ReadFile(base + "keep\\precious.txt"), "mine");
+    EXPECT_TRUE(IsFolder(base + "game\\Data_Dru"));
+    EXPECT_TRUE(IsFolder(base + "game\\Data_Kel"));
+}
+#endif
 
 TEST(SetAsideName, SaysWhatAndWhenAndNeverCollides) {
     std::tm when{};

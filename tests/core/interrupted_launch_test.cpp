@@ -7,6 +7,7 @@
 
 #include "game_fixture.h"
 #include "launch.h"
+#include "path_separator.h"
 #include "settings.h"
 #include "temp_folder.h"
 

@@ -7,9 +7,10 @@
 
 #include "error.h"
 #include "game_fixture.h"
-#include "stand_in.h"
 #include "launch.h"
+#include "path_separator.h"
 #include "settings.h"
+#include "stand_in.h"
 #include "texts.h"
 
 namespace qs::test {

@@ -3,9 +3,6 @@
 set -e
 dir=$1
 rm -rf "$dir"
-mkdir -p "$dir/keep/inner" "$dir/stale" "$dir/game/Data_Kel" "$dir/game/Data_Dru" "$dir/game/Data_Pav"
+mkdir -p "$dir/keep" "$dir/game/Data_Kel" "$dir/game/Data_Dru" "$dir/game/Data_Pav"
 echo -n mine > "$dir/keep/precious.txt"
-echo -n "mine too" > "$dir/keep/inner/more.txt"
-echo -n 1 > "$dir/stale/top.txt"
-ln -s ../keep "$dir/stale/link"
 ln -s ../keep "$dir/game/Data"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "launch_fixture.h"
+#include "path_separator.h"
 #include "settings.h"
 #include "texts.h"
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "os.h"
+#include "path_separator.h"
 #include "stand_in.h"
 #include "temp_folder.h"
 
@@ -47,15 +49,18 @@ void SetModified(const std::string& path, long long unixSeconds) {
 #endif
 }
 
-TEST(OsTest, OwnFolderIsWhereThisProgramLies) {
-    const std::string own = os.OwnFolder();
-    ASSERT_FALSE(own.empty());
-    EXPECT_EQ(own.back(), platform::kSeparator);
-    EXPECT_TRUE(IsFolder(own));
-}
-
 TEST(OsTest, SettingsBesideThisProgramInAFolderItMayWrite) {
-    EXPECT_EQ(os.SettingsFolder(), os.OwnFolder());
+    const std::string folder = os.SettingsFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), platform::kSeparator);
+    EXPECT_TRUE(IsFolder(folder));
+#ifdef _WIN32
+    char exe[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(nullptr, exe, MAX_PATH), 0u);
+    EXPECT_EQ(folder, std::string(exe).substr(0, std::string(exe).rfind('\\') + 1));
+#else
+    EXPECT_EQ(folder + "platform_tests", std::filesystem::read_symlink("/proc/self/exe").string());
+#endif
 }
 
 TEST(OsTest, FolderAndFileExistence) {
@@ -128,30 +133,28 @@ TEST(OsTest, RenameNeverReplaces) {
     EXPECT_TRUE(Exists(t / "Data_Dru" + platform::kSeparator + "x"));
 }
 
-TEST(OsTest, ListingRemovalAndAttributes) {
+// Only a link to a folder is removed, never what it points to; anything else
+// is refused and stays. Wine makes no links: there only the refusals are seen.
+TEST(OsTest, RemoveLinkTakesTheLinkAloneAndRefusesEverythingElse) {
     TempFolder t;
-    const std::string f = t / "f";
-    MakeFolder(f);
-    MakeFolder(f + platform::kSeparator + "sub");
-    WriteFile(f + platform::kSeparator + "ro", "x");
-    SetReadOnly(f + platform::kSeparator + "ro", true);
-
-    std::vector<platform::DirEntry> entries;
-    ASSERT_TRUE(os.ListFolder(f, entries));
-    std::vector<std::string> names;
-    for (const auto& e : entries) names.push_back(e.name + (e.folder ? "/" : ""));
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"../", "./", "ro", "sub/"}));
-
-    std::vector<platform::DirEntry> none;
-    EXPECT_FALSE(os.ListFolder(t / "missing", none));
-
-    EXPECT_FALSE(os.RemoveFolder(f)) << "not empty";
-    EXPECT_TRUE(os.MakeRemovable(f + platform::kSeparator + "ro", false));
-    EXPECT_TRUE(os.RemoveFile(f + platform::kSeparator + "ro"));
-    EXPECT_TRUE(os.RemoveFolder(f + platform::kSeparator + "sub"));
-    EXPECT_TRUE(os.RemoveFolder(f));
-    EXPECT_FALSE(Exists(f));
+    MakeFolder(t / "folder");
+    WriteFile(t / "folder" + platform::kSeparator + "kept", "mine");
+    WriteFile(t / "file", "x");
+    for (const char* name : {"folder", "file", "missing"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(os.RemoveLink(t / name));
+    }
+    EXPECT_EQ(ReadFile(t / "folder" + platform::kSeparator + "kept"), "mine");
+    EXPECT_EQ(ReadFile(t / "file"), "x");
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink(t / "folder", t / "link");
+    std::filesystem::create_symlink(t / "file", t / "file-link");
+    EXPECT_FALSE(os.RemoveLink(t / "file-link"));
+    EXPECT_TRUE(Exists(t / "file-link"));
+    EXPECT_TRUE(os.RemoveLink(t / "link"));
+    EXPECT_FALSE(Exists(t / "link"));
+    EXPECT_EQ(ReadFile(t / "folder/kept"), "mine");
+#endif
 }
 
 TEST(OsTest, AsciiTextIsTheSameInUtf8) { EXPECT_EQ(os.ToUtf8("C:\\Games\\Q&A\\"), "C:\\Games\\Q&A\\"); }

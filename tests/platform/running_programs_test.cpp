@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "os.h"
+#include "path_separator.h"
 #include "running_stand_in.h"
 #include "temp_folder.h"
 

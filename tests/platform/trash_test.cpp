@@ -7,6 +7,7 @@
 #include <string>
 
 #include "os.h"
+#include "path_separator.h"
 #include "temp_folder.h"
 
 #ifndef _WIN32

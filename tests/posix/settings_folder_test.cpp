@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -203,7 +204,7 @@ TEST_F(Fixture, NativeSettingsGoToTheConfigFolderMadeByTheFirstWrite) {
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kNobody);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_FALSE(Exists(platform::NativeOs().OwnFolder() + "quorvane-shell.ini"));
+    EXPECT_FALSE(Exists((std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quorvane-shell.ini").string()));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "data_switch.h"
-#include "remove_folder_tree.h"
 #include "error.h"
 #include "fake_prefix.h"
 #include "game_fixture.h"
@@ -150,9 +149,6 @@ TEST_F(NativeOsNames, ExistenceIgnoresCaseAndRefusesAmbiguity) {
     EXPECT_FALSE(os.FolderExists(game / "pair"));
     EXPECT_EQ(os.FolderIdentity(game / "pair"), "");
     EXPECT_FALSE(os.FileExists(game / "Pair.ini"));
-    std::vector<platform::DirEntry> entries;
-    EXPECT_FALSE(os.ListFolder(game / "pair", entries));
-    EXPECT_TRUE(os.ListFolder(game / "DATA", entries));
 }
 
 TEST_F(NativeOsNames, RenameFindsTheSourceAndRefusesATargetInAnotherCase) {
@@ -196,14 +192,13 @@ TEST_F(NativeOsNames, IniFilesFoundInAnyCaseAndNewOnesSpeltAsGiven) {
     EXPECT_EQ(os.ReadIni(game / "Two.ini", "S", "K"), "");
 }
 
-TEST_F(NativeOsNames, RemovalFindsTheEntry) {
-    Make(game, {"DATA/", "DATA/Sub/", "DATA/Sub/File"});
-    EXPECT_TRUE(os.RemoveFile(game / "data\\sub\\file"));
-    EXPECT_TRUE(os.MakeRemovable(game / "data/sub", true));
-    EXPECT_TRUE(os.RemoveFolder(game / "Data\\SUB"));
-    EXPECT_EQ(os.RemoveFolder(game / "Data\\SUB").code, ENOENT);
-    EXPECT_TRUE(RemoveFolderTree(os, game / "data"));
-    EXPECT_EQ(FolderNames(game.path()), std::vector<std::string>{});
+TEST_F(NativeOsNames, LinkRemovalFindsTheLink) {
+    Make(game, {"DATA/", "Pair/", "PAIR/"});
+    std::filesystem::create_directory_symlink(game / "DATA", game / "LINK");
+    EXPECT_FALSE(os.RemoveLink(game / "pair"));
+    EXPECT_TRUE(os.RemoveLink(game / "Link"));
+    EXPECT_EQ(os.RemoveLink(game / "Link").code, ENOENT);
+    EXPECT_EQ(FolderNames(game.path()), (std::vector<std::string>{"DATA", "PAIR", "Pair"}));
 }
 
 // The game folder as a Windows settings file gives it: a drive path, in

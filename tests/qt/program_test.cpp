@@ -206,7 +206,7 @@ TEST_F(ProgramTest, LaunchSwitchesWritesAndStartsWithoutADisplay) {
 }
 
 TEST_F(ProgramTest, LaunchOfAMissingEditionOpensTheWindowAndMovesNothing) {
-    ASSERT_TRUE(os.RemoveFile(game / "quorvane.exe"));
+    ASSERT_TRUE(std::filesystem::remove(game / "quorvane.exe"));
     // Without a display the window can't open: the program fails where it would.
     const Outcome headless = Start({"--launch", "Kel"});
     ASSERT_TRUE(headless.ended);

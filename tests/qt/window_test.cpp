@@ -110,7 +110,7 @@ class WindowTest : public QObject {
     std::unique_ptr<TFormMain> form_;
 
     std::string game(const std::string& name = {}) const { return *game_ / name; }
-    std::string settingsPath() const { return os_->OwnFolder() + qs::kSettingsFileName; }
+    std::string settingsPath() const { return os_->SettingsFolder() + qs::kSettingsFileName; }
 
     void UseLauncherFolder(const std::string& folder) {
         os_ = std::make_unique<FaultyOs>(folder);

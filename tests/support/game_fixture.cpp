@@ -1,4 +1,5 @@
 #include "game_fixture.h"
+#include "path_separator.h"
 
 #include "settings.h"
 

@@ -1,3 +1,4 @@
+#include "path_separator.h"
 #include "stand_in.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+#include "path_separator.h"
 #include "temp_folder.h"
 
 #include <algorithm>

@@ -25,11 +25,6 @@ platform::Status TestOs::Rename(const std::string& from, const std::string& to) 
     return renamed;
 }
 
-platform::Status TestOs::RemoveFolder(const std::string& path) {
-    if (Listed(failingRemovals, path)) return kRefused;
-    return real().RemoveFolder(path);
-}
-
 platform::Status TestOs::StartProgram(const std::string& program, const std::string& work) {
     starts.push_back({program, work});
     if (!fakeStart) return real().StartProgram(program, work);

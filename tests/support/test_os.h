@@ -17,8 +17,6 @@ public:
     static inline const platform::Status kRefused{1, "Refused by the test", false};
     // Renames whose source is one of these paths fail.
     std::vector<std::string> failingRenames;
-    // Folders that refuse to be removed.
-    std::vector<std::string> failingRemovals;
     // When set, programs are not really started: the call is recorded and this is the result.
     std::optional<bool> fakeStart;
     // The system's trash, off unless a test points it at a folder of its own.
@@ -45,7 +43,6 @@ public:
     // Every INI read raises something that is no std::exception.
     bool readsRaiseNonStandard = false;
 
-    std::string OwnFolder() override { return ownFolder_; }
     // The settings follow the test's own folder.
     std::string SettingsFolder() override { return ownFolder_; }
     std::string ReadIni(const std::string& p, const std::string& s, const std::string& k) override {
@@ -60,12 +57,7 @@ public:
     bool FileExists(const std::string& p) override { return real().FileExists(p); }
     std::string FolderIdentity(const std::string& p) override { return real().FolderIdentity(p); }
     platform::Status Rename(const std::string& from, const std::string& to) override;
-    platform::Status RemoveFile(const std::string& p) override { return real().RemoveFile(p); }
-    platform::Status RemoveFolder(const std::string& p) override;
-    bool MakeRemovable(const std::string& p, bool folder) override { return real().MakeRemovable(p, folder); }
-    bool ListFolder(const std::string& p, std::vector<platform::DirEntry>& e) override {
-        return real().ListFolder(p, e);
-    }
+    platform::Status RemoveLink(const std::string& p) override { return real().RemoveLink(p); }
     bool WorkFolderFits(const std::string& f) override { return real().WorkFolderFits(f); }
     platform::Status StartProgram(const std::string& program, const std::string& work) override;
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {

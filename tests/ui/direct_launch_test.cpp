@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game_fixture.h"
 #include "settings.h"
 #include "texts.h"
@@ -52,7 +54,7 @@ TEST_F(DirectLaunchTest, SeedsTheSettingsFirst) {
 }
 
 TEST_F(DirectLaunchTest, AnEditionNotInstalledIsNamedAndNothingMoves) {
-    ASSERT_TRUE(os.RemoveFile(game / "quorvanepav.exe"));
+    ASSERT_TRUE(std::filesystem::remove(game / "quorvanepav.exe"));
     const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Pav");
     EXPECT_FALSE(launch.Started());
     EXPECT_FALSE(launch.error);

@@ -1,3 +1,4 @@
+#include "path_separator.h"
 #include "window_logic.h"
 
 #include <gtest/gtest.h>
