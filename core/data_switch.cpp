@@ -80,7 +80,7 @@ bool ParkedNamesAreSound(platform::Os& os, const std::string& game, const std::a
 }  // namespace
 
 std::string SetAsideName(const std::tm& when, const std::function<bool(const std::string&)>& taken) {
-    char stamp[32];
+    char stamp[64];  // room for any year the C library can give
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d%02d", when.tm_year + 1900, when.tm_mon + 1,
                   when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
     const std::string name = std::string(kActiveDataFolder) + "_unknown_" + stamp;
@@ -89,14 +89,11 @@ std::string SetAsideName(const std::tm& when, const std::function<bool(const std
     return candidate;
 }
 
-bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const Offered& offered,
-                      SwitchReport* report, const platform::Status* unlocked) {
-    SwitchReport local;
-    SwitchReport& done = report ? *report : local;
-    done = {};
+SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
+                              const Offered& offered, const platform::Status* unlocked) {
+    SwitchReport done;
     view.SetMessage(text::kGreeting);
 
-    const std::string game = GameFolder(os);
     std::array<std::string, 3> parked;
     for (size_t i = 0; i < kEditions.size(); ++i)
         parked[i] = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
@@ -105,7 +102,7 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     auto refuse = [&](const std::string& message, const platform::Status& why = {}) {
         done.refusedForRights = why.accessDenied;
         view.SetMessage(message);
-        return false;
+        return std::move(done);
     };
     auto foldersNotFound = [&] { return refuse(text::FoldersNotFound(os.ToUtf8(SettingsPath(os)))); };
     if (!chosenIndex || !ParkedNamesAreSound(os, game, parked)) return foldersNotFound();
@@ -121,7 +118,8 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         // no rename still starts it. Its options are taken from "Dru.ini"
         // as at any parking, to be handed back unchanged.
         KeepOptionsOf(os, kEditions[*chosenIndex], game);
-        return true;
+        done.switched = true;
+        return done;
     }
     if (unlocked) return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason), *unlocked);
 
@@ -146,6 +144,8 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         return refuse(text::RenameFailed(os.ToUtf8(folder), restored, why.reason), why);
     };
     auto staleStays = [&](const platform::Status& why) {
+        // Nothing had moved yet: only the options record goes back, and a
+        // record left at "None" trusts no one's options, which loses nothing.
         takeBack();
         return refuse(text::StaleDataNotRemoved(os.ToUtf8(data), why.reason), why);
     };
@@ -155,6 +155,7 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
         // It is most likely what the game made when started without the
         // launcher, newest saves and all: to the trash, where it can be had
         // back, or else set aside in the game folder, never deleted.
+        // Why the trash refused matters not: setting aside is the way out.
         if (!os.MoveToTrash(data) && os.IsLink(data)) {
             // A link holds nothing of its own: it goes, what it points to
             // stays. Set aside, Wine would move what it points to instead.
@@ -173,7 +174,8 @@ bool SwitchDataFolder(platform::Os& os, View& view, std::string_view code, const
     }
     if (const platform::Status activated = rename(game + chosen, data); !activated)
         return failed(game + chosen, activated);
-    return true;
+    done.switched = true;
+    return done;
 }
 
 }  // namespace qs

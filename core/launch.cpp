@@ -27,18 +27,19 @@ std::string RunningEdition(platform::Os& os, const std::string& game) {
 
 }  // namespace
 
-LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, const Offered& offered) {
+LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code, const Offered& offered) {
     const auto index = EditionIndex(code);
-    if (!index) return LaunchResult::kStopped;
+    if (!index) return {};
     const Edition& edition = kEditions[*index];
-    auto stop = [&view](const std::string& message) {
+    auto stop = [&view](const std::string& message, bool forRights = false) {
         view.SetMessage(message);
-        return LaunchResult::kStopped;
+        return LaunchOutcome{.refusedForRights = forRights};
     };
 
+    // Read once: the folder locked is the folder switched and started in.
+    const std::string game = GameFolder(os);
     // Two launchers on one game folder take turns from here to the start, so
     // the second sees the edition the first started.
-    const std::string game = GameFolder(os);
     const platform::Os::FolderTurn turn = os.LockFolder(game, kLockWaitMs);
     if (turn.busy) return stop(text::GameFolderBusy());
     // A running edition would go on with whatever data is "Data" at its next
@@ -53,19 +54,18 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
     if (const std::string runner = os.MissingRunner(program); !runner.empty())
         return stop(text::RunnerMissing(os.ToUtf8(runner)));
 
-    SwitchReport switched;
-    if (!SwitchDataFolder(os, view, code, offered, &switched, turn.lock ? nullptr : &turn.status))
-        return switched.refusedForRights ? LaunchResult::kAccessDenied : LaunchResult::kStopped;
-
-    // From here a step that fails takes back every one before it: the active
-    // data and the options in "Dru.ini" must belong to one edition.
-    UndoList& undo = switched.undo;
+    // From the switch on, a step that fails takes back every one before it:
+    // the active data and the options in "Dru.ini" must belong to one edition.
+    UndoList undo;
     try {
+        SwitchReport switched = SwitchDataFolder(os, view, game, code, offered, turn.lock ? nullptr : &turn.status);
+        if (!switched) return {.refusedForRights = switched.refusedForRights};
+        undo = std::move(switched.undo);
         HandOverOptions(os, edition, game, undo);
-    } catch (const Error&) {
+    } catch (const Error& refused) {
         if (const UndoFailure back = Undo(undo); !back.status)
             view.SetMessage(text::RenameFailed(os.ToUtf8(back.folder), false, back.status.reason));
-        throw;
+        return {.error = refused, .refusedForRights = refused.AccessDenied()};
     }
     if (const platform::Status started = os.StartProgram(program, game); !started) {
         const UndoFailure back = Undo(undo);
@@ -73,7 +73,7 @@ LaunchResult LaunchEdition(platform::Os& os, View& view, std::string_view code, 
         return stop(text::StartFailed(os.ToUtf8(program), true, started.reason));
     }
     view.RequestQuit();
-    return LaunchResult::kStarted;
+    return {.started = true};
 }
 
 }  // namespace qs

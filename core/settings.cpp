@@ -15,10 +15,12 @@ std::string ReadIniValue(platform::Os& os, const std::string& path, const std::s
 
 void WriteIniValue(platform::Os& os, const std::string& path, const std::string& section,
                    const std::string& key, const std::string& value) {
+    // The one place a refused write becomes the error the player is shown.
+    const auto refused = [&](bool accessDenied) { return Error("Unable to write to " + os.ToUtf8(path), accessDenied); };
     for (const std::string* text : {&section, &key, &value})
-        if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
-            throw Error("Unable to write to " + os.ToUtf8(path));
-    os.WriteIni(path, section, key, value);
+        if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) throw refused(false);
+    if (const platform::Status written = os.WriteIni(path, section, key, value); !written)
+        throw refused(written.accessDenied);
 }
 
 std::string ReadSetting(platform::Os& os, const std::string& section, const std::string& key) {

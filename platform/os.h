@@ -35,10 +35,9 @@ public:
     // At most 2047 characters; blanks and one pair of enclosing quotes dropped.
     virtual std::string ReadIni(const std::string& path, const std::string& section,
                                 const std::string& key) = 0;
-    // Sets one key, creating file and section when missing. Throws Error
-    // "Unable to write to <path>" when refused.
-    virtual void WriteIni(const std::string& path, const std::string& section,
-                          const std::string& key, const std::string& value) = 0;
+    // Sets one key, creating file and section when missing.
+    virtual Status WriteIni(const std::string& path, const std::string& section,
+                            const std::string& key, const std::string& value) = 0;
 
     // A string value under HKEY_LOCAL_MACHINE\<key>, "" when missing.
     // Throws Error "Invalid data type for '<value>'" for a value that is no string.

@@ -19,32 +19,30 @@ public:
 }  // namespace
 
 DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
-    DirectLaunch outcome;
+    DirectLaunch launch;
     const auto index = EditionIndex(code);
-    if (!index) return outcome;
-    outcome.code = kEditions[*index].code;
+    if (!index) return launch;
+    launch.code = kEditions[*index].code;
     RecordingView view;
     try {
         SeedSettings(os);
     } catch (const std::exception&) {
-        outcome.seedingFailed = true;
-        return outcome;
+        launch.seedingFailed = true;
+        return launch;
     }
     try {
         const Offered offered = RefreshAvailability(os);
         if (!offered[*index]) {
             const std::string game = GameFolder(os);
-            outcome.message = text::EditionMissing(os.ToUtf8(game + std::string(kEditions[*index].executable)));
-            return outcome;
+            launch.message = text::EditionMissing(os.ToUtf8(game + std::string(kEditions[*index].executable)));
+            return launch;
         }
-        outcome.result = LaunchEdition(os, view, kEditions[*index].code, offered);
-    } catch (const Error& error) {
-        outcome.error = error;
+        launch.outcome = LaunchEdition(os, view, kEditions[*index].code, offered);
     } catch (const std::exception& error) {
-        outcome.error = Error(error.what());
+        launch.outcome = OutcomeOf(error);
     }
-    outcome.message = view.message;
-    return outcome;
+    launch.message = view.message;
+    return launch;
 }
 
 }  // namespace qs::ui

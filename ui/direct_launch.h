@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "error.h"
 #include "launch.h"
 #include "os.h"
 
@@ -14,15 +13,13 @@ namespace qs::ui {
 
 struct DirectLaunch {
     std::string code;  // the edition's, as the table spells it
-    LaunchResult result = LaunchResult::kStopped;
+    LaunchOutcome outcome;
     // The message line as the attempt left it, when it set one.
     std::optional<std::string> message;
-    // The error the attempt raised, for the error box, when it raised one.
-    std::optional<Error> error;
     // Seeding failed: the window seeds again and shows the error as any start does.
     bool seedingFailed = false;
 
-    bool Started() const { return result == LaunchResult::kStarted; }
+    bool Started() const { return outcome.started; }
 };
 
 DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code);

@@ -158,6 +158,11 @@ std::string ErrorBoxText(std::string_view errorText) {
     return text;
 }
 
+LaunchOutcome OutcomeOf(const std::exception& error) {
+    const auto* raised = dynamic_cast<const Error*>(&error);
+    return {.error = raised ? *raised : Error(error.what()), .refusedForRights = raised && raised->AccessDenied()};
+}
+
 std::vector<std::string> MessageLines(std::string_view text) {
     std::vector<std::string> lines(1);
     for (size_t i = 0; i < text.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editions.h"
+#include "launch.h"
 #include "os.h"
 
 // The launcher window's decisions, free of any toolkit, so that the Qt and the
@@ -150,6 +151,10 @@ inline constexpr char kUnknownError[] = "Unknown error";
 // An error's text as the error box shows it: a full stop added when the last
 // character comes after "." in the character set.
 std::string ErrorBoxText(std::string_view errorText);
+
+// An error a click or the start-up raised, as a stopped launch: its text for
+// the error box and, for a refused write, whether rights were the reason.
+LaunchOutcome OutcomeOf(const std::exception& error);
 
 // The message line's lines: CR LF, a lone CR or a lone LF ends a line.
 std::vector<std::string> MessageLines(std::string_view text);

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string_view>
 
-#include "error.h"
 #include "posix/ini_text.h"
+#include "posix/system_error.h"
 
 namespace qs::platform::posix {
 namespace {
@@ -101,9 +101,9 @@ mode_t NewFileMode() {
 // Holds an exclusive advisory lock on a folder for one read-modify-write of
 // a file in it. The folder, not the file: the file's inode changes with each
 // rename, and a lock file beside it would litter the game's folder.
-class FolderLock {
+class WritersLock {
 public:
-    explicit FolderLock(const std::string& folder)
+    explicit WritersLock(const std::string& folder)
         : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_.get() < 0) return;
         int rc;
@@ -140,7 +140,7 @@ bool IsTemporaryName(std::string_view entry, std::string_view name) {
 // Removes the temporary files of writers killed between making one and
 // renaming it over `name`. Only while the folder lock is held: a live
 // writer makes its file under that lock, so none is at work now.
-void RemoveLeftovers(const FolderLock& lock, const std::string& name) {
+void RemoveLeftovers(const WritersLock& lock, const std::string& name) {
     // A descriptor of its own: the listing must not move the lock's.
     const int fd = ::openat(lock.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -174,23 +174,25 @@ bool ResolveTarget(const std::string& path, std::string& target) {
 
 // Rewrites the file where it stands, from the first byte that changes: the
 // write that needs no new name in the folder. Not crash-safe as the rename is;
-// a write that fails midway puts the old bytes back as far as it can.
-bool WriteInPlace(int folderFd, const std::string& name, const struct stat& read, const std::string& before,
-                  const std::string& after) {
+// a write that fails midway puts the old bytes back as far as it can. 0 when
+// done, else the errno of what failed.
+int WriteInPlace(int folderFd, const std::string& name, const struct stat& read, const std::string& before,
+                 const std::string& after) {
     Fd fd(::openat(folderFd, name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return errno;
     // Still the file that was read, not one put there since.
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_dev != read.st_dev || st.st_ino != read.st_ino)
-        return false;
+    if (st.st_dev != read.st_dev || st.st_ino != read.st_ino) return EAGAIN;
     const auto from = static_cast<size_t>(
         std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
     const auto put = [&fd, from](std::string_view bytes) {
         return ::lseek(fd.get(), static_cast<off_t>(from), SEEK_SET) >= 0 && WriteAll(fd.get(), bytes.substr(from)) &&
                ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0;
     };
-    if (put(after) && ::fsync(fd.get()) == 0) return fd.Close();
+    if (put(after) && ::fsync(fd.get()) == 0) return fd.Close() ? 0 : errno;
+    const int error = errno;
     (void)put(before);
-    return false;
+    return error;
 }
 
 }  // namespace
@@ -209,28 +211,29 @@ std::string ReadIniKey(const std::string& path, const std::string& section, cons
     return ini::ReadValue(std::string_view(content.get(), size), section, key);
 }
 
-void WriteIniKey(const std::string& path, const std::string& section, const std::string& key,
-                 const std::string& value) {
-    const auto refuse = [&path]() { return Error("Unable to write to " + path); };
+Status WriteIniKey(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value) {
     // A line break would split the line and change other keys; a NUL would cut it.
-    if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) throw refuse();
+    if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) return ErrnoStatus(EINVAL);
 
     std::string target;
-    if (path.empty() || !ResolveTarget(path, target)) throw refuse();
+    if (path.empty()) return ErrnoStatus(ENOENT);
+    if (!ResolveTarget(path, target)) return ErrnoStatus(errno);
     const size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     const std::string folder =
         slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
-    if (name.empty() || name == "." || name == "..") throw refuse();
+    if (name.empty() || name == "." || name == "..") return ErrnoStatus(EISDIR);
 
-    FolderLock lock(folder);
-    if (!lock.ok()) throw refuse();
+    WritersLock lock(folder);
+    if (!lock.ok()) return ErrnoStatus(errno);
     // Read-only is read-only for root too, as the attribute is on Windows:
     // the owner's write bit decides, and access() covers everyone else.
     struct stat folderStat;
-    if (::fstat(lock.fd(), &folderStat) != 0) throw refuse();
-    const bool folderWritable = (folderStat.st_mode & S_IWUSR) &&
-                                ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (::fstat(lock.fd(), &folderStat) != 0) return ErrnoStatus(errno);
+    int folderRefusal = (folderStat.st_mode & S_IWUSR) ? 0 : EACCES;
+    if (!folderRefusal && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) folderRefusal = errno;
+    const bool folderWritable = folderRefusal == 0;
     if (folderWritable && lock.held()) RemoveLeftovers(lock, name);
 
     std::string content;
@@ -240,37 +243,42 @@ void WriteIniKey(const std::string& path, const std::string& section, const std:
         Fd fd(::openat(lock.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (fd.get() >= 0) {
             exists = true;
-            if (::fstat(fd.get(), &fileStat) != 0 || !S_ISREG(fileStat.st_mode) || !(fileStat.st_mode & S_IWUSR) ||
-                ::faccessat(lock.fd(), name.c_str(), W_OK, AT_EACCESS) != 0)
-                throw refuse();
+            if (::fstat(fd.get(), &fileStat) != 0) return ErrnoStatus(errno);
+            if (S_ISDIR(fileStat.st_mode)) return ErrnoStatus(EISDIR);
+            if (!S_ISREG(fileStat.st_mode)) return ErrnoStatus(EINVAL);
+            if (!(fileStat.st_mode & S_IWUSR)) return ErrnoStatus(EACCES);
+            if (::faccessat(lock.fd(), name.c_str(), W_OK, AT_EACCESS) != 0) return ErrnoStatus(errno);
             std::unique_ptr<char[]> bytes;
             size_t size = 0;
-            if (!ReadWhole(fd.get(), fileStat, bytes, size)) throw refuse();
+            errno = 0;
+            if (!ReadWhole(fd.get(), fileStat, bytes, size)) return ErrnoStatus(errno ? errno : EIO);
             content.assign(bytes.get(), size);
         } else if (errno != ENOENT) {
-            throw refuse();
+            return ErrnoStatus(errno);
         }
     }
     // A new file needs a folder that takes one.
-    if (!exists && !folderWritable) throw refuse();
+    if (!exists && !folderWritable) return ErrnoStatus(folderRefusal);
 
     const std::string updated = ini::WriteValue(content, section, key, value);
-    if (exists && updated == content) return;
+    if (exists && updated == content) return {};
 
     // A writable file in a folder that takes no new file is changed where it
     // stands, as the Windows profile functions always do.
     if (!folderWritable) {
-        if (!WriteInPlace(lock.fd(), name, fileStat, content, updated)) throw refuse();
-        return;
+        const int inPlace = WriteInPlace(lock.fd(), name, fileStat, content, updated);
+        return inPlace ? ErrnoStatus(inPlace) : Status{};
     }
 
     std::string tempPath = folder + "/." + name + ".XXXXXX";
     Fd temp(::mkostemp(tempPath.data(), O_CLOEXEC));
     if (temp.get() < 0) {
+        const int refused = errno;
         // The folder refused after all (an ACL, a mount that is read-only for new names).
-        if (exists && (errno == EACCES || errno == EPERM) && WriteInPlace(lock.fd(), name, fileStat, content, updated))
-            return;
-        throw refuse();
+        if (exists && (refused == EACCES || refused == EPERM) &&
+            WriteInPlace(lock.fd(), name, fileStat, content, updated) == 0)
+            return {};
+        return ErrnoStatus(refused);
     }
     bool ok = true;
     if (exists) {
@@ -284,11 +292,13 @@ void WriteIniKey(const std::string& path, const std::string& section, const std:
     ok = temp.Close() && ok;
     ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
     if (!ok) {
+        const int error = errno;
         ::unlink(tempPath.c_str());
-        throw refuse();
+        return ErrnoStatus(error);
     }
     // The rename itself reaches the disk with the folder.
-    if (::fsync(lock.fd()) != 0) throw refuse();
+    if (::fsync(lock.fd()) != 0) return ErrnoStatus(errno);
+    return {};
 }
 
 }  // namespace qs::platform::posix

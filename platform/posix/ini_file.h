@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "os.h"
+
 // INI files on Linux, read and written as the Windows profile functions do.
 namespace qs::platform::posix {
 
@@ -14,8 +16,8 @@ std::string ReadIniKey(const std::string& path, const std::string& section, cons
 // folder takes a new file; in a folder that does not, a writable file is
 // changed in place. Serialised against other writers by an advisory lock on
 // the folder; under it, the temporary files that killed writers left for this
-// file (".name.XXXXXX") go. Throws Error "Unable to write to <path>".
-void WriteIniKey(const std::string& path, const std::string& section, const std::string& key,
-                 const std::string& value);
+// file (".name.XXXXXX") go. A refusal gives the errno of what refused.
+Status WriteIniKey(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value);
 
 }  // namespace qs::platform::posix

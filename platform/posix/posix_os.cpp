@@ -149,22 +149,17 @@ public:
         return value;
     }
 
-    void WriteIni(const std::string& path, const std::string& section, const std::string& key,
-                  const std::string& value) override {
+    Status WriteIni(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value) override {
         // The config folder is made at the first write, not by reads or ticks;
-        // when that fails, the write below names the file it could not write.
+        // when that fails, the write below says why.
         if (path.starts_with(SettingsFolder()) && settingsFolderToMake_) posix::MakeFolderChain(settingsFolder_);
         // A new file gets the name as given; one that can't be told apart
-        // from another is not written.
-        // Errors name the path as the player wrote it.
+        // from another is not written, as a rename's source is not.
         const posix::FoundPath found = posix::FindAsWine(path);
         if (found.lookup == posix::Lookup::kAmbiguous || found.lookup == posix::Lookup::kNoDrive)
-            throw Error("Unable to write to " + path);
-        try {
-            posix::WriteIniKey(found.path, section, key, value);
-        } catch (const Error& refused) {
-            throw Error("Unable to write to " + path, refused.AccessDenied());
-        }
+            return posix::ErrnoStatus(ENOENT);
+        return posix::WriteIniKey(found.path, section, key, value);
     }
 
     std::string ReadRegistryString(const std::string& key, const std::string& value) override {

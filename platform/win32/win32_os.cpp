@@ -177,13 +177,13 @@ public:
         return std::string(buffer, n);
     }
 
-    void WriteIni(const std::string& path, const std::string& section, const std::string& key,
-                  const std::string& value) override {
+    Status WriteIni(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value) override {
         const IniLock lock(path, IniLock::kWrite);
         const BOOL ok = WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str());
-        const DWORD error = ok ? 0 : GetLastError();
+        const Status status = ok ? Status{} : win32::LastErrorStatus();
         ReleaseIni(path);
-        if (!ok) throw Error("Unable to write to " + ToUtf8(path), error == ERROR_ACCESS_DENIED);
+        return status;
     }
 
     std::string ReadRegistryString(const std::string& keyPath, const std::string& name) override {

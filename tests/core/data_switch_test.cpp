@@ -78,7 +78,7 @@ TEST_P(SwitchTable, FoldersResultAndMessage) {
         SetReadOnly(game / "Data/sub", true);
     }
 
-    EXPECT_EQ(SwitchDataFolder(os, view, c.code, c.offered), c.result);
+    EXPECT_EQ(static_cast<bool>(SwitchDataFolder(os, view, GameFolder(os), c.code, c.offered)), c.result);
 
     for (size_t i = 0; i < kFolders.size(); ++i) EXPECT_EQ(Owner(kFolders[i]), c.after[i]) << kFolders[i];
     ASSERT_FALSE(view.messages.empty());
@@ -106,7 +106,7 @@ protected:
     void ExpectParkedNameRefused(const std::string& key, const std::string& value) {
         SCOPED_TRACE(key + "=" + value);
         WriteSetting(os, "Data folders", key, value);
-        EXPECT_FALSE(SwitchDataFolder(os, view, "Pav", {true, true, true}));
+        EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Pav", {true, true, true}));
         EXPECT_EQ(view.message(), text::FoldersNotFound(settingsPath()));
         EXPECT_EQ(Owner("Data"), "Kel");
         EXPECT_EQ(Owner("Data_Dru"), "Dru");
@@ -122,7 +122,7 @@ TEST_F(SwitchDataFolderTest, ParkingDruOrPavKeepsTheirOptionsFromSharedFile) {
     MakeData("Data_Pav", "Pav");
     WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\nOptions_File_Path=.\\My\\\r\n");
 
-    ASSERT_TRUE(SwitchDataFolder(os, view, "Pav", {true, true, true}));
+    ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Pav", {true, true, true}));
     EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "Mine.dat");
     EXPECT_EQ(setting("Last options", "Dru_Options_File_Path"), ".\\My\\");
     EXPECT_EQ(setting("Last options", "Pav_Options_File_Name"), "Pav_fix.dat");
@@ -154,7 +154,7 @@ TEST_F(SwitchDataFolderTest, ParkingDruKeepsRememberedOptionsWhenSharedFileSaysN
         WriteSetting(os, "Last options", "Dru_Options_File_Name", "MyDru.dat");
         WriteSetting(os, "Last options", "Dru_Options_File_Path", ".\\Mine\\");
 
-        ASSERT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
+        ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true}));
         EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), c.optionsName);
         EXPECT_EQ(setting("Last options", "Dru_Options_File_Path"), c.optionsPath);
     }
@@ -178,7 +178,7 @@ TEST_F(SwitchDataFolderTest, ParkingTakesOptionsOnlyFromAFileRecordedAsItsOwn) {
         WriteSetting(os, "Last options", "Options_In_Dru_Ini", c.record);
         WriteSetting(os, "Last options", "Dru_Options_File_Name", "MyDru.dat");
 
-        ASSERT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true})) << view.message();
+        ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true})) << view.message();
         EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), c.taken ? "InFile.dat" : "MyDru.dat");
         EXPECT_EQ(setting("Last options", "Options_In_Dru_Ini"), "None") << "Kel's launch hands nothing over";
     }
@@ -188,7 +188,7 @@ TEST_F(SwitchDataFolderTest, ParkingKelLeavesOptionsAlone) {
     KelActive();
     WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\n");
 
-    ASSERT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
     EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "DruSetupEx.dat");
 }
 
@@ -198,7 +198,7 @@ TEST_F(SwitchDataFolderTest, ParkedFolderNamesComeFromSettings) {
     MakeData("Dru data", "Dru");
     MakeData("Data_Pav", "Pav");
 
-    ASSERT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
     EXPECT_EQ(Owner("Data"), "Dru");
     EXPECT_EQ(Owner("Data_Kel"), "Kel");
     EXPECT_EQ(Owner("Dru data"), "");
@@ -251,7 +251,7 @@ TEST_F(SwitchDataFolderTest, ParkedNamesAreComparedByTheFoldersOnDisk) {
 
     MakeFolder(game / "old");
     WriteSetting(os, "Data folders", "Kel", std::string("old") + platform::kSeparator + "Data_Kel");
-    EXPECT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
     EXPECT_EQ(Owner(std::string("old") + platform::kSeparator + "Data_Kel"), "Kel");
     EXPECT_EQ(Owner("Data"), "Dru");
 }
@@ -260,7 +260,7 @@ TEST_F(SwitchDataFolderTest, FailedParkingChangesNothing) {
     KelActive();
     os.failingRenames = {game / "Data"};
 
-    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
     EXPECT_EQ(view.message(), text::RenameFailed(game / "Data", true, TestOs::kRefused.reason));
     EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(Owner("Data_Dru"), "Dru");
@@ -271,7 +271,7 @@ TEST_F(SwitchDataFolderTest, FailedActivationPutsParkedDataBack) {
     KelActive();
     os.failingRenames = {game / "Data_Dru"};
 
-    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
     EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Dru", true, TestOs::kRefused.reason));
     EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(Owner("Data_Kel"), "");
@@ -282,7 +282,7 @@ TEST_F(SwitchDataFolderTest, FailedActivationAndFailedRestoreSaysSo) {
     KelActive();
     os.failingRenames = {game / "Data_Dru", game / "Data_Kel"};
 
-    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
     EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Dru", false, TestOs::kRefused.reason));
     // Nothing lost: Kel's data is parked under its own name.
     EXPECT_EQ(Owner("Data_Kel"), "Kel");
@@ -296,7 +296,7 @@ TEST_F(SwitchDataFolderTest, StaleDataThatCannotBeRemovedIsNotReplaced) {
     MakeData("Data_Pav", "Pav");
     os.failingRenames = {game / "Data"};  // no trash takes it, and it can't be set aside
 
-    EXPECT_FALSE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
+    EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true}));
     EXPECT_EQ(view.message(), text::StaleDataNotRemoved(game / "Data", TestOs::kRefused.reason));
     EXPECT_EQ(Owner("Data"), "stale");
     EXPECT_EQ(Owner("Data_Kel"), "Kel");
@@ -309,7 +309,7 @@ TEST_F(SwitchDataFolderTest, StaleDataNoTrashTakesIsSetAsideWhole) {
     MakeData("Data_Dru", "Dru");
     MakeData("Data_Pav", "Pav");
 
-    ASSERT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true})) << view.message();
+    ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true})) << view.message();
     EXPECT_EQ(Owner("Data"), "Kel");
     std::vector<std::string> aside;
     for (const auto& entry : std::filesystem::directory_iterator(game.path()))
@@ -332,7 +332,7 @@ TEST_F(SwitchDataFolderTest, StaleDataThatIsALinkGoesAloneAndTheSwitchCompletes)
     MakeData("Data_Dru", "Dru");
     MakeData("Data_Pav", "Pav");
 
-    EXPECT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
     EXPECT_EQ(Owner("Data"), "Dru");
     EXPECT_EQ(ReadFile(outside.path() + "keep/precious.txt"), "mine");
 }
@@ -346,7 +346,7 @@ TEST_F(SwitchDataFolderTest, StaleDataThatIsALinkWineCannotRemoveStopsTheSwitch)
     const std::string base = std::string(fixture) + "\\";
     WriteSetting(os, "Paths", "AppPath", base + "game\\");
 
-    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}));
+    EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
     EXPECT_EQ(ReadFile(base + "keep\\precious.txt"), "mine");
     EXPECT_TRUE(IsFolder(base + "game\\Data_Dru"));
     EXPECT_TRUE(IsFolder(base + "game\\Data_Kel"));
@@ -385,7 +385,7 @@ TEST_F(SwitchDataFolderTest, ChosenDataAlreadyActiveMovesNothing) {
     WriteIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name", "Mine.dat");
     os.failingRenames = {game / "Data"};  // a folder that takes no rename
 
-    ASSERT_TRUE(SwitchDataFolder(os, view, "Dru", {true, true, true})) << view.message();
+    ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true})) << view.message();
     EXPECT_TRUE(os.renames.empty());
     EXPECT_EQ(Owner("Data"), "Dru");
     EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "Mine.dat") << "its options still taken";
@@ -395,24 +395,24 @@ TEST_F(SwitchDataFolderTest, WithoutALockOnlyAMoveIsRefused) {
     KelActive();
     const platform::Status unlocked{30, "Read-only file system", false};
 
-    EXPECT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true}, nullptr, &unlocked)) << "nothing to move";
-    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", {true, true, true}, nullptr, &unlocked));
+    EXPECT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true}, &unlocked)) << "nothing to move";
+    EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}, &unlocked));
     EXPECT_EQ(view.message(), text::GameFolderNotLocked(game.path(), unlocked.reason));
     EXPECT_TRUE(os.renames.empty());
     EXPECT_EQ(Owner("Data"), "Kel");
 }
 
 TEST_F(SwitchDataFolderTest, ErrorTextNamesTheSettingsFile) {
-    EXPECT_FALSE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
+    EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true}));
     const std::string expected = std::string("Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '") +
                                  launcher.path() + "quorvane-shell.ini')";
     EXPECT_EQ(view.message(), expected);
 }
 
 TEST_F(SwitchDataFolderTest, NextClickStartsWithGreetingAgain) {
-    EXPECT_FALSE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
+    EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true}));
     KelActive();
-    EXPECT_TRUE(SwitchDataFolder(os, view, "Kel", {true, true, true}));
+    EXPECT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true}));
     EXPECT_EQ(view.message(), text::kGreeting);
 }
 

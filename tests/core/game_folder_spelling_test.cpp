@@ -24,7 +24,7 @@ TEST_F(GameFolderSpelling, ActiveDataSpeltInLowerCase) {
     MakeData("Data_Dru", "Dru");
     MakeData("Data_Pav", "Pav");
 
-    ASSERT_TRUE(SwitchDataFolder(os, view, "Dru", kAll)) << view.message();
+    ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Dru", kAll)) << view.message();
     EXPECT_EQ(Owner("Data"), "Dru");
     EXPECT_EQ(Owner("Data_Kel"), "Kel");
     // New names as the settings spell them.
@@ -38,13 +38,13 @@ TEST_F(GameFolderSpelling, ParkedNameWrittenTheWindowsWay) {
     MakeFolder(game / "old");
     WriteSetting(os, "Data folders", "Kel", "old\\Data_Kel");
 
-    ASSERT_TRUE(SwitchDataFolder(os, view, "Dru", kAll)) << view.message();
+    ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Dru", kAll)) << view.message();
     EXPECT_EQ(Owner("Data"), "Dru");
     EXPECT_EQ(ReadFile(game / "old" + platform::kSeparator + "Data_Kel" + platform::kSeparator + "owner.txt"), "Kel");
     EXPECT_EQ(FolderNames(game.path()), (std::vector<std::string>{"Data", "Data_Pav", "old"}));
 
     // And back: Kel's parked folder is found there again.
-    ASSERT_TRUE(SwitchDataFolder(os, view, "Kel", kAll)) << view.message();
+    ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Kel", kAll)) << view.message();
     EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(Owner("Data_Dru"), "Dru");
     EXPECT_EQ(FolderNames(game / "old"), std::vector<std::string>{});
@@ -56,7 +56,7 @@ TEST_F(GameFolderSpelling, ParkedNameInAFolderThatIsNotThere) {
     MakeData("Data_Pav", "Pav");
     WriteSetting(os, "Data folders", "Kel", "old\\Data_Kel");
 
-    EXPECT_FALSE(SwitchDataFolder(os, view, "Dru", kAll));
+    EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Dru", kAll));
     EXPECT_TRUE(view.message().starts_with(text::RenameFailed(game / "Data", true))) << view.message();
     EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(FolderNames(game.path()), (std::vector<std::string>{"Data", "Data_Dru", "Data_Pav"}));
@@ -84,7 +84,7 @@ TEST_F(GameFolderSpelling, TwoActiveFoldersInOtherCasesAreRefused) {
         for (const std::string& parked : c.parked) MakeFolder(fresh / parked);
         const std::vector<std::string> before = FolderNames(fresh.path());
 
-        EXPECT_FALSE(SwitchDataFolder(os, view, "Kel", kAll));
+        EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Kel", kAll));
         EXPECT_EQ(view.message(), c.renameRefused ? text::RenameFailed(fresh / "Data_Kel", true,
                                                                         platform::posix::ErrnoStatus(EEXIST).reason)
                                                   : text::FoldersNotFound(settingsPath()));

@@ -25,9 +25,10 @@ public:
     std::optional<int> limit;
     int done = 0;
 
-    void WriteIni(const std::string& p, const std::string& s, const std::string& k, const std::string& v) override {
+    platform::Status WriteIni(const std::string& p, const std::string& s, const std::string& k,
+                              const std::string& v) override {
         Step();
-        TestOs::WriteIni(p, s, k, v);
+        return TestOs::WriteIni(p, s, k, v);
     }
     platform::Status Rename(const std::string& from, const std::string& to) override {
         Step();
@@ -92,7 +93,7 @@ struct Game {
         os.done = 0;
     }
 
-    LaunchResult Launch(const std::string& code) { return LaunchEdition(os, view, code, {true, true, true}); }
+    LaunchOutcome Launch(const std::string& code) { return LaunchEdition(os, view, code, {true, true, true}); }
 
     // After a launch of `code`: its data is "Data", and Dru and Pav each have
     // their own options, in "Dru.ini" while active and remembered while parked.
@@ -126,7 +127,7 @@ TEST_P(InterruptedLaunch, LaterLaunchesGiveEveryEditionItsOwnDataAndOptions) {
     int steps = 0;
     {
         Game g(c);
-        ASSERT_EQ(g.Launch(c.chosen), LaunchResult::kStarted) << g.view.message();
+        ASSERT_TRUE(g.Launch(c.chosen).started) << g.view.message();
         steps = g.os.done;
     }
     ASSERT_GT(steps, 0);
@@ -139,7 +140,7 @@ TEST_P(InterruptedLaunch, LaterLaunchesGiveEveryEditionItsOwnDataAndOptions) {
         g.os.limit.reset();
 
         for (const char* code : {"Dru", "Pav", "Kel", "Dru"}) {
-            ASSERT_EQ(g.Launch(code), LaunchResult::kStarted) << code << ": " << g.view.message();
+            ASSERT_TRUE(g.Launch(code).started) << code << ": " << g.view.message();
             g.ExpectOwnDataAndOptions(code);
         }
         if (HasFailure()) return;  // one kill point's story is enough to read

@@ -27,7 +27,7 @@ protected:
     std::string shared(const char* key) {
         return ReadIniValue(os, game / "Dru.ini", "Druification", key);
     }
-    void Launch(const char* code) { LaunchEdition(os, view, code, {true, true, true}); }
+    LaunchOutcome Launch(const char* code) { return LaunchEdition(os, view, code, {true, true, true}); }
 };
 
 struct LaunchCase {
@@ -130,12 +130,10 @@ TEST_F(LaunchTest, RefusedWriteToSharedFilePutsFoldersBackAndStartsNothing) {
         WriteFile(game / "Dru.ini", before);
         os.deniedWrites = c.wholeFile ? std::vector<std::string>{game / "Dru.ini"} : std::vector<std::string>{};
         os.deniedKeys = c.wholeFile ? std::vector<std::string>{} : std::vector<std::string>{"Options_File_Path"};
-        try {
-            Launch(c.code);
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to write to " + game / "Dru.ini");
-        }
+        const LaunchOutcome launched = Launch(c.code);
+        ASSERT_TRUE(launched.error);
+        EXPECT_EQ(std::string(launched.error->what()), "Unable to write to " + game / "Dru.ini");
+        EXPECT_TRUE(launched.refusedForRights) << "the test refuses as for lack of rights";
         EXPECT_EQ(Owner("Data"), "Kel");
         EXPECT_EQ(Owner("Data_Dru"), "Dru");
         EXPECT_EQ(Owner("Data_Pav"), "Pav");
@@ -155,7 +153,7 @@ TEST_F(LaunchTest, FailedPutBackAfterRefusedSharedFileIsReported) {
     WriteFile(game / "Dru.ini", "[Druification]\r\n");
     os.deniedWrites = {game / "Dru.ini"};
     os.failingRenames = {game / "Data_Kel"};
-    EXPECT_THROW(Launch("Dru"), Error);
+    EXPECT_TRUE(Launch("Dru").error);
     EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Kel", false, TestOs::kRefused.reason));
     EXPECT_EQ(Owner("Data_Kel"), "Kel");
     EXPECT_EQ(Owner("Data_Dru"), "Dru");
@@ -184,7 +182,7 @@ TEST_F(LaunchTest, MissingRunnerMovesNothing) {
         std::string MissingRunner(const std::string&) override { return "wine"; }
     } noWine{launcher.path()};
     noWine.fakeStart = true;
-    EXPECT_EQ(LaunchEdition(noWine, view, "Dru", {true, true, true}), LaunchResult::kStopped);
+    EXPECT_FALSE(LaunchEdition(noWine, view, "Dru", {true, true, true}).started);
     EXPECT_EQ(view.message(), text::RunnerMissing("wine"));
     EXPECT_TRUE(noWine.renames.empty());
     EXPECT_TRUE(noWine.starts.empty());
@@ -216,7 +214,7 @@ TEST_F(LaunchTest, RunningEditionBlocksEveryClick) {
         for (const Edition& clicked : kEditions) {
             SCOPED_TRACE(std::string(running.code) + " runs, " + std::string(clicked.code) + " clicked");
             view = RecordingView();
-            EXPECT_EQ(LaunchEdition(os, view, clicked.code, {true, true, true}), LaunchResult::kStopped);
+            EXPECT_FALSE(LaunchEdition(os, view, clicked.code, {true, true, true}).started);
             EXPECT_EQ(view.message(), text::GameRunning(std::string(running.executable)));
             EXPECT_FALSE(view.quitRequested);
             EXPECT_TRUE(os.starts.empty());
@@ -228,7 +226,7 @@ TEST_F(LaunchTest, RunningEditionBlocksEveryClick) {
     }
     // Once it has ended, the same click launches.
     os.runningPrograms = {"/elsewhere/quorvanepav.exe"};
-    EXPECT_EQ(LaunchEdition(os, view, "Pav", {true, true, true}), LaunchResult::kStarted);
+    EXPECT_TRUE(LaunchEdition(os, view, "Pav", {true, true, true}).started);
     EXPECT_EQ(Owner("Data"), "Pav");
 }
 
@@ -250,7 +248,7 @@ TEST_F(LaunchTest, GameFolderTooLongForTheGameMovesNothing) {
     for (const Edition& clicked : kEditions) {
         SCOPED_TRACE(clicked.code);
         view = RecordingView();
-        EXPECT_EQ(LaunchEdition(os, view, clicked.code, {true, true, true}), LaunchResult::kStopped);
+        EXPECT_FALSE(LaunchEdition(os, view, clicked.code, {true, true, true}).started);
         EXPECT_EQ(view.message(), text::GameFolderTooLong(deep));
         EXPECT_FALSE(view.quitRequested);
         EXPECT_TRUE(os.starts.empty());
@@ -275,13 +273,13 @@ TEST_F(LaunchTest, AnotherLaunchOfThisFolderHoldsTheClickBack) {
     const auto result = LaunchEdition(os, view, "Dru", {true, true, true});
     release = true;
     other.join();
-    EXPECT_EQ(result, LaunchResult::kStopped);
+    EXPECT_FALSE(result.started);
     EXPECT_EQ(view.message(), text::GameFolderBusy());
     EXPECT_TRUE(os.renames.empty());
     EXPECT_TRUE(os.starts.empty());
 
     // Let go, the folder is this launcher's again.
-    EXPECT_EQ(LaunchEdition(os, view, "Dru", {true, true, true}), LaunchResult::kStarted);
+    EXPECT_TRUE(LaunchEdition(os, view, "Dru", {true, true, true}).started);
 }
 
 }  // namespace

@@ -36,11 +36,9 @@ int main(int argc, char** argv) {
     qs::platform::Os& os = qs::platform::NativeOs();
     int refused = 0;
     for (int i = 0; i < count; ++i) {
-        try {
+        const qs::platform::Status written =
             os.WriteIni(path, i % 2 ? "Both" : prefix, prefix + std::to_string(i), std::to_string(i));
-        } catch (const qs::Error& e) {
-            if (refused++ == 0) std::fprintf(stderr, "ini_writer %s: %s\n", prefix.c_str(), e.what());
-        }
+        if (!written && refused++ == 0) std::fprintf(stderr, "ini_writer %s: %s\n", prefix.c_str(), written.reason.c_str());
     }
     if (refused) std::fprintf(stderr, "ini_writer %s: %d of %d writes refused\n", prefix.c_str(), refused, count);
     return refused ? 1 : 0;

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
     qs::test::TestOs os(argv[1]);
     MessageLine view;
-    const qs::LaunchResult result = qs::LaunchEdition(os, view, argv[2], {true, true, true});
+    const qs::LaunchOutcome result = qs::LaunchEdition(os, view, argv[2], {true, true, true});
     std::printf("%s\n", view.message.c_str());
-    return result == qs::LaunchResult::kStarted ? 0 : 1;
+    return result.started ? 0 : 1;
 }

@@ -27,8 +27,8 @@ protected:
         for (size_t i = 0; i < kDataFolders.size(); ++i) now[i] = Owner(kDataFolders[i]);
         return now;
     }
-    void Click(const std::string& code, const Offered& offered = kAllOffered) {
-        LaunchEdition(os, view, code, offered);
+    LaunchOutcome Click(const std::string& code, const Offered& offered = kAllOffered) {
+        return LaunchEdition(os, view, code, offered);
     }
     // A fresh click: the last one's starts, messages and quit request forgotten.
     void Reset() {

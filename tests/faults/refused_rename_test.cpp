@@ -208,8 +208,9 @@ TEST_F(LaunchFixture, ActiveEditionStartsFromAFolderThatTakesNoRename) {
         ASSERT_EQ(os.starts.size(), 1u) << view.message();
         EXPECT_TRUE(view.quitRequested);
         EXPECT_EQ(Now(), before);
-        if (std::string(code) == "Dru")
+        if (std::string(code) == "Dru") {
             EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "Mine.dat");
+        }
     }
 }
 #endif

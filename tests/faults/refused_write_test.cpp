@@ -120,11 +120,7 @@ TEST_P(RefusedWrite, RaisesStartsNothingAndLosesNothing) {
         std::optional<ReadOnly> folder, file;
         if (FolderReadOnly(c.refuses)) folder.emplace(shared ? game.path() : launcher.path());
         if (FileReadOnly(c.refuses)) file.emplace(refused);
-        try {
-            Click(c.chosen);
-        } catch (const Error& e) {
-            error = e.what();
-        }
+        if (const LaunchOutcome launched = Click(c.chosen); launched.error) error = launched.error->what();
     }
 
     EXPECT_EQ(Now(), c.after);
@@ -192,7 +188,7 @@ TEST_F(LaunchFixture, DruOptionsSurviveARefusedSettingsWhileParking) {
     WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\nOptions_File_Path=.\\My\\\r\n");
     {
         ReadOnly readOnly(settingsPath());
-        EXPECT_THROW(Click("Pav"), Error);
+        EXPECT_TRUE(Click("Pav").error);
     }
     Click("Pav");
     Click("Dru");
@@ -208,7 +204,7 @@ TEST_F(LaunchFixture, DruOptionsSurviveARefusedDruIni) {
     WriteSetting(os, "Last options", "Dru_Options_File_Name", "MyDru.dat");
     {
         ReadOnly readOnly(game / "Dru.ini");
-        EXPECT_THROW(Click("Dru"), Error);
+        EXPECT_TRUE(Click("Dru").error);
     }
     EXPECT_EQ(Now(), (Layout{"Kel", "", "Dru", "Pav"}));
     Click("Dru");

@@ -82,13 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(chmod(path.c_str(), 0640) == 0, "chmod");
     }
 
-    bool refused = false;
-    try {
-        posix::WriteIniKey(path, section, key, value);
-    } catch (const Error& e) {
-        Check(e.what() == "Unable to write to " + path, "a refusal names the file");
-        refused = true;
-    }
+    const platform::Status written = posix::WriteIniKey(path, section, key, value);
+    const bool refused = !written;
+    Check(!refused || (written.code != 0 && !written.reason.empty()), "a refusal says why");
     const bool mustRefuse = HasBreakOrNul(section) || HasBreakOrNul(key) || HasBreakOrNul(value);
     Check(refused == mustRefuse, "refused exactly for a line break or NUL");
 

@@ -28,6 +28,7 @@
 
 #include "error.h"
 #include "posix/ini_file.h"
+#include "posix/system_error.h"
 #include "temp_folder.h"
 
 using qs::platform::posix::ReadIniKey;
@@ -46,15 +47,14 @@ mode_t Mode(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-// The write must be refused with the platform's text and leave the file as it was.
+// The write must be refused with the system's reason for `error`, and leave
+// the file as it was.
 void ExpectRefused(const std::string& path, const std::string& section, const std::string& key,
-                   const std::string& value) {
-    try {
-        WriteIniKey(path, section, key, value);
-        ADD_FAILURE() << "write to " << path << " was not refused";
-    } catch (const qs::Error& e) {
-        EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
-    }
+                   const std::string& value, int error) {
+    const qs::platform::Status written = WriteIniKey(path, section, key, value);
+    EXPECT_EQ(written.code, error) << "write to " << path << ": " << written.reason;
+    EXPECT_EQ(written.reason, qs::platform::posix::ErrnoStatus(error).reason);
+    EXPECT_EQ(written.accessDenied, error == EACCES) << path;
 }
 
 // Runs body in a child process; the child's exit code tells how it went.
@@ -143,10 +143,10 @@ TEST(IniFile, RefusesLineBreaksAndNulsInNamesAndValues) {
                              Refusal{"CR in section", "S\r[T]", "a", "1"}, Refusal{"NUL in section", "S\0"s, "a", "1"},
                              Refusal{"NUL in key", "S", "\0"s, "1"}}) {
         SCOPED_TRACE(r.what);
-        ExpectRefused(ini, r.section, r.key, r.value);
+        ExpectRefused(ini, r.section, r.key, r.value, EINVAL);
         EXPECT_EQ(ReadFile(ini), before);
     }
-    ExpectRefused(dir / "new.ini", "S", "a", "x\ny");
+    ExpectRefused(dir / "new.ini", "S", "a", "x\ny", EINVAL);
     EXPECT_FALSE(qs::test::Exists(dir / "new.ini"));
 }
 
@@ -156,9 +156,9 @@ TEST(IniFile, ReadOnlyFileRefusesAndStaysByteIdentical) {
     const std::string before = "[Paths]\r\nAppPath=/g/\r\n; note\r\n";
     WriteFile(ini, before);
     qs::test::SetReadOnly(ini, true);
-    ExpectRefused(ini, "Paths", "AppPath", "/other/");
-    ExpectRefused(ini, "Paths", "AppPath", "/g/");  // even when nothing would change
-    ExpectRefused(ini, "New", "k", "v");
+    ExpectRefused(ini, "Paths", "AppPath", "/other/", EACCES);
+    ExpectRefused(ini, "Paths", "AppPath", "/g/", EACCES);  // even when nothing would change
+    ExpectRefused(ini, "New", "k", "v", EACCES);
     EXPECT_EQ(ReadFile(ini), before);
     EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"quorvane-shell.ini"});
 }
@@ -192,10 +192,10 @@ TEST(IniFile, ReadOnlyFolderTakesAWritableFileInPlace) {
     EXPECT_EQ(Inode(ini), inode) << "written where it stands";
     EXPECT_EQ(Mode(ini), 0604u);
 
-    ExpectRefused(dir / "game/new.ini", "S", "k", "v");
+    ExpectRefused(dir / "game/new.ini", "S", "k", "v", EACCES);
     const std::string before = ReadFile(ini);
     qs::test::SetReadOnly(ini, true);
-    ExpectRefused(ini, "Druification", "Options_File_Name", "c.dat");
+    ExpectRefused(ini, "Druification", "Options_File_Name", "c.dat", EACCES);
     qs::test::SetReadOnly(ini, false);
     qs::test::SetReadOnly(dir / "game", false);
     EXPECT_EQ(ReadFile(ini), before);
@@ -218,15 +218,12 @@ TEST(IniFile, AnotherUsersFolderTakesAWritableFileInPlace) {
     ASSERT_EQ(chmod(blocked.c_str(), 0644), 0);
     const pid_t writer = Spawn([&] {
         if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
-        WriteIniKey(ini, "Data folders", "Kel", "Data_Kel");
-        try {
-            WriteIniKey(blocked, "Paths", "AppPath", "/h/");
-        } catch (const qs::Error& e) {
-            return std::string(e.what()) == "Unable to write to " + blocked ? 0 : 2;
-        }
-        return 1;
+        if (!WriteIniKey(ini, "Data folders", "Kel", "Data_Kel")) return 1;
+        const qs::platform::Status refused = WriteIniKey(blocked, "Paths", "AppPath", "/h/");
+        if (refused) return 1;
+        return refused.code == EACCES && refused.accessDenied ? 0 : 2;
     });
-    EXPECT_EQ(ExitCode(writer), 0) << "1: a write went wrong, 2: wrong text, 3: no other user";
+    EXPECT_EQ(ExitCode(writer), 0) << "1: a write went wrong, 2: wrong reason, 3: no other user";
     EXPECT_EQ(ReadFile(ini), "[Paths]\r\nAppPath=/g/\r\n[Data folders]\r\nKel=Data_Kel\r\n");
     EXPECT_EQ(ReadFile(blocked), "[Paths]\r\nAppPath=/g/\r\n");
     EXPECT_EQ(FolderNames(dir / "game"), (std::vector<std::string>{"blocked.ini", "quorvane-shell.ini"}));
@@ -235,12 +232,12 @@ TEST(IniFile, AnotherUsersFolderTakesAWritableFileInPlace) {
 TEST(IniFile, PathsThatAreNoFileRefuse) {
     TempFolder dir;
     qs::test::MakeFolder(dir / "folder.ini");
-    ExpectRefused(dir / "folder.ini", "S", "a", "1");
+    ExpectRefused(dir / "folder.ini", "S", "a", "1", EISDIR);
     EXPECT_TRUE(qs::test::IsFolder(dir / "folder.ini"));
     EXPECT_TRUE(FolderNames(dir / "folder.ini").empty());
-    ExpectRefused(dir / "missing/x.ini", "S", "a", "1");
-    ExpectRefused(dir.path(), "S", "a", "1");
-    ExpectRefused("", "S", "a", "1");
+    ExpectRefused(dir / "missing/x.ini", "S", "a", "1", ENOENT);
+    ExpectRefused(dir.path(), "S", "a", "1", EISDIR);
+    ExpectRefused("", "S", "a", "1", ENOENT);
     EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"folder.ini"});
 }
 
@@ -292,14 +289,11 @@ TEST(IniFile, AnIoErrorRefusesAndLeavesNoTrace) {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
-        try {
-            WriteIniKey(ini, "S", "k", "2");
-        } catch (const qs::Error& e) {
-            return std::string(e.what()) == "Unable to write to " + ini ? 0 : 2;
-        }
-        return 1;
+        const qs::platform::Status written = WriteIniKey(ini, "S", "k", "2");
+        if (written) return 1;
+        return written.code == EFBIG ? 0 : 2;
     });
-    EXPECT_EQ(ExitCode(writer), 0) << "1: not refused, 2: wrong text";
+    EXPECT_EQ(ExitCode(writer), 0) << "1: not refused, 2: not the system's reason";
     EXPECT_EQ(ReadFile(ini), before);
     EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"big.ini"}) << "the temporary file is removed";
 }

@@ -522,11 +522,7 @@ TEST(IniWineDiff, EngineAgreesWithWineProfileFunctions) {
                 writtenKeys.insert(Folded(op.key));
                 bool ok = true;
                 if (c.onDisk) {
-                    try {
-                        qs::platform::posix::WriteIniKey(path, op.section, op.key, op.value);
-                    } catch (const qs::Error&) {
-                        ok = false;
-                    }
+                    ok = static_cast<bool>(qs::platform::posix::WriteIniKey(path, op.section, op.key, op.value));
                 } else {
                     content = ini::WriteValue(content.value_or(""), op.section, op.key, op.value);
                 }

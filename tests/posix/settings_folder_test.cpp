@@ -188,12 +188,10 @@ TEST_F(Fixture, NativeSettingsGoToTheConfigFolderMadeByTheFirstWrite) {
         out << folder << "\n";
         const std::string file = folder + "quorvane-shell.ini";
         out << "read:" << os.ReadIni(file, "Paths", "AppPath") << ":" << Exists(folder) << "\n";
-        try {
-            os.WriteIni(file, "Paths", "AppPath", "/games/q/");
+        if (const platform::Status written = os.WriteIni(file, "Paths", "AppPath", "/games/q/"))
             out << "written:" << os.ReadIni(file, "Paths", "AppPath") << "\n";
-        } catch (const std::exception& e) {
-            out << "refused:" << e.what() << "\n";
-        }
+        else
+            out << "refused:" << written.reason << "\n";
         // Still the same folder, though the config folder now exists.
         out << os.SettingsFolder() << "\n";
         return out.str();

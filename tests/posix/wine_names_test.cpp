@@ -181,14 +181,14 @@ TEST_F(NativeOsNames, RenameFindsTheSourceAndRefusesATargetInAnotherCase) {
 
 TEST_F(NativeOsNames, IniFilesFoundInAnyCaseAndNewOnesSpeltAsGiven) {
     Make(game, {"DRU.INI", "data/"});
-    os.WriteIni(game / "Dru.ini", "Druification", "Options_File_Name", "Mine.dat");
+    EXPECT_TRUE(os.WriteIni(game / "Dru.ini", "Druification", "Options_File_Name", "Mine.dat"));
     EXPECT_EQ(os.ReadIni(game / "dru.ini", "Druification", "Options_File_Name"), "Mine.dat");
-    os.WriteIni(game / "Data\\Pav.ini", "S", "K", "V");
+    EXPECT_TRUE(os.WriteIni(game / "Data\\Pav.ini", "S", "K", "V"));
     EXPECT_EQ(FolderNames(game.path()), (std::vector<std::string>{"DRU.INI", "data"}));
     EXPECT_EQ(FolderNames(game / "data"), (std::vector<std::string>{"Pav.ini"}));
 
     Make(game, {"two.ini", "TWO.INI"});
-    EXPECT_THROW(os.WriteIni(game / "Two.ini", "S", "K", "V"), Error);
+    EXPECT_FALSE(os.WriteIni(game / "Two.ini", "S", "K", "V"));
     EXPECT_EQ(os.ReadIni(game / "Two.ini", "S", "K"), "");
 }
 
@@ -228,7 +228,7 @@ TEST_F(DriveGameFolder, OffersTheEditionsAndSwitchesTheirData) {
     MakeFolder(folder + "Old/DATA_PAV");
     WriteFile(folder + "Old/DATA_PAV/owner.txt", "Pav");
 
-    ASSERT_TRUE(SwitchDataFolder(os, view, "Pav", {true, true, true})) << view.message();
+    ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Pav", {true, true, true})) << view.message();
     EXPECT_EQ(ReadFile(folder + "Data/owner.txt"), "Pav");
     EXPECT_EQ(ReadFile(folder + "Data_Kel/owner.txt"), "Kel");
     EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"Data", "Data_Dru", "Data_Kel", "Old", "QUORVANEDRU.EXE",

@@ -39,11 +39,11 @@ public:
     std::vector<std::string> refusedWrites;  // INI files that cannot be written
     bool registryFails = false;
 
-    void WriteIni(const std::string& p, const std::string& s, const std::string& k,
-                  const std::string& v) override {
+    qs::platform::Status WriteIni(const std::string& p, const std::string& s, const std::string& k,
+                                  const std::string& v) override {
         for (const std::string& refused : refusedWrites)
-            if (p == refused) throw qs::Error("Unable to write to " + p);
-        TestOs::WriteIni(p, s, k, v);
+            if (p == refused) return kRefused;
+        return TestOs::WriteIni(p, s, k, v);
     }
     std::string ReadRegistryString(const std::string& key, const std::string& value) override {
         if (registryFails) throw qs::Error("Invalid data type for '" + value + "'");
@@ -776,7 +776,7 @@ private slots:
         InstallAll();
         os_->refusedWrites = {game("Dru.ini")};
         const qs::ui::DirectLaunch launch = qs::ui::LaunchDirectly(*os_, "Dru");
-        QVERIFY(launch.error);
+        QVERIFY(launch.outcome.error);
 
         TFormMain& form = OpenAndShow();
         BoxCloser closer;

@@ -13,9 +13,10 @@ bool Listed(const std::vector<std::string>& paths, const std::string& path) {
 
 }  // namespace
 
-void TestOs::WriteIni(const std::string& p, const std::string& s, const std::string& k, const std::string& v) {
-    if (Listed(deniedWrites, p) || Listed(deniedKeys, k)) throw Error("Unable to write to " + p, true);
-    real().WriteIni(p, s, k, v);
+platform::Status TestOs::WriteIni(const std::string& p, const std::string& s, const std::string& k,
+                                  const std::string& v) {
+    if (Listed(deniedWrites, p) || Listed(deniedKeys, k)) return kDenied;
+    return real().WriteIni(p, s, k, v);
 }
 
 platform::Status TestOs::Rename(const std::string& from, const std::string& to) {

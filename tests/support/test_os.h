@@ -15,6 +15,8 @@ public:
 
     // What a refusal below gives back.
     static inline const platform::Status kRefused{1, "Refused by the test", false};
+    // What a write refused below gives back: for lack of rights.
+    static inline const platform::Status kDenied{13, "Denied by the test", true};
     // Renames whose source is one of these paths fail.
     std::vector<std::string> failingRenames;
     // When set, programs are not really started: the call is recorded and this is the result.
@@ -49,8 +51,8 @@ public:
         if (readsRaiseNonStandard) throw 1;
         return real().ReadIni(p, s, k);
     }
-    void WriteIni(const std::string& p, const std::string& s, const std::string& k,
-                  const std::string& v) override;
+    platform::Status WriteIni(const std::string& p, const std::string& s, const std::string& k,
+                              const std::string& v) override;
     std::string ReadRegistryString(const std::string&, const std::string&) override { return registryValue; }
     bool FolderExists(const std::string& p) override { return real().FolderExists(p); }
     bool IsLink(const std::string& p) override { return real().IsLink(p); }

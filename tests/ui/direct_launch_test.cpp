@@ -33,7 +33,7 @@ protected:
 TEST_F(DirectLaunchTest, LaunchesAsAClickWould) {
     const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Dru");
     EXPECT_TRUE(launch.Started());
-    EXPECT_FALSE(launch.error);
+    EXPECT_FALSE(launch.outcome.error);
     EXPECT_EQ(launch.code, "Dru");
     ASSERT_EQ(os.starts.size(), 1u);
     EXPECT_EQ(os.starts[0].program, game / "quorvanedru.exe");
@@ -57,7 +57,7 @@ TEST_F(DirectLaunchTest, AnEditionNotInstalledIsNamedAndNothingMoves) {
     ASSERT_TRUE(std::filesystem::remove(game / "quorvanepav.exe"));
     const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Pav");
     EXPECT_FALSE(launch.Started());
-    EXPECT_FALSE(launch.error);
+    EXPECT_FALSE(launch.outcome.error);
     ASSERT_TRUE(launch.message);
     EXPECT_EQ(*launch.message, text::EditionMissing(game / "quorvanepav.exe"));
     EXPECT_NE(launch.message->find("quorvanepav.exe"), std::string::npos);
@@ -69,7 +69,7 @@ TEST_F(DirectLaunchTest, ARefusedSwitchLeavesItsTextForTheWindow) {
     os.failingRenames = {game / "Data"};
     const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Dru");
     EXPECT_FALSE(launch.Started());
-    EXPECT_FALSE(launch.error);
+    EXPECT_FALSE(launch.outcome.error);
     ASSERT_TRUE(launch.message);
     EXPECT_NE(launch.message->find("Не удалось переименовать"), std::string::npos) << *launch.message;
     ExpectNothingMoved();
@@ -79,9 +79,9 @@ TEST_F(DirectLaunchTest, ARefusedDruIniWriteIsKeptForTheErrorBox) {
     os.deniedWrites = {game / "Dru.ini"};
     const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Dru");
     EXPECT_FALSE(launch.Started());
-    ASSERT_TRUE(launch.error);
-    EXPECT_EQ(std::string(launch.error->what()), "Unable to write to " + (game / "Dru.ini"));
-    EXPECT_TRUE(launch.error->AccessDenied());
+    ASSERT_TRUE(launch.outcome.error);
+    EXPECT_EQ(std::string(launch.outcome.error->what()), "Unable to write to " + (game / "Dru.ini"));
+    EXPECT_TRUE(launch.outcome.refusedForRights);
     EXPECT_EQ(launch.message, std::string(text::kGreeting)) << "as after a click: the switch set the greeting";
     EXPECT_EQ(Owner("Data"), "Kel") << "the folders put back, as after a click";
     EXPECT_TRUE(os.starts.empty());

@@ -192,6 +192,28 @@ TEST(WindowLogicTest, ErrorBoxFullStop) {
     for (const auto& c : cases) EXPECT_EQ(ErrorBoxText(c.text), c.shown) << c.text;
 }
 
+// Whatever a click raised reaches the window as a stopped launch; only a
+// write refused for lack of rights offers to start again as administrator.
+TEST(WindowLogicTest, AnErrorRaisedIsAStoppedLaunch) {
+    const struct {
+        const char* what;
+        const std::exception& raised;
+        bool forRights;
+    } cases[] = {
+        {"refused for rights", Error("Unable to write to /g/Dru.ini", true), true},
+        {"refused otherwise", Error("Unable to write to /g/Dru.ini"), false},
+        {"no error of the launcher's", std::runtime_error("Unable to write to /g/Dru.ini"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LaunchOutcome outcome = OutcomeOf(c.raised);
+        EXPECT_FALSE(outcome.started);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_STREQ(outcome.error->what(), "Unable to write to /g/Dru.ini");
+        EXPECT_EQ(outcome.refusedForRights, c.forRights);
+    }
+}
+
 TEST(WindowLogicTest, MessageLines) {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(MessageLines("Во что будем играть?"), Lines{"Во что будем играть?"});

@@ -199,7 +199,7 @@ TEST_F(ElevationTest, AStoppedShortcutLaunchOffersTheSameEdition) {
     Open();
     ui::DirectLaunch launch;
     launch.code = "Pav";
-    launch.result = LaunchResult::kAccessDenied;
+    launch.outcome.refusedForRights = true;
     launch.message = text::RenameFailed(game / "Data", true);
     BoxAnswerer boxes({IDYES});
     form.ShowStoppedLaunch(launch);
@@ -216,22 +216,16 @@ TEST(Win32OsRights, ARefusedIniWriteSaysWhetherRightsWereTheReason) {
     TempFolder folder;
     const std::string notAFile = folder / "Dru.ini";
     MakeFolder(notAFile);
-    try {
-        platform::NativeOs().WriteIni(notAFile, "Druification", "Options_File_Name", "x");
-        ADD_FAILURE() << "a folder was written as a file";
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.AccessDenied()) << e.what();
-    }
+    const platform::Status intoAFolder = platform::NativeOs().WriteIni(notAFile, "Druification", "Options_File_Name", "x");
+    EXPECT_FALSE(intoAFolder) << "a folder was written as a file";
+    EXPECT_TRUE(intoAFolder.accessDenied) << intoAFolder.reason;
 
     const std::string held = folder / "held.ini";
     WriteFile(held, "");
     WriteBlocker blocker(held);
-    try {
-        platform::NativeOs().WriteIni(held, "Druification", "Options_File_Name", "x");
-        ADD_FAILURE() << "a file held open without sharing was written";
-    } catch (const Error& e) {
-        EXPECT_FALSE(e.AccessDenied()) << e.what();
-    }
+    const platform::Status whileHeld = platform::NativeOs().WriteIni(held, "Druification", "Options_File_Name", "x");
+    EXPECT_FALSE(whileHeld) << "a file held open without sharing was written";
+    EXPECT_FALSE(whileHeld.accessDenied) << whileHeld.reason;
 }
 
 // The real start as administrator: this test program started again through

@@ -242,14 +242,17 @@ void TFormMain::Press(Button which) {
     const std::string_view code = qs::kEditions[static_cast<size_t>(ui::Index(which))].code;
     const QString before = message_;
     const int sets = messageSets_;
-    Guard([&] { qs::LaunchEdition(os_, *this, code, Offered()); });
+    Guard([&] {
+        if (const qs::LaunchOutcome launched = qs::LaunchEdition(os_, *this, code, Offered()); launched.error)
+            ShowError(*launched.error);
+    });
     // A refusal said again (the greeting set in between was never drawn) looks new.
     if (messageSets_ > sets && message_ == before && !blink_->isActive()) Blink();
 }
 
 void TFormMain::ShowStoppedLaunch(const qs::ui::DirectLaunch& launch) {
     if (launch.message) SetMessage(*launch.message);
-    if (launch.error) ShowError(*launch.error);
+    if (launch.outcome.error) ShowError(*launch.outcome.error);
 }
 
 void TFormMain::ButtonKelClick() { Press(Button::Kel); }

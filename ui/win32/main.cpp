@@ -216,29 +216,14 @@ void TFormMain::Press(Button button) {
     const std::string relaunch = ui::LaunchArguments(code);
     const std::wstring before = message_;
     const int sets = messageSets_;
-    Guard(
-        [&] {
-            if (qs::LaunchEdition(os_, *this, code, Offered()) == qs::LaunchResult::kAccessDenied)
-                OfferElevation(relaunch);
-        },
-        relaunch);
+    Guard([&] { ShowStopped(qs::LaunchEdition(os_, *this, code, Offered()), relaunch); }, relaunch);
     // A refusal said again (the greeting set in between was never drawn) looks new.
     if (messageSets_ > sets && message_ == before && !blanked_) Blink();
 }
 
 void TFormMain::ShowStoppedLaunch(const ui::DirectLaunch& launch) {
     if (launch.message) SetMessage(*launch.message);
-    const std::string relaunch = ui::LaunchArguments(launch.code);
-    if (launch.error) {
-        ShowError(*launch.error, relaunch);
-    } else if (launch.result == qs::LaunchResult::kAccessDenied) {
-        OfferElevation(relaunch);
-    }
-}
-
-void TFormMain::OfferElevation(const std::string& relaunch) {
-    // Already administrator: the message line says it all, as before.
-    if (win32::OfferElevation(handle_, os_, message_, relaunch) == win32::Elevation::kStarted) RequestQuit();
+    ShowStopped(launch.outcome, ui::LaunchArguments(launch.code));
 }
 
 void TFormMain::TimerRefresh() noexcept {
@@ -269,23 +254,23 @@ void TFormMain::Guard(Work&& work, const std::optional<std::string>& relaunch) {
     try {
         work();
     } catch (const std::exception& error) {
-        ShowError(error, relaunch);
+        ShowStopped(ui::OutcomeOf(error), relaunch);
     } catch (...) {
-        ShowError(qs::Error(ui::kUnknownError), relaunch);
+        ShowStopped(ui::OutcomeOf(qs::Error(ui::kUnknownError)), relaunch);
     }
 }
 
-void TFormMain::ShowError(const std::exception& error, const std::optional<std::string>& relaunch) {
-    const auto* refused = dynamic_cast<const qs::Error*>(&error);
-    if (relaunch && refused && refused->AccessDenied()) {
-        // The offer shows the error itself: No leaves things as after the plain box.
-        switch (win32::OfferElevation(handle_, os_, WideFromUtf8(ui::ErrorBoxText(error.what())), *relaunch)) {
+void TFormMain::ShowStopped(const qs::LaunchOutcome& outcome, const std::optional<std::string>& relaunch) {
+    if (relaunch && outcome.refusedForRights) {
+        // The offer shows the refusal itself: No leaves things as after the plain box.
+        const std::wstring refusal = outcome.error ? WideFromUtf8(ui::ErrorBoxText(outcome.error->what())) : message_;
+        switch (win32::OfferElevation(handle_, os_, refusal, *relaunch)) {
             case win32::Elevation::kStarted: RequestQuit(); return;
             case win32::Elevation::kDeclined: return;
-            case win32::Elevation::kNotOffered: break;
+            case win32::Elevation::kNotOffered: break;  // already administrator: shown as it is
         }
     }
-    win32::ShowErrorBox(handle_, error.what());
+    if (outcome.error) win32::ShowErrorBox(handle_, outcome.error->what());
 }
 
 LRESULT CALLBACK TFormMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

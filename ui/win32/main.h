@@ -103,9 +103,10 @@ private:
     // the work was refused for lack of rights; none where that can't help.
     template <class Work>
     void Guard(Work&& work, const std::optional<std::string>& relaunch = std::nullopt);
-    void ShowError(const std::exception& error, const std::optional<std::string>& relaunch);
-    // The message line's refusal, with the offer to start again as administrator.
-    void OfferElevation(const std::string& relaunch);
+    // The one place what stopped a launch or the start-up is shown: the error
+    // box for an error, and for a refusal for lack of rights, when `relaunch`
+    // is given, the offer to start again as administrator in its stead.
+    void ShowStopped(const qs::LaunchOutcome& outcome, const std::optional<std::string>& relaunch);
 
     qs::platform::Os& os_;
     HINSTANCE instance_ = nullptr;
