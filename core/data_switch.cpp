@@ -21,6 +21,10 @@ namespace {
 // programs find names in any case, the Linux one as Wine does), and
 // on Windows trailing dots and blanks dropped, as it drops them. "" for the
 // game folder itself; nullopt for a name that leads out of it.
+// A spelling, not the platform's lookup: it serves names that need not be
+// there yet, which no lookup can compare; those that are there are compared
+// by the identity the platform finds them by. Only ASCII is folded: beyond
+// it, a fold of core's own could disagree with the system's.
 std::optional<std::string> NormalisedName(const std::string& name) {
     // A backslash too on Linux, where the platform reads it as Wine does:
     // hand-edited settings often come from Windows.

@@ -10,6 +10,7 @@
 #include "posix/system_error.h"
 #include "posix/trash.h"
 #include "posix/wine_names.h"
+#include "posix/wine_prefix.h"
 #include "posix/wine_registry.h"
 #include "posix/wine_work_folder.h"
 
@@ -162,8 +163,10 @@ public:
         return posix::WriteIniKey(found.path, section, key, value);
     }
 
+    // A Windows path in the value is the Linux path it stands for.
     std::string ReadRegistryString(const std::string& key, const std::string& value) override {
-        return posix::ReadWineRegistryString(posix::DefaultWinePrefix(), key, value);
+        const std::string prefix = posix::DefaultWinePrefix();
+        return posix::WindowsPathToUnix(prefix, posix::ReadWineRegistryText(prefix, key, value));
     }
 
     bool FolderExists(const std::string& path) override {

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string_view>
 
-#include "posix/wine_registry.h"
-#include "text.h"
+#include "posix/wine_names.h"
+#include "posix/wine_prefix.h"
 
 namespace qs::platform::posix {
 namespace {
@@ -54,7 +54,6 @@ std::string_view NameOf(std::string_view path) {
 struct Program {
     size_t index;
     FileId file;
-    std::optional<FileId> folder;
     std::string name;
 };
 
@@ -64,7 +63,7 @@ std::vector<Program> FindOnDisk(const std::vector<std::string>& programs) {
         // A program that isn't there runs nowhere: its file is what a process is known by.
         const auto file = IdOf(programs[i]);
         if (!file) continue;
-        found.push_back({i, *file, IdOf(std::string(FolderOf(programs[i]))), std::string(NameOf(programs[i]))});
+        found.push_back({i, *file, std::string(NameOf(programs[i]))});
     }
     return found;
 }
@@ -88,11 +87,6 @@ std::optional<std::string> ReadProcFile(const std::string& path, size_t limit) {
     }
     close(fd);
     return text;
-}
-
-bool IsDrivePath(std::string_view path) {
-    return path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-           path[1] == ':' && (path[2] == '\\' || path[2] == '/');
 }
 
 // One process, read no further than its checks need.
@@ -142,32 +136,26 @@ private:
         } else if (path.front() != '/') {
             if (path.front() == '\\') return std::nullopt;  // another drive's root or a network share
             // Relative to where the process was started; Wine takes either separator.
-            for (char& c : path)
-                if (c == '\\') c = '/';
-            path = folder_ + "cwd/" + path;
+            path = folder_ + "cwd/" + SlashSeparated(std::move(path));
         }
         if (const auto file = IdOf(path)) return MatchFile(*file);
         if (errno != ENOENT) return std::nullopt;
-        // Wine finds a program's file whatever the case it is spelt in.
-        std::optional<FileId> folder;
-        for (const Program& program : programs_) {
-            if (!EqualsAsciiNoCase(program.name, NameOf(path))) continue;
-            if (!folder) folder = IdOf(std::string(FolderOf(path)));
-            if (folder && program.folder == folder) return program.index;
-        }
+        // Wine finds a program's file whatever the case it is spelt in: the one
+        // entry of its folder that Wine takes for the name, by what is on disk.
+        const std::string folder(FolderOf(path));
+        const std::vector<std::string> entries = EntriesMatching(folder, NameOf(path));
+        if (entries.size() != 1) return std::nullopt;  // none, or several and none spelt as given
+        if (const auto file = IdOf(Joined(folder, entries.front()))) return MatchFile(*file);
         return std::nullopt;
     }
 
-    // Ends in a program's name, after a separator of either form or alone, in
-    // any case, as Wine finds a program. Looks at the word's end only: a
-    // browser's command line holds thousands of words.
+    // Whether the last name of the word (after a separator of either form, or
+    // the word alone) is a program's, as Wine finds a program. Nothing before
+    // it is looked at: a browser's command line holds thousands of words.
     bool NamesProgram(std::string_view word) const {
-        for (const Program& program : programs_) {
-            const size_t size = program.name.size();
-            if (word.size() < size || !EqualsAsciiNoCase(word.substr(word.size() - size), program.name)) continue;
-            if (word.size() == size || word[word.size() - size - 1] == '/' || word[word.size() - size - 1] == '\\')
-                return true;
-        }
+        const std::string_view name = word.substr(word.find_last_of("/\\") + 1);
+        for (const Program& program : programs_)
+            if (SameNameToWine(name, program.name)) return true;
         return false;
     }
 

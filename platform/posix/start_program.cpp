@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "posix/wine_registry.h"
+#include "posix/wine_prefix.h"
 
 extern char** environ;
 

@@ -10,18 +10,13 @@
 #include <memory>
 #include <mutex>
 
-#include "posix/wine_registry.h"
+#include "posix/wine_prefix.h"
 #include "text.h"
 
 namespace qs::platform::posix {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool IsDrivePath(std::string_view path) {
-    const char letter = AsciiLower(path.empty() ? '\0' : path[0]);
-    return path.size() >= 3 && letter >= 'a' && letter <= 'z' && path[1] == ':' && IsSeparator(path[2]);
-}
 
 std::vector<std::string_view> Steps(std::string_view path) {
     std::vector<std::string_view> steps;
@@ -96,7 +91,53 @@ std::shared_ptr<const std::vector<std::string>> NamesIn(const std::string& folde
     return names;
 }
 
+// A drive path ("C:", "C:\Games\Q\") spelt through the drive's link in
+// `prefix`, "." and ".." taken as Windows takes them before Wine sees the
+// path: "." dropped, ".." never above the drive. nullopt for a drive the
+// prefix lacks, or "C:Games", relative to a drive's current folder, which only
+// a running Windows program has.
+std::optional<std::string> SpeltThroughDrive(const std::string& prefix, std::string_view path) {
+    if (path.size() < 2 || path[1] != ':' || (path.size() > 2 && !IsSeparator(path[2]))) return std::nullopt;
+    const std::string root = DriveRoot(prefix, path[0]);
+    if (root.empty()) return std::nullopt;
+    std::string spelt = root;
+    const std::vector<std::string> names = WindowsPathNames(path.substr(2));
+    for (const std::string& name : names) spelt = Joined(spelt, name);
+    // The trailing separator the launcher appends names to; "C:\" is the drive's root folder.
+    const bool trailing = path.size() > 2 && (IsSeparator(path.back()) || names.empty());
+    if (trailing && spelt.back() != '/') spelt += '/';
+    return spelt;
+}
+
 }  // namespace
+
+bool IsDrivePath(std::string_view path) {
+    const char letter = AsciiLower(path.empty() ? '\0' : path[0]);
+    return path.size() >= 3 && letter >= 'a' && letter <= 'z' && path[1] == ':' && IsSeparator(path[2]);
+}
+
+std::string SlashSeparated(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+std::vector<std::string> WindowsPathNames(std::string_view path) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t stop = start;
+        while (stop < path.size() && !IsSeparator(path[stop])) ++stop;
+        const std::string_view name = path.substr(start, stop - start);
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.emplace_back(name);
+        }
+        start = stop + 1;
+    }
+    return names;
+}
 
 std::string Joined(const std::string& folder, std::string_view name) {
     if (folder.empty()) return std::string(name);
@@ -119,20 +160,16 @@ bool SameNameToWine(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> LinuxSpelling(const std::string& built) {
-    if (!IsDrivePath(built)) {
-        std::string spelt = built;
-        for (char& c : spelt)
-            if (c == '\\') c = '/';
-        return spelt;
-    }
-    // The drive's own folder, from its link in dosdevices; the rest as Windows
-    // takes it before Wine sees it: "." dropped, ".." never above the drive.
-    const std::string root = WindowsPathToUnix(DefaultWinePrefix(), built.substr(0, 2) + "\\");
-    if (root.empty()) return std::nullopt;
-    std::string spelt = root;
-    for (const std::string& name : WindowsPathNames(std::string_view(built).substr(3))) spelt = Joined(spelt, name);
-    if (IsSeparator(built.back()) && spelt.back() != '/') spelt += '/';
-    return spelt;
+    if (!IsDrivePath(built)) return SlashSeparated(built);
+    return SpeltThroughDrive(DefaultWinePrefix(), built);
+}
+
+std::string WindowsPathToUnix(const std::string& prefix, const std::string& windowsPath) {
+    const std::optional<std::string> spelt = SpeltThroughDrive(prefix, windowsPath);
+    if (!spelt) return {};
+    FoundPath found = FindInFolders(*spelt);
+    // Two entries that can't be told apart count as none.
+    return found.lookup == Lookup::kAmbiguous ? *spelt : std::move(found.path);
 }
 
 std::vector<std::string> EntriesMatching(const std::string& folder, std::string_view name) {

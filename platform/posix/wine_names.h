@@ -6,14 +6,36 @@
 
 // Paths as the editions see them: they run under Wine, which reads "\" as a
 // separator, takes drive letters through the prefix's drive links and finds
-// names in any letter case. The launcher finds the same folders and files.
+// names in any letter case. The launcher finds the same folders and files,
+// and every lookup of a name as Wine finds it goes through here.
 namespace qs::platform::posix {
+
+// ---- Windows paths ----
+
+// "C:\..." or "C:/...": a drive letter and a separator after its colon.
+bool IsDrivePath(std::string_view path);
+
+// `path` with each "\" as "/".
+std::string SlashSeparated(std::string path);
+
+// The names of a path below a drive's root ("\\" or "/" between them), with "."
+// dropped and ".." taking the name before it away, never going above the root.
+std::vector<std::string> WindowsPathNames(std::string_view path);
 
 // A path as the launcher built it, spelt for Linux before any folder is
 // looked in: "\" as "/", and a drive path ("C:\Games\Q\") through the drive
 // link of the prefix Wine uses ($WINEPREFIX, else ~/.wine), "." and ".."
 // taken as Windows takes them. nullopt for a drive that prefix lacks.
 std::optional<std::string> LinuxSpelling(const std::string& built);
+
+// A drive path of `prefix` ("C:\Games\Q\", also "C:") as the Linux path Wine
+// opens: through the drive's link, "." and ".." as Windows takes them, and
+// each name found as FindInFolders finds it; a name not there, or not to be
+// told apart from another, and all after it keep the spelling given. "" for
+// a drive the prefix lacks or text that is no drive path.
+std::string WindowsPathToUnix(const std::string& prefix, const std::string& windowsPath);
+
+// ---- Names as Wine finds them ----
 
 enum class Lookup {
     kFound,      // every step is there

@@ -1,27 +1,20 @@
 // Reads HKEY_LOCAL_MACHINE values from a Wine prefix's system.reg, the text file
-// the wineserver keeps the machine hive in, and maps drive paths to Linux paths.
+// the wineserver keeps the machine hive in.
 #include "posix/wine_registry.h"
-#include "text.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "error.h"
-
-namespace fs = std::filesystem;
+#include "text.h"
 
 namespace qs::platform::posix {
 namespace {
@@ -314,70 +307,7 @@ std::string Wow64Key(const std::string& key) {
     return "Software\\Wow6432Node" + std::string(rest);
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// The Linux folder a drive letter's link in dosdevices points to, without a
-// trailing "/" ("/" itself for the root); "" when the drive is not there.
-std::string DriveRoot(const std::string& prefix, char letter) {
-    const fs::path link = fs::path(prefix) / "dosdevices" / (std::string(1, letter) + ":");
-    std::error_code ec;
-    if (!fs::is_directory(link, ec)) return {};  // no such drive, or its link leads nowhere
-    fs::path root = link;
-    if (fs::is_symlink(fs::symlink_status(link, ec))) {
-        const fs::path target = fs::read_symlink(link, ec);
-        if (ec) return {};
-        // Keep the prefix's path as the user wrote it ("~/.wine/drive_c", not
-        // where its symlinks resolve to) unless the link leads somewhere else.
-        root = (target.is_absolute() ? target : link.parent_path() / target).lexically_normal();
-        if (!fs::equivalent(root, link, ec)) root = fs::canonical(link, ec);
-        if (ec) return {};
-    }
-    std::string text = root.string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
-}
-
-// The name as it is spelt on disk in `folder`: Wine finds files in any case.
-// `probing` goes false once a name is missing; the rest is then kept as written.
-std::string SpeltOnDisk(const std::string& folder, const std::string& name, bool& probing) {
-    const std::string exact = (folder == "/" ? "" : folder) + "/" + name;
-    struct stat st {};
-    if (lstat(exact.c_str(), &st) == 0) return name;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-    if (dir) {
-        while (const dirent* entry = readdir(dir.get()))
-            if (EqualsAsciiNoCase(entry->d_name, name)) return entry->d_name;
-    }
-    probing = false;
-    return name;
-}
-
-bool IsPrefixFolder(const fs::path& folder) {
-    std::error_code ec;
-    return fs::is_directory(folder / "dosdevices", ec) &&
-           (fs::is_directory(folder / "drive_c", ec) || fs::is_regular_file(folder / "system.reg", ec));
-}
-
-std::string PrefixAbove(fs::path path) {
-    for (;;) {
-        if (IsPrefixFolder(path)) return path.string();
-        const fs::path parent = path.parent_path();
-        if (parent == path || parent.empty()) return {};
-        path = parent;
-    }
-}
-
 }  // namespace
-
-std::string DefaultWinePrefix() { return WinePrefixOf(std::getenv("WINEPREFIX"), std::getenv("HOME"), getuid()); }
-
-std::string WinePrefixOf(const char* winePrefix, const char* home, uid_t user) {
-    if (winePrefix && *winePrefix) return winePrefix;
-    if (home && *home) return std::string(home) + "/.wine";
-    if (const passwd* entry = getpwuid(user); entry && entry->pw_dir && *entry->pw_dir)
-        return std::string(entry->pw_dir) + "/.wine";
-    return {};
-}
 
 std::string ReadWineRegistryText(const std::string& prefix, const std::string& key,
                                  const std::string& value) {
@@ -422,70 +352,6 @@ std::string ReadWineRegistryText(const std::string& prefix, const std::string& k
     if (!winner || winner->empty) return {};
     if (!winner->isString) throw Error("Invalid data type for '" + value + "'");
     return winner->text;
-}
-
-std::string ReadWineRegistryString(const std::string& prefix, const std::string& key,
-                                   const std::string& value) {
-    const std::string text = ReadWineRegistryText(prefix, key, value);
-    return text.empty() ? std::string() : WindowsPathToUnix(prefix, text);
-}
-
-std::vector<std::string> WindowsPathNames(std::string_view path) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (start < path.size()) {
-        size_t stop = start;
-        while (stop < path.size() && !IsSeparator(path[stop])) ++stop;
-        const std::string_view name = path.substr(start, stop - start);
-        if (name == "..") {
-            if (!names.empty()) names.pop_back();
-        } else if (!name.empty() && name != ".") {
-            names.emplace_back(name);
-        }
-        start = stop + 1;
-    }
-    return names;
-}
-
-std::string WindowsPathToUnix(const std::string& prefix, const std::string& windowsPath) {
-    const std::string_view path = windowsPath;
-    if (path.size() < 2 || path[1] != ':') return {};
-    const char letter = AsciiLower(path[0]);
-    if (letter < 'a' || letter > 'z') return {};
-    // "C:Games" is relative to the drive's current folder, which only a running Windows program has.
-    if (path.size() > 2 && !IsSeparator(path[2])) return {};
-    if (prefix.empty()) return {};
-    const std::string root = DriveRoot(prefix, letter);
-    if (root.empty()) return {};
-
-    const std::vector<std::string> names = WindowsPathNames(path.substr(2));
-
-    std::string result = root;
-    bool probing = true;
-    for (const std::string& name : names) {
-        const std::string spelt = probing ? SpeltOnDisk(result, name, probing) : name;
-        if (result != "/") result += '/';
-        result += spelt;
-    }
-    // Keep the trailing separator the launcher appends names to; "C:\" is the drive's root folder.
-    const bool trailing = path.size() > 2 && (IsSeparator(path.back()) || names.empty());
-    if (trailing && result.back() != '/') result += '/';
-    return result;
-}
-
-std::string WinePrefixHolding(const std::string& path) {
-    if (path.empty()) return {};
-    std::error_code ec;
-    const fs::path given = fs::absolute(path, ec);
-    if (ec) return {};
-    fs::path lexical = given.lexically_normal();
-    if (lexical.has_relative_path() && !lexical.has_filename()) lexical = lexical.parent_path();
-    std::string prefix = PrefixAbove(lexical);
-    if (!prefix.empty()) return prefix;
-    // A game reached through a symlink lies in the prefix its real path names.
-    const fs::path real = fs::canonical(given, ec);
-    if (ec || real == lexical) return {};
-    return PrefixAbove(real);
 }
 
 }  // namespace qs::platform::posix

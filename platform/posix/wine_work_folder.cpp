@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "posix/wine_registry.h"
+#include "posix/wine_prefix.h"
 #include "text.h"
 
 namespace qs::platform::posix {

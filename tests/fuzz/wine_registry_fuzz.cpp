@@ -1,4 +1,5 @@
-// Fuzz target: reading a value from a Wine prefix's system.reg.
+// Fuzz target: reading a value from a Wine prefix's system.reg, and the
+// Linux path the launcher makes of it.
 //
 // Input: the whole system.reg of a throw-away prefix in a scratch folder,
 // whose drive C: is its drive_c folder. Each run asks for the launcher's own
@@ -20,13 +21,14 @@
 #include <string_view>
 
 #include "error.h"
+#include "posix/wine_names.h"
 #include "posix/wine_registry.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using qs::Error;
-using qs::platform::posix::ReadWineRegistryString;
 using qs::platform::posix::ReadWineRegistryText;
+using qs::platform::posix::WindowsPathToUnix;
 
 namespace {
 
@@ -101,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prefix.WriteRegistry(data, size);
     for (const std::string value : {"AppPath", ""}) {
         Ask(value, [&](const std::string& v) { CheckText(ReadWineRegistryText(prefix.path(), kKey, v)); });
-        Ask(value, [&](const std::string& v) { CheckUnixPath(prefix, ReadWineRegistryString(prefix.path(), kKey, v)); });
+        Ask(value, [&](const std::string& v) {
+            CheckUnixPath(prefix, WindowsPathToUnix(prefix.path(), ReadWineRegistryText(prefix.path(), kKey, v)));
+        });
     }
     return 0;
 }

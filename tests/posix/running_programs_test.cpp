@@ -168,6 +168,39 @@ TEST_F(StartedPath, LinuxPathAsGivenToWine) {
     for (const Case& c : cases) EXPECT_EQ(FoundWith(c.started, env, c.workFolder), c.found) << c.started;
 }
 
+// A word names a program's file as Wine finds it: names in any case by
+// Unicode's mapping, and a name that two entries of its folder match, neither
+// spelt as given, names neither.
+TEST_F(StartedPath, NamesFoundAsWineFindsThem) {
+    const std::string games = prefix / "drive_c/Игры";
+    const std::string dru = games + "/quorvanedru.exe", pav = games + "/quorvanepav.exe", own = games + "/ход.exe";
+    MakeFolder(games);
+    for (const std::string& file : {dru, pav, own, games + "/QUORVANEPAV.EXE"}) WriteFile(file, "MZ");
+    std::vector<std::string> env = EnvironmentWithout({"WINEPREFIX"});
+    env.push_back("WINEPREFIX=" + prefix.path());
+    struct Case {
+        std::string started;
+        std::string workFolder;
+        std::string found;
+    } const cases[] = {
+        {"C:\\ИГРЫ\\QuorvaneDru.exe", "/", dru},
+        {games + "/QUORVANEDRU.EXE", "/", dru},
+        {games + "/ХОД.EXE", "/", own},
+        {"C:\\игры\\Ход.exe", "/", own},
+        {"ХОД.exe", games, own},
+        {pav, "/", pav},
+        // "quorvanepav.exe" and "QUORVANEPAV.EXE": this spelling is neither.
+        {games + "/QuorvanePav.exe", "/", ""},
+        {"C:\\Игры\\QuorvanePav.exe", "/", ""},
+        {"QuorvanePav.exe", games, ""},
+        {games + "/QUORVANEPAV.EXE", "/", ""},  // the other file
+    };
+    for (const Case& c : cases) {
+        Process process("/bin/sleep", {c.started, "120"}, env, c.workFolder);
+        EXPECT_EQ(FindRunningProgram({dru, pav, own}), c.found) << c.started;
+    }
+}
+
 // While Wine starts an edition, its process is the loader, the `wine`
 // script or `wine start`, with the edition's path as any word of its command
 // line: each counts as that edition running. Stood in for by tail(1), which

@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data_switch.h"
@@ -29,6 +31,7 @@ using platform::posix::FindInFolders;
 using platform::posix::LinuxSpelling;
 using platform::posix::Lookup;
 using platform::posix::SameNameToWine;
+using platform::posix::WindowsPathToUnix;
 
 // Folders and files made under a temporary folder: a name ending in "/" is a folder.
 void Make(const TempFolder& root, const std::vector<std::string>& entries) {
@@ -105,26 +108,113 @@ TEST(WineNames, SettledFolderSeenAfreshOnceItChanges) {
     EXPECT_FALSE(os.FileExists(game / "QuorvaneDru.exe"));
 }
 
-TEST(WineNames, BackslashIsASeparator) {
-    EXPECT_EQ(LinuxSpelling("/games/q/old\\Data_Kel"), "/games/q/old/Data_Kel");
-    EXPECT_EQ(LinuxSpelling("relative\\name\\"), "relative/name/");
+// Paths as the launcher builds them and as a registry value gives them,
+// against a prefix whose drives lead to drive_c, to a folder beside the
+// prefix, to "/", and to nowhere.
+class DrivePaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeFolder(prefix / "drive_c/Games/Quorvane");
+        MakeFolder(prefix.outside("elsewhere"));
+        prefix.Link("dosdevices/d:", prefix.outside("elsewhere"));
+        prefix.Link("dosdevices/z:", "/");
+        prefix.Link("dosdevices/x:", prefix.outside("gone"));
+    }
+    // "%c" and "%d" stand for the roots of drives C: and D:.
+    std::string Expanded(std::string text) const {
+        for (const auto& [token, root] : {std::pair<std::string, std::string>{"%c", prefix / "drive_c"},
+                                          {"%d", prefix.outside("elsewhere")}})
+            if (text.starts_with(token)) text.replace(0, token.size(), root);
+        return text;
+    }
+
+    FakePrefix prefix;
+    ScopedEnv env{"WINEPREFIX", prefix.path()};
+};
+
+TEST_F(DrivePaths, SpeltThroughTheDrivesThenFound) {
+    const struct {
+        const char* given;
+        std::optional<std::string> spelt;  // LinuxSpelling: before any folder is looked in
+        std::string found;                 // WindowsPathToUnix: names found as on disk
+    } kCases[] = {
+        {"C:\\Games\\Quorvane\\", "%c/Games/Quorvane/", "%c/Games/Quorvane/"},
+        {"c:\\Games\\Quorvane", "%c/Games/Quorvane", "%c/Games/Quorvane"},
+        {"C:/Games/Quorvane/", "%c/Games/Quorvane/", "%c/Games/Quorvane/"},
+        {"C:\\", "%c/", "%c/"},
+        {"D:\\Q\\", "%d/Q/", "%d/Q/"},
+        {"Z:\\home\\player\\Q\\", "/home/player/Q/", "/home/player/Q/"},
+        {"Z:\\", "/", "/"},
+        // Found in any case; what is missing keeps the spelling given.
+        {"C:\\GAMES\\quorvane\\", "%c/GAMES/quorvane/", "%c/Games/Quorvane/"},
+        {"C:\\games\\Missing\\quorvane\\", "%c/games/Missing/quorvane/", "%c/Games/Missing/quorvane/"},
+        // Windows takes "." and ".." before Wine sees the path: never above the drive.
+        {"C:\\Games\\.\\Quorvane\\\\", "%c/Games/Quorvane/", "%c/Games/Quorvane/"},
+        {"c:/Games/./Quorvane/Data", "%c/Games/Quorvane/Data", "%c/Games/Quorvane/Data"},
+        {"C:\\Games\\..\\Games\\Quorvane\\", "%c/Games/Quorvane/", "%c/Games/Quorvane/"},
+        {"C:\\..\\..\\Games\\x\\..\\Data", "%c/Games/Data", "%c/Games/Data"},
+        // No drive reaches these; the launcher's own paths are Linux paths with "\" a separator.
+        {"E:\\Games\\", std::nullopt, ""},  // no such drive
+        {"X:\\Games\\", std::nullopt, ""},  // its link leads nowhere
+        {"C:", "C:", "%c"},                 // a registry value may name the drive alone
+        {"C:Games\\", "C:Games/", ""},      // relative to the drive's current folder
+        {"1:\\Games\\", "1:/Games/", ""},
+        {"\\\\server\\share\\Q\\", "//server/share/Q/", ""},
+        {"\\Games\\Quorvane\\", "/Games/Quorvane/", ""},
+        {"/games/q/old\\Data_Kel", "/games/q/old/Data_Kel", ""},
+        {"relative\\name\\", "relative/name/", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.given);
+        const std::optional<std::string> spelt = LinuxSpelling(c.given);
+        EXPECT_EQ(spelt, c.spelt ? std::optional(Expanded(*c.spelt)) : std::nullopt);
+        EXPECT_EQ(WindowsPathToUnix(prefix.path(), c.given), Expanded(c.found));
+    }
 }
 
-TEST(WineNames, DrivePathsGoThroughThePrefix) {
-    FakePrefix prefix;
-    ScopedEnv env("WINEPREFIX", prefix.path());
-    const std::string drive = prefix / "drive_c";
-    EXPECT_EQ(LinuxSpelling("C:\\Games\\Quorvane\\"), drive + "/Games/Quorvane/");
-    EXPECT_EQ(LinuxSpelling("c:/Games/./Quorvane/Data"), drive + "/Games/Quorvane/Data");
-    // Windows takes ".." before Wine sees the path: never above the drive.
-    EXPECT_EQ(LinuxSpelling("C:\\..\\..\\Games\\x\\..\\Data"), drive + "/Games/Data");
-    EXPECT_EQ(LinuxSpelling("Q:\\Games\\"), std::nullopt);
+TEST_F(DrivePaths, FoundAsWineThroughThePrefix) {
     EXPECT_EQ(FindAsWine("Q:\\Games\\").lookup, Lookup::kNoDrive);
-
-    MakeFolder(drive + "/games/QUORVANE");
-    const auto found = FindAsWine("C:\\Games\\Quorvane\\");
+    MakeFolder(prefix / "drive_c/games/QUORVANE");
+    const auto found = FindAsWine("C:\\games\\Quorvane\\");
     EXPECT_EQ(found.lookup, Lookup::kFound);
-    EXPECT_EQ(found.path, drive + "/games/QUORVANE/");
+    EXPECT_EQ(found.path, prefix / "drive_c/games/QUORVANE/");
+}
+
+// The game folder the registry gives, as the launcher takes it into its
+// settings: each name found as on disk, in any case; one that two entries
+// match, neither spelt as given, kept as given, so that it counts as missing.
+TEST(RegistryGameFolder, FoundAsWineFindsIt) {
+    const struct {
+        const char* name;
+        std::vector<std::string> onDisk;  // folders below drive_c
+        const char* appPath;              // as the registry holds it
+        std::string found;                // "%c": drive_c
+    } kCases[] = {
+        {"OnDiskInAnotherCase", {"Games/Quorvane"}, "C:\\GAMES\\quorvane\\", "%c/Games/Quorvane/"},
+        {"CyrillicInAnotherCase", {"Игры/Quorvane"}, "C:\\ИГРЫ\\quorvane\\", "%c/Игры/Quorvane/"},
+        {"TwoFoldersNoneAsGiven", {"Games/Quorvane", "games"}, "C:\\GAMES\\Quorvane\\", "%c/GAMES/Quorvane/"},
+        {"TwoGameFoldersNoneAsGiven", {"Games/Quorvane", "Games/QUORVANE"}, "C:\\Games\\quorvane\\",
+         "%c/Games/quorvane/"},
+        {"ExactSpellingAmongOthers", {"Games/Quorvane", "games", "GAMES"}, "C:\\Games\\Quorvane\\",
+         "%c/Games/Quorvane/"},
+        {"MissingFolder", {"Games"}, "C:\\games\\Missing\\", "%c/Games/Missing/"},
+        {"NetworkShare", {}, "\\\\server\\share\\Q\\", ""},
+        {"DriveThePrefixLacks", {}, "E:\\Games\\", ""},
+    };
+    platform::Os& os = platform::NativeOs();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FakePrefix prefix;
+        ScopedEnv env("WINEPREFIX", prefix.path());
+        for (const std::string& folder : c.onDisk) MakeFolder(prefix / "drive_c/" + folder);
+        std::string value;
+        for (const char* p = c.appPath; *p; ++p) value += *p == '\\' ? std::string("\\\\") : std::string(1, *p);
+        prefix.WriteRegistry("[Software\\\\Tessandrel\\\\Quorvane\\\\1.0] 1700000000\n\"AppPath\"=\"" + value + "\"\n");
+        std::string found = c.found;
+        if (found.starts_with("%c")) found.replace(0, 2, prefix / "drive_c");
+        EXPECT_EQ(os.ReadRegistryString("SOFTWARE\\Tessandrel\\Quorvane\\1.0", "AppPath"), found);
+    }
 }
 
 TEST(WineNames, NoPrefixNoDrive) {

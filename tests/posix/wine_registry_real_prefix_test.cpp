@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "error.h"
+#include "os.h"
 #include "posix/wine_registry.h"
+#include "scoped_env.h"
 #include "temp_folder.h"
 
 namespace qs::test {
 namespace {
 
-using platform::posix::ReadWineRegistryString;
 using platform::posix::ReadWineRegistryText;
 
 std::string Quoted(const std::string& text) {
@@ -99,26 +100,28 @@ constexpr char kKey[] = "SOFTWARE\\Tessandrel\\Quorvane\\1.0";
 
 TEST_F(RealPrefix, ThirtyTwoBitViewWinsAndMapsToDriveC) {
     EXPECT_EQ(ReadWineRegistryText(prefix(), kKey, "AppPath"), "C:\\Games\\Quorvane-" + token() + "\\");
-    EXPECT_EQ(ReadWineRegistryString(prefix(), kKey, "AppPath"),
-              prefix() + "/drive_c/Games/Quorvane-" + token() + "/");
-    EXPECT_EQ(ReadWineRegistryString(prefix(), "software\\TESSANDREL\\quorvane\\1.0", "APPPATH"),
+    // The launcher's value, through the drive links Wine made.
+    ScopedEnv env("WINEPREFIX", prefix());
+    platform::Os& os = platform::NativeOs();
+    EXPECT_EQ(os.ReadRegistryString(kKey, "AppPath"), prefix() + "/drive_c/Games/Quorvane-" + token() + "/");
+    EXPECT_EQ(os.ReadRegistryString("software\\TESSANDREL\\quorvane\\1.0", "APPPATH"),
               prefix() + "/drive_c/Games/Quorvane-" + token() + "/");
 }
 
 TEST_F(RealPrefix, SixtyFourBitViewWhenTheThirtyTwoBitHasNone) {
-    EXPECT_EQ(ReadWineRegistryString(prefix(), "SOFTWARE\\Tessandrel\\Quorvane64\\1.0", "AppPath"),
-              prefix() + "/drive_c/Games/Quorvane64-" + token() + "/");
+    EXPECT_EQ(ReadWineRegistryText(prefix(), "SOFTWARE\\Tessandrel\\Quorvane64\\1.0", "AppPath"),
+              "C:\\Games\\Quorvane64-" + token() + "\\");
 }
 
 TEST_F(RealPrefix, NumberIsNoString) {
     try {
-        ReadWineRegistryString(prefix(), kKey, "Build");
+        ReadWineRegistryText(prefix(), kKey, "Build");
         ADD_FAILURE() << "no error raised";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Invalid data type for 'Build'");
     }
-    EXPECT_EQ(ReadWineRegistryString(prefix(), kKey, "Missing"), "");
-    EXPECT_EQ(ReadWineRegistryString(prefix(), "SOFTWARE\\Tessandrel\\Missing", "AppPath"), "");
+    EXPECT_EQ(ReadWineRegistryText(prefix(), kKey, "Missing"), "");
+    EXPECT_EQ(ReadWineRegistryText(prefix(), "SOFTWARE\\Tessandrel\\Missing", "AppPath"), "");
 }
 
 }  // namespace

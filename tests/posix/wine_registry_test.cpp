@@ -11,7 +11,6 @@
 namespace qs::test {
 namespace {
 
-using platform::posix::ReadWineRegistryString;
 using platform::posix::ReadWineRegistryText;
 
 constexpr char kKey[] = "SOFTWARE\\Tessandrel\\Quorvane\\1.0";
@@ -131,7 +130,7 @@ class WrongType : public ::testing::TestWithParam<TypeCase> {};
 
 std::string ErrorText(const std::string& prefix, const char* value) {
     try {
-        ReadWineRegistryString(prefix, kKey, value);
+        ReadWineRegistryText(prefix, kKey, value);
     } catch (const Error& e) {
         return e.what();
     }
@@ -166,9 +165,9 @@ TEST(WrongTypeError, NamesTheValueAskedFor) {
 TEST(WrongTypeError, NotRaisedForZeroBytesOrAStringInTheWinningView) {
     FakePrefix prefix;
     prefix.WriteRegistry(Wow64(R"("AppPath"=hex:)") + Wow64(R"("Other"=dword:00000001)"));
-    EXPECT_EQ(ReadWineRegistryString(prefix.path(), kKey, "AppPath"), "");
+    EXPECT_EQ(ReadWineRegistryText(prefix.path(), kKey, "AppPath"), "");
     prefix.WriteRegistry(Plain(R"("AppPath"=dword:00000001)") + Wow64(R"("AppPath"="C:\\W\\")"));
-    EXPECT_EQ(ReadWineRegistryString(prefix.path(), kKey, "AppPath"), prefix / "drive_c/W/");
+    EXPECT_EQ(ReadWineRegistryText(prefix.path(), kKey, "AppPath"), "C:\\W\\");
 }
 
 std::string Garbage(size_t size) {
@@ -237,11 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DamagedPrefix, MissingPiecesGiveEmpty) {
     FakePrefix prefix;
-    EXPECT_EQ(ReadWineRegistryString(prefix.path(), kKey, "AppPath"), "");  // no system.reg
-    EXPECT_EQ(ReadWineRegistryString(prefix / "nowhere", kKey, "AppPath"), "");
-    EXPECT_EQ(ReadWineRegistryString("", kKey, "AppPath"), "");
+    EXPECT_EQ(ReadWineRegistryText(prefix.path(), kKey, "AppPath"), "");  // no system.reg
+    EXPECT_EQ(ReadWineRegistryText(prefix / "nowhere", kKey, "AppPath"), "");
+    EXPECT_EQ(ReadWineRegistryText("", kKey, "AppPath"), "");
     MakeFolder(prefix / "system.reg");
-    EXPECT_EQ(ReadWineRegistryString(prefix.path(), kKey, "AppPath"), "");
+    EXPECT_EQ(ReadWineRegistryText(prefix.path(), kKey, "AppPath"), "");
 }
 
 }  // namespace
