@@ -290,6 +290,4 @@ std::string WriteValue(std::string_view content, std::string_view section, std::
     return text.Encode(edited);
 }
 
-std::string DecodeText(std::string_view content) { return std::string(Text(content).view()); }
-
 }  // namespace qs::platform::posix::ini

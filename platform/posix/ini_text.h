@@ -24,7 +24,4 @@ std::string ReadValue(std::string_view content, std::string_view section, std::s
 std::string WriteValue(std::string_view content, std::string_view section, std::string_view key,
                        std::string_view value);
 
-// The file's text as the engine parses it: without a byte-order mark, UTF-16 as UTF-8.
-std::string DecodeText(std::string_view content);
-
 }  // namespace qs::platform::posix::ini

@@ -1,6 +1,5 @@
 // The launcher's operating-system calls on Linux, keeping the Windows contract.
 #include "os.h"
-#include "error.h"
 #include "posix/folder_lock.h"
 #include "posix/ini_file.h"
 #include "posix/message_languages.h"

@@ -32,14 +32,14 @@ constexpr uint32_t kRegBinary = 3;
 constexpr uint32_t kRegMultiSz = 7;
 
 // The file one line at a time, read in blocks so a big hive costs little.
-class LineReader {
+class RegFileReader {
 public:
-    explicit LineReader(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~LineReader() {
+    explicit RegFileReader(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~RegFileReader() {
         if (fd_ >= 0) close(fd_);
     }
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
+    RegFileReader(const RegFileReader&) = delete;
+    RegFileReader& operator=(const RegFileReader&) = delete;
 
     bool ok() const { return fd_ >= 0; }
 
@@ -150,7 +150,7 @@ bool DecodeEscaped(std::string_view s, size_t& pos, char end, Utf8FromUtf16& out
 }
 
 // A string value ends at its first NUL, as the registry API hands it out.
-std::string CutAtNul(std::string text) {
+std::string UpToNul(std::string text) {
     const size_t nul = text.find('\0');
     if (nul != std::string::npos) text.resize(nul);
     return text;
@@ -162,7 +162,7 @@ bool EndsWithBackslash(std::string_view s) {
 }
 
 // "hex:01,02,\" with continuation lines, as Wine wraps long binary data.
-bool ParseHexData(std::string_view s, size_t pos, LineReader& reader, std::vector<uint8_t>& bytes) {
+bool ParseHexData(std::string_view s, size_t pos, RegFileReader& reader, std::vector<uint8_t>& bytes) {
     std::string continuation;
     for (;;) {
         SkipBlanks(s, pos);
@@ -185,7 +185,7 @@ bool ParseHexData(std::string_view s, size_t pos, LineReader& reader, std::vecto
 
 // Steps over the continuation lines of another value's hex data, which Wine
 // reads as part of that value whatever they hold.
-void SkipContinuationLines(std::string_view s, LineReader& reader) {
+void SkipContinuationLines(std::string_view s, RegFileReader& reader) {
     if (s.find("=hex") == std::string_view::npos) return;
     std::string next;
     while (EndsWithBackslash(s)) {
@@ -206,11 +206,11 @@ struct Found {
 std::string TextFromUtf16(const std::vector<uint8_t>& bytes) {
     Utf8FromUtf16 out(Utf8FromUtf16::kReplace);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) out.Unit(bytes[i] | (bytes[i + 1] << 8));
-    return CutAtNul(out.Take());
+    return UpToNul(out.Take());
 }
 
 // The data after "name"=. nullopt for data Wine itself would refuse to load.
-std::optional<Found> ParseData(std::string_view s, size_t pos, LineReader& reader) {
+std::optional<Found> ParseData(std::string_view s, size_t pos, RegFileReader& reader) {
     const std::string_view rest = s.substr(pos);
     uint32_t type = 0;
     size_t dataStart = 0;
@@ -248,7 +248,7 @@ std::optional<Found> ParseData(std::string_view s, size_t pos, LineReader& reade
         Utf8FromUtf16 out(Utf8FromUtf16::kReplace);
         size_t p = pos + dataStart;
         if (!DecodeEscaped(s, p, '"', out)) return std::nullopt;
-        if (found.isString) found.text = CutAtNul(out.Take());
+        if (found.isString) found.text = UpToNul(out.Take());
         return found;  // stored with its terminator, so never zero bytes
     }
     std::vector<uint8_t> bytes;
@@ -261,7 +261,7 @@ std::optional<Found> ParseData(std::string_view s, size_t pos, LineReader& reade
 // `"name"=data` or `@=data` for the default value. nullopt when the line names
 // another value or is damaged.
 std::optional<Found> ParseValueLine(std::string_view s, size_t pos, std::string_view wanted,
-                                    LineReader& reader) {
+                                    RegFileReader& reader) {
     std::string name;
     if (s[pos] == '@') {
         ++pos;
@@ -312,7 +312,7 @@ std::string Wow64Key(const std::string& key) {
 std::string ReadWineRegistryText(const std::string& prefix, const std::string& key,
                                  const std::string& value) {
     if (prefix.empty()) return {};
-    LineReader reader(prefix + "/system.reg");
+    RegFileReader reader(prefix + "/system.reg");
     std::string line;
     // Wine itself refuses a file without this first line.
     if (!reader.ok() || !reader.Next(line) || line != kFileHeader) return {};

@@ -1,5 +1,6 @@
 // Finds a running edition by the image paths of the running processes.
 #include "win32/running_programs.h"
+#include "win32/full_path.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -27,12 +28,9 @@ std::wstring Filled(Fill fill) {
     return {};
 }
 
-std::wstring FullPath(const std::wstring& path) {
-    std::wstring full = Filled([&](wchar_t* buffer, DWORD size) {
-        return GetFullPathNameW(path.c_str(), size, buffer, nullptr);
-    });
-    if (full.empty()) return path;
-    // A short (8.3) name in the path is spelt in full, as the image path is.
+// The full path with a short (8.3) name in it spelt in full, as an image path is.
+std::wstring FullLongPath(const std::wstring& path) {
+    const std::wstring full = FullPath(path);
     std::wstring longPath = Filled([&](wchar_t* buffer, DWORD size) {
         return GetLongPathNameW(full.c_str(), buffer, size);
     });
@@ -110,7 +108,7 @@ std::optional<size_t> Match(std::vector<Program>& programs, const std::wstring& 
 std::string FindRunningProgram(const std::vector<std::string>& programs) {
     std::vector<Program> wanted;
     for (const std::string& program : programs) {
-        const std::wstring path = FullPath(WideFromAnsi(program));
+        const std::wstring path = FullLongPath(WideFromAnsi(program));
         wanted.push_back({path, IdOf(path)});
     }
     if (wanted.empty()) return {};

@@ -1,5 +1,7 @@
 #include "win32/system_error.h"
 
+#include "win32/wide_text.h"
+
 #include <atomic>
 
 namespace qs::platform::win32 {
@@ -35,12 +37,7 @@ Status ErrorStatus(DWORD error) {
         // The system's texts end with a line break, which the message line would show.
         while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
             wide.pop_back();
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                             0, nullptr, nullptr);
-        status.reason.resize(static_cast<size_t>(size > 0 ? size : 0));
-        if (size > 0)
-            WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), status.reason.data(),
-                                size, nullptr, nullptr);
+        status.reason = Utf8FromWide(wide);
     }
     if (text) LocalFree(text);
     if (status.reason.empty()) status.reason = "Error " + std::to_string(status.code);

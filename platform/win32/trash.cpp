@@ -5,6 +5,7 @@
 // SHFileOperation has no such hook and is never used for this.
 #include "win32/trash.h"
 
+#include "win32/full_path.h"
 #include "win32/system_error.h"
 #include "win32/wide_text.h"
 
@@ -124,10 +125,7 @@ Status MoveToTrash(const std::string& pathAsGiven) {
     std::wstring given = WideFromAnsi(pathAsGiven);
     // The shell wants a full path without a closing separator ("C:\" keeps its own).
     while (given.size() > 3 && (given.back() == L'\\' || given.back() == L'/')) given.pop_back();
-    const DWORD n = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return Failure(GetLastError());
-    std::wstring path(n, L'\0');
-    path.resize(GetFullPathNameW(given.c_str(), n, path.data(), nullptr));
+    const std::wstring path = FullPath(given);
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return Failure(GetLastError());
 
     // The shell's objects want a single-threaded apartment on this thread.

@@ -1,6 +1,7 @@
 // The launcher's operating-system calls on Windows: the ANSI ("A") functions.
 #include "os.h"
 #include "error.h"
+#include "win32/full_path.h"
 #include "win32/running_programs.h"
 #include "win32/system_error.h"
 #include "win32/trash.h"
@@ -10,7 +11,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace qs::platform {
 namespace {
@@ -23,20 +23,8 @@ void ReleaseIni(const std::string& path) {
 // One name per file or folder for the locks below: the full path, upper-cased as
 // Windows matches paths, hashed (FNV-1a 64) since a kernel object's name may
 // hold no backslash after its namespace.
-// The path made full, as Windows would take it; as given when that fails.
-std::wstring FullPath(const std::string& path) {
-    std::wstring full = win32::WideFromAnsi(path);
-    const DWORD size = GetFullPathNameW(full.c_str(), 0, nullptr, nullptr);
-    if (size > 0) {
-        std::wstring resolved(size, L'\0');
-        const DWORD n = GetFullPathNameW(full.c_str(), size, resolved.data(), nullptr);
-        if (n > 0 && n < size) full = resolved.substr(0, n);
-    }
-    return full;
-}
-
 std::wstring LockName(const wchar_t* kind, const std::string& path) {
-    std::wstring full = FullPath(path);
+    std::wstring full = win32::FullPath(win32::WideFromAnsi(path));
     if (!full.empty()) {
         const int n = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, full.data(),
                                     static_cast<int>(full.size()), nullptr, 0, nullptr, nullptr, 0);
@@ -137,14 +125,8 @@ private:
 class RegistryKey {
 public:
     RegistryKey() = default;
-    RegistryKey(RegistryKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
-    RegistryKey& operator=(RegistryKey&& other) noexcept {
-        if (this != &other) {
-            if (key_) RegCloseKey(key_);
-            key_ = std::exchange(other.key_, nullptr);
-        }
-        return *this;
-    }
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
     ~RegistryKey() {
         if (key_) RegCloseKey(key_);
     }
@@ -263,7 +245,7 @@ public:
     // gets no longer one, and Windows fails such a start only once the data
     // has moved (Wine starts it in C:\windows, or its shell crashes).
     bool WorkFolderFits(const std::string& folder) override {
-        std::wstring full = FullPath(folder);
+        std::wstring full = win32::FullPath(win32::WideFromAnsi(folder));
         while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
         return full.size() <= MAX_PATH - 2;
     }

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "error.h"
 #include "os.h"
 
 int main(int argc, char** argv) {

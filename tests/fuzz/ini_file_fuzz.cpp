@@ -22,13 +22,11 @@
 #include <iterator>
 #include <string>
 
-#include "error.h"
 #include "posix/ini_file.h"
 #include "posix/ini_text.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
-using qs::Error;
 namespace posix = qs::platform::posix;
 
 namespace {

@@ -26,7 +26,6 @@
 #include <thread>
 #include <vector>
 
-#include "error.h"
 #include "posix/ini_file.h"
 #include "posix/system_error.h"
 #include "temp_folder.h"

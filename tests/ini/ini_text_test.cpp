@@ -177,12 +177,6 @@ TEST(IniText, WritingTheSameValueAgainChangesNothing) {
     }
 }
 
-TEST(IniText, DecodeTextDropsTheMarkAndDecodesUtf16) {
-    EXPECT_EQ(ini::DecodeText("\xEF\xBB\xBF" "a=1"), "a=1");
-    EXPECT_EQ(ini::DecodeText(Utf16(u"a=\u00E9", true)), "a=\xC3\xA9");
-    EXPECT_EQ(ini::DecodeText("a=\xE9"), "a=\xE9");
-}
-
 TEST(IniText, LargeFilesAreReadAndWrittenInOnePass) {
     // A 10 MB line of binary junk between two keys: both found, and a write
     // keeps the junk to the byte.

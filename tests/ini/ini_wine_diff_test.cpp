@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "error.h"
 #include "posix/ini_file.h"
 #include "posix/ini_text.h"
+#include "text.h"
 #include "temp_folder.h"
 
 extern char** environ;
@@ -376,8 +376,17 @@ struct Line {
     std::string text, ending;
 };
 
+// The file's text as both sides parse it: without a byte-order mark, UTF-16 as UTF-8.
+std::string DecodedText(const std::string& content) {
+    if (content.starts_with("\xEF\xBB\xBF")) return content.substr(3);
+    if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF"))
+        return qs::platform::Utf8FromUtf16Bytes(std::string_view(content).substr(2), content[0] == '\xFE',
+                                                qs::platform::Utf8FromUtf16::kKeep);
+    return content;
+}
+
 std::vector<Line> Lines(const std::string& content) {
-    const std::string text = ini::DecodeText(content);
+    const std::string text = DecodedText(content);
     std::vector<Line> lines;
     size_t pos = 0;
     while (pos < text.size()) {

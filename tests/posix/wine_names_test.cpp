@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "data_switch.h"
-#include "error.h"
 #include "fake_prefix.h"
 #include "game_fixture.h"
 #include "os.h"

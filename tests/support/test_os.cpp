@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "error.h"
 
 namespace qs::test {
 namespace {
