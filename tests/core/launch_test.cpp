@@ -175,6 +175,37 @@ TEST_F(LaunchTest, FailedStartPutsEverythingBackAndStaysOpen) {
     EXPECT_EQ(shared("Alternate_Script_Location"), "");
 }
 
+// The settings edited while a launch runs (another game folder chosen by
+// hand): the folder locked is the one switched and started in, and the
+// other is left alone.
+TEST_F(LaunchTest, TheGameFolderIsReadOnceAndTheLockedOneIsSwitched) {
+    TempFolder other;
+    for (const auto& [folder, owner] : {std::pair{"Data", "Kel"}, {"Data_Dru", "Dru"}, {"Data_Pav", "Pav"}}) {
+        MakeFolder(other / folder);
+        WriteFile(other / folder + platform::kSeparator + "owner.txt", owner);
+    }
+    struct Repointing : TestOs {
+        using TestOs::TestOs;
+        std::string moveTo;
+        FolderTurn LockFolder(const std::string& folder, int waitMs) override {
+            FolderTurn turn = TestOs::LockFolder(folder, waitMs);
+            WriteSetting(*this, "Paths", "AppPath", moveTo);
+            return turn;
+        }
+    } repointing{launcher.path()};
+    repointing.fakeStart = true;
+    repointing.moveTo = other.path();
+
+    EXPECT_TRUE(LaunchEdition(repointing, view, "Dru", {true, true, true}).started) << view.message();
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    ASSERT_EQ(repointing.starts.size(), 1u);
+    EXPECT_EQ(repointing.starts[0].program, game / "quorvanedru.exe");
+    EXPECT_EQ(ReadFile(other / "Data" + platform::kSeparator + "owner.txt"), "Kel");
+    EXPECT_FALSE(Exists(other / "Data_Kel"));
+    EXPECT_FALSE(Exists(other / "Dru.ini"));
+}
+
 // Nothing moves before the launch knows the edition can start.
 TEST_F(LaunchTest, MissingRunnerMovesNothing) {
     struct NoWine : TestOs {
