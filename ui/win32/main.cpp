@@ -66,7 +66,7 @@ std::optional<ui::Key> KeyOf(WPARAM virtualKey) {
 
 }  // namespace
 
-TFormMain::TFormMain(qs::platform::Os& os) : os_(os) {}
+TFormMain::TFormMain(qs::platform::Os& os, qs::win32::Rights& rights) : os_(os), rights_(rights) {}
 
 TFormMain::~TFormMain() {
     destroying_ = true;
@@ -238,7 +238,7 @@ void TFormMain::ShowStoppedLaunch(const ui::DirectLaunch& launch) {
 
 void TFormMain::OfferElevation(const std::string& relaunch) {
     // Already administrator: the message line says it all, as before.
-    if (win32::OfferElevation(handle_, os_, message_, relaunch) == win32::Elevation::kStarted) RequestQuit();
+    if (win32::OfferElevation(handle_, rights_, message_, relaunch) == win32::Elevation::kStarted) RequestQuit();
 }
 
 void TFormMain::TimerRefresh() noexcept {
@@ -257,7 +257,12 @@ void TFormMain::TimerRefresh() noexcept {
             notFoundShown_ = false;
             if (message_ != greeting) SetMessage(qs::text::kGreeting);
         }
-        if (activeData_.Tick(os_, available)) ShowActive(activeData_.Active());
+        // The first tick, which shows the buttons, also describes them: COM and
+        // the accessibility DLLs load after the window is drawn, not before.
+        if (activeData_.Tick(os_, available) || !described_) {
+            described_ = true;
+            ShowActive(activeData_.Active());
+        }
     } catch (...) {
     }
 }
@@ -279,7 +284,7 @@ void TFormMain::ShowError(const std::exception& error, const std::optional<std::
     const auto* refused = dynamic_cast<const qs::Error*>(&error);
     if (relaunch && refused && refused->AccessDenied()) {
         // The offer shows the error itself: No leaves things as after the plain box.
-        switch (win32::OfferElevation(handle_, os_, WideFromUtf8(ui::ErrorBoxText(error.what())), *relaunch)) {
+        switch (win32::OfferElevation(handle_, rights_, WideFromUtf8(ui::ErrorBoxText(error.what())), *relaunch)) {
             case win32::Elevation::kStarted: RequestQuit(); return;
             case win32::Elevation::kDeclined: return;
             case win32::Elevation::kNotOffered: break;
@@ -495,10 +500,8 @@ void TFormMain::CreateControls() {
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     };
     addTip(LMess, qs::text::kMessageTooltip);
-    for (int i = 0; i < ui::kButtonCount; ++i) {
-        addTip(*named[i], ui::ButtonTooltip(static_cast<Button>(i), false));
-        win32::SetAccessibleDescription(*named[i], ui::ButtonDescription(static_cast<Button>(i), false));
-    }
+    // Their descriptions come with the first tick (TimerRefresh).
+    for (int i = 0; i < ui::kButtonCount; ++i) addTip(*named[i], ui::ButtonTooltip(static_cast<Button>(i), false));
 }
 
 bool TFormMain::HandleKey(const MSG& msg) {
