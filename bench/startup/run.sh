@@ -160,7 +160,7 @@ if [ "$windows" -eq 1 ]; then
     # Every Wine process of the prefix from an earlier run (maybe on another
     # display), its services included.
     WINEPREFIX=$windows_build/wineprefix wineserver -k >/dev/null 2>&1 || true
-    WINEPREFIX=$windows_build/wineprefix wineserver -w || true
+    WINEPREFIX=$windows_build/wineprefix wineserver -w 2>/dev/null || true
     # One server for all rounds, and its services up before the first one.
     prefix_began=$(date +%s.%N)
     qs_wine_prefix "$windows_build/wineprefix"
