@@ -97,14 +97,6 @@ public:
     // Fails, leaving it in place, where no trash can take it.
     virtual Status MoveToTrash(const std::string& path) = 0;
 
-    // Whether this process holds an administrator's rights (Windows: an
-    // elevated token), so that asking for them again would change nothing.
-    virtual bool IsElevated() = 0;
-    // Starts this program again with the given arguments, asking the system
-    // for an administrator's rights (Windows: the shell's "runas"); not waiting
-    // for it. Fails with the system's reason, also when the player says no.
-    virtual Status StartSelfElevated(const std::string& arguments) = 0;
-
     // The languages the player's session asks for messages in, most wanted
     // first, as locale names ("ru_RU.UTF-8", "en-US"); empty where no
     // language is set (the C or POSIX locale). Linux: LANGUAGE's list, then

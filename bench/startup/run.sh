@@ -18,11 +18,15 @@
 # utime+stime from /proc), as % of one core.
 # Drawn is the first drawing into that window after the map (DAMAGE
 # extension). Rounds alternate the programs so drifting load hits each alike.
+# Each program's first start (a fresh Wine prefix's first program may take
+# far longer: fonts, services) is waited for up to 10 minutes and reported
+# apart; the timed rounds give up after 30 s.
 # The Qt yardstick also runs with one line of bold text (minimal_qt --text):
 # the floor for any window that shows a message.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/packages.sh
+source scripts/lib/wine-prefix.sh
 qs_install_packages "${QS_BENCH_PACKAGES[@]}"
 root=$PWD
 
@@ -106,14 +110,15 @@ probe_once() {  # name title command...
     "$probe" --title "$title" --settle-ms "$settle" -- "$@" >>"$work/$name.txt"
 }
 # The programs of one toolkit, as "name|title|command" lines; each round runs
-# them one after the other, after one unrecorded start each (page cache warm,
-# settings seeded as on any later start).
+# them one after the other, after one start each that is not counted (page
+# cache warm, settings seeded as on any later start) but kept in
+# $work/NAME-first.txt: on a fresh Wine prefix it is the first run's cost.
 alternate() {  # spec...
     local spec name title cmd i
     for spec in "$@"; do
         IFS='|' read -r name title cmd <<<"$spec"
         # shellcheck disable=SC2086 # the command is words without spaces
-        "$probe" --title "$title" --settle-ms "$settle" -- $cmd >/dev/null
+        "$probe" --timeout-s 600 --title "$title" --settle-ms "$settle" -- $cmd >"$work/$name-first.txt"
         : >"$work/$name.txt"
     done
     for i in $(seq 1 "$rounds"); do
@@ -152,21 +157,17 @@ fi
 
 # ---- Windows under Wine: size and start-up ----
 if [ "$windows" -eq 1 ]; then
-    export WINEPREFIX=$windows_build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    # Every Wine process on this display, the prefix's services included.
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w || true
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        log "creating the Wine prefix $WINEPREFIX"
-        wineboot -i >/dev/null 2>&1 || true
-        wineserver -w || true
-    fi
+    # Every Wine process of the prefix from an earlier run (maybe on another
+    # display), its services included.
+    WINEPREFIX=$windows_build/wineprefix wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX=$windows_build/wineprefix wineserver -w 2>/dev/null || true
+    # One server for all rounds, and its services up before the first one.
+    prefix_began=$(date +%s.%N)
+    qs_wine_prefix "$windows_build/wineprefix"
+    prefix_s=$(awk -v a="$prefix_began" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b-a}')
     # Debian's Wine does not find its own fonts: as on a player's prefix, the
     # faces the window draws with are there.
     cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-    # One server for all rounds, and its services up before the first one.
-    wineserver -p
-    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 
     mkdir -p "$work/win/launcher" "$work/win/minimal"
     cp "$windows_build/quorvane-shell.exe" "$work/win/launcher/"
@@ -175,11 +176,11 @@ if [ "$windows" -eq 1 ]; then
     printf '[Paths]\r\nAppPath=%s\r\n' "${wingame//\//\\}" >"$work/win/launcher/quorvane-shell.ini"
 
     log "Wine: $rounds rounds"
+    alternate "win-launcher|$caption|wine $work/win/launcher/quorvane-shell.exe" \
+        "win-minimal|minimal|wine $work/win/minimal/minimal_win32.exe"
     # Which windows Wine maps on the way, for the record.
     "$probe" --verbose --title "$caption" --settle-ms "$settle" -- wine "$work/win/launcher/quorvane-shell.exe" \
         >/dev/null 2>"$work/wine-maps.txt" || true
-    alternate "win-launcher|$caption|wine $work/win/launcher/quorvane-shell.exe" \
-        "win-minimal|minimal|wine $work/win/minimal/minimal_win32.exe"
 fi
 
 # ---- Report ----
@@ -227,6 +228,16 @@ if [ "$windows" -eq 1 ]; then
     row "Wine: exec to first drawing in the window" ms "$wl" drawn_ms "$wm" "" ""
     row "Wine: CPU time of the program up to the first drawing" ms "$wl" drawn_cpu_ms "$wm" "" ""
     row "Wine: resident memory (VmRSS) of the Wine process" kB "$wl" rss_kb "$wm" "" ""
+fi
+first() { column "$work/$1-first.txt" drawn_ms; }
+echo
+echo "First starts, not counted above (exec to first drawing): Qt launcher $(first qt-launcher) ms," \
+     "minimal $(first qt-minimal) ms, with text $(first qt-minimal-text) ms."
+if [ "$windows" -eq 1 ]; then
+    if [ "$QS_WINE_PREFIX_MADE" -eq 1 ]; then made="made and its services started in $prefix_s s"
+    else made="already there, its services started in $prefix_s s"; fi
+    echo "Wine prefix $made; then the launcher's first start $(first win-launcher) ms," \
+         "the minimal window's $(first win-minimal) ms."
 fi
 echo
 echo "Ranges (min–max): Qt launcher mapped $(range "$ql" start_ms) ms, drawn $(range "$ql" drawn_ms) ms;" \

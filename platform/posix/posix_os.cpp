@@ -273,10 +273,6 @@ public:
         if (!found) return posix::ErrnoStatus(ENOENT);
         return posix::MoveToTrash(*found);
     }
-    bool IsElevated() override { return geteuid() == 0; }
-
-    // Linux has no rights to ask for on the fly: the player starts the program as another user.
-    Status StartSelfElevated(const std::string&) override { return {ENOTSUP, strerror(ENOTSUP), false}; }
 
     std::vector<std::string> PreferredLanguages() override { return posix::SessionMessageLanguages(); }
     void UseLanguage(Language language) override { posix::SetReasonLanguage(language); }

@@ -6,6 +6,7 @@
 #include "win32/trash.h"
 
 #include "win32/full_path.h"
+#include "win32/shell_library.h"
 #include "win32/system_error.h"
 #include "win32/wide_text.h"
 
@@ -87,6 +88,9 @@ struct ComPtr {
 };
 
 Status Recycle(const std::wstring& path) {
+    const auto itemFromName =
+        ShellFunction<decltype(&SHCreateItemFromParsingName)>("SHCreateItemFromParsingName");
+    if (!itemFromName) return Failure(GetLastError());
     ComPtr<IFileOperation> operation;
     HRESULT hr = CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
                                   reinterpret_cast<void**>(&operation.p));
@@ -105,7 +109,7 @@ Status Recycle(const std::wstring& path) {
     if (FAILED(hr)) return Failure(hr);
 
     ComPtr<IShellItem> item;
-    hr = SHCreateItemFromParsingName(path.c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(&item.p));
+    hr = itemFromName(path.c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(&item.p));
     if (SUCCEEDED(hr)) hr = operation.p->DeleteItem(item.p, nullptr);
     if (SUCCEEDED(hr)) hr = operation.p->PerformOperations();
     BOOL aborted = FALSE;

@@ -3,11 +3,13 @@
 #include "error.h"
 #include "win32/full_path.h"
 #include "win32/running_programs.h"
+#include "win32/shell_library.h"
 #include "win32/system_error.h"
 #include "win32/trash.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -260,8 +262,14 @@ public:
         info.lpFile = program.c_str();
         info.lpDirectory = workFolder.c_str();
         info.nShow = SW_SHOWDEFAULT;
-        if (ShellExecuteExA(&info)) return {};
-        return win32::LastErrorStatus();
+        const auto execute = win32::ShellFunction<decltype(&ShellExecuteExA)>("ShellExecuteExA");
+        if (!execute) return win32::LastErrorStatus();
+        // The shell may hand the start to COM objects on this thread.
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        const bool started = execute(&info);
+        const Status status = started ? Status{} : win32::LastErrorStatus();
+        if (SUCCEEDED(com)) CoUninitialize();
+        return status;
     }
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {
@@ -291,34 +299,6 @@ public:
     }
 
     Status MoveToTrash(const std::string& path) override { return win32::MoveToTrash(path); }
-
-    bool IsElevated() override {
-        HANDLE token = nullptr;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-        TOKEN_ELEVATION elevation{};
-        DWORD size = 0;
-        const BOOL ok = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
-        CloseHandle(token);
-        return ok && elevation.TokenIsElevated;
-    }
-
-    Status StartSelfElevated(const std::string& arguments) override {
-        const std::wstring self = win32::WideModulePath();
-        if (self.empty()) return win32::LastErrorStatus();
-        const std::wstring parameters = win32::WideFromUtf8(arguments);
-        SHELLEXECUTEINFOW start{};
-        start.cbSize = sizeof start;
-        // Returns once the elevated process exists (or the prompt was refused),
-        // not leaving the start to a thread that ends with this process.
-        start.fMask = SEE_MASK_NOASYNC;
-        start.hwnd = GetActiveWindow();  // the consent prompt stands for this window
-        start.lpVerb = L"runas";
-        start.lpFile = self.c_str();
-        start.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
-        start.nShow = SW_SHOWNORMAL;
-        if (!ShellExecuteExW(&start)) return win32::LastErrorStatus();
-        return {};
-    }
 
     std::vector<std::string> PreferredLanguages() override {
         const LANGID ui = GetUserDefaultUILanguage();

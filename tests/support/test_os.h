@@ -37,11 +37,6 @@ public:
     // INI keys whose writes are refused, in whichever file: a file that takes
     // some writes and then refuses.
     std::vector<std::string> deniedKeys;
-    // Rights: whether the process counts as elevated, and each request to start
-    // again as administrator (its arguments), answered with `elevatedStart`.
-    bool elevated = false;
-    std::vector<std::string> elevatedStarts;
-    platform::Status elevatedStart;
     // Every INI read raises something that is no std::exception.
     bool readsRaiseNonStandard = false;
 
@@ -73,11 +68,6 @@ public:
     // Where the registry above is said to be.
     std::string registryPlace;
     std::string RegistryPlace() override { return registryPlace; }
-    bool IsElevated() override { return elevated; }
-    platform::Status StartSelfElevated(const std::string& arguments) override {
-        elevatedStarts.push_back(arguments);
-        return elevatedStart;
-    }
     std::string ToUtf8(const std::string& ansi) override { return real().ToUtf8(ansi); }
 
 private:

@@ -1,6 +1,6 @@
 // The offer to start again as administrator after a refusal for lack of
 // rights: the Win32 window in this process, with the system's rights and the
-// start as administrator answered by the test's Os.
+// start as administrator answered by the test.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -76,6 +76,22 @@ private:
     std::thread thread_;
 };
 
+// Rights answered by the test: whether the process counts as elevated, and
+// each request to start again as administrator (its arguments), answered
+// with `start`.
+class FakeRights : public win32::Rights {
+public:
+    bool elevated = false;
+    std::vector<std::string> starts;
+    platform::Status start;
+
+    bool IsElevated() override { return elevated; }
+    platform::Status StartSelfElevated(const std::string& arguments) override {
+        starts.push_back(arguments);
+        return start;
+    }
+};
+
 std::wstring W(const std::string& utf8) { return platform::win32::WideFromUtf8(utf8); }
 
 class ElevationTest : public GameFixture {
@@ -103,7 +119,8 @@ protected:
     std::wstring DruIniRefusal() { return W("Unable to write to " + (game / "Dru.ini") + "."); }
     std::wstring Offer(const std::wstring& refusal) { return refusal + L"\r\n\r\n" + W(text::kAskElevation.str()); }
 
-    TFormMain form{os};
+    FakeRights rights;
+    TFormMain form{os, rights};
 };
 
 TEST_F(ElevationTest, YesStartsTheLauncherAgainOnTheSameEditionAndQuits) {
@@ -112,7 +129,7 @@ TEST_F(ElevationTest, YesStartsTheLauncherAgainOnTheSameEditionAndQuits) {
     BoxAnswerer boxes({IDYES});
     form.ButtonDruClick();
     EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{Offer(DruIniRefusal())});
-    EXPECT_EQ(os.elevatedStarts, std::vector<std::string>{"--launch Dru"});
+    EXPECT_EQ(rights.starts, std::vector<std::string>{"--launch Dru"});
     EXPECT_TRUE(form.QuitRequested());
     EXPECT_TRUE(os.starts.empty());
 }
@@ -132,14 +149,14 @@ TEST_F(ElevationTest, NoOrARefusedPromptLeavesAllAsAfterTheError) {
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        os.elevatedStarts.clear();
-        os.elevatedStart = c.start;
+        rights.starts.clear();
+        rights.start = c.start;
         {
             BoxAnswerer boxes({c.answer});
             form.ButtonPavClick();
             EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{Offer(DruIniRefusal())}) << "one box, nothing after it";
         }
-        EXPECT_EQ(os.elevatedStarts.size(), c.elevatedStarts);
+        EXPECT_EQ(rights.starts.size(), c.elevatedStarts);
         EXPECT_FALSE(form.QuitRequested());
         EXPECT_TRUE(IsWindowVisible(form.Handle()));
         EXPECT_EQ(Owner("Data"), "Kel") << "the folders put back, as after the error";
@@ -150,7 +167,7 @@ TEST_F(ElevationTest, NoOrARefusedPromptLeavesAllAsAfterTheError) {
 
 TEST_F(ElevationTest, AFailedStartAsAdministratorIsShownWithTheSystemsReason) {
     os.deniedWrites = {game / "Dru.ini"};
-    os.elevatedStart = {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified.", false};
+    rights.start = {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified.", false};
     Open();
     BoxAnswerer boxes({IDYES});
     form.ButtonDruClick();
@@ -164,7 +181,7 @@ TEST_F(ElevationTest, NoOfferWhereAdministratorRightsCantHelp) {
     Open();
     {
         SCOPED_TRACE("already running as administrator");
-        os.elevated = true;
+        rights.elevated = true;
         os.deniedWrites = {game / "Dru.ini"};
         BoxAnswerer boxes({});
         form.ButtonDruClick();
@@ -172,7 +189,7 @@ TEST_F(ElevationTest, NoOfferWhereAdministratorRightsCantHelp) {
     }
     {
         SCOPED_TRACE("refused for another reason: the file is held open by another program");
-        os.elevated = false;
+        rights.elevated = false;
         os.deniedWrites.clear();
         WriteFile(game / "Dru.ini", "");
         WriteBlocker blocker(game / "Dru.ini");
@@ -180,7 +197,7 @@ TEST_F(ElevationTest, NoOfferWhereAdministratorRightsCantHelp) {
         form.ButtonPavClick();
         EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{DruIniRefusal()});
     }
-    EXPECT_TRUE(os.elevatedStarts.empty());
+    EXPECT_TRUE(rights.starts.empty());
     EXPECT_FALSE(form.QuitRequested());
 }
 
@@ -191,7 +208,7 @@ TEST_F(ElevationTest, ARefusalWhileSeedingStartsAgainWithoutArguments) {
     ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0], Offer(W("Unable to write to " + settingsPath() + ".")));
-    EXPECT_EQ(os.elevatedStarts, std::vector<std::string>{""});
+    EXPECT_EQ(rights.starts, std::vector<std::string>{""});
     EXPECT_TRUE(form.QuitRequested()) << "the entry then shows no window";
 }
 
@@ -205,7 +222,7 @@ TEST_F(ElevationTest, AStoppedShortcutLaunchOffersTheSameEdition) {
     form.ShowStoppedLaunch(launch);
     EXPECT_EQ(form.MessageText(), W(text::RenameFailed(game / "Data", true)));
     EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{Offer(form.MessageText())});
-    EXPECT_EQ(os.elevatedStarts, std::vector<std::string>{"--launch Pav"});
+    EXPECT_EQ(rights.starts, std::vector<std::string>{"--launch Pav"});
     EXPECT_TRUE(form.QuitRequested());
 }
 
@@ -236,7 +253,7 @@ TEST(Win32OsRights, StartsThisProgramAgainWithTheArguments) {
     TempFolder folder;
     const std::string report = folder / "again.xml";
     const platform::Status started =
-        platform::NativeOs().StartSelfElevated("--gtest_filter=-* \"--gtest_output=xml:" + report + "\"");
+        win32::NativeRights().StartSelfElevated("--gtest_filter=-* \"--gtest_output=xml:" + report + "\"");
     ASSERT_TRUE(started) << started.code << " " << started.reason;
     const DWORD begin = GetTickCount();
     while (!Exists(report) && GetTickCount() - begin < 20000) Sleep(50);

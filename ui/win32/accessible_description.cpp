@@ -2,15 +2,15 @@
 
 #include <oleacc.h>
 
+#include "com.h"
 #include "win32/wide_text.h"
 
 namespace qs::win32 {
 
 // Dynamic annotation: the control's own accessible object answers with this
-// description, nothing else of it changes. Needs COM on this thread, which
-// the program's entry starts.
+// description, nothing else of it changes.
 void SetAccessibleDescription(HWND control, const std::string& utf8) {
-    if (!control) return;
+    if (!control || !UseCom()) return;
     IAccPropServices* services = nullptr;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                 reinterpret_cast<void**>(&services))) ||

@@ -66,7 +66,7 @@ std::optional<ui::Key> KeyOf(WPARAM virtualKey) {
 
 }  // namespace
 
-TFormMain::TFormMain(qs::platform::Os& os) : os_(os) {}
+TFormMain::TFormMain(qs::platform::Os& os, qs::win32::Rights& rights) : os_(os), rights_(rights) {}
 
 TFormMain::~TFormMain() {
     destroying_ = true;
@@ -242,7 +242,12 @@ void TFormMain::TimerRefresh() noexcept {
             notFoundShown_ = false;
             if (message_ != greeting) SetMessage(qs::text::kGreeting);
         }
-        if (activeData_.Tick(os_, available)) ShowActive(activeData_.Active());
+        // The first tick, which shows the buttons, also describes them: COM and
+        // the accessibility DLLs load after the window is drawn, not before.
+        if (activeData_.Tick(os_, available) || !described_) {
+            described_ = true;
+            ShowActive(activeData_.Active());
+        }
     } catch (...) {
     }
 }
@@ -264,7 +269,7 @@ void TFormMain::ShowStopped(const qs::LaunchOutcome& outcome, const std::optiona
     if (relaunch && outcome.refusedForRights) {
         // The offer shows the refusal itself: No leaves things as after the plain box.
         const std::wstring refusal = outcome.error ? WideFromUtf8(ui::ErrorBoxText(outcome.error->what())) : message_;
-        switch (win32::OfferElevation(handle_, os_, refusal, *relaunch)) {
+        switch (win32::OfferElevation(handle_, rights_, refusal, *relaunch)) {
             case win32::Elevation::kStarted: RequestQuit(); return;
             case win32::Elevation::kDeclined: return;
             case win32::Elevation::kNotOffered: break;  // already administrator: shown as it is
@@ -480,10 +485,8 @@ void TFormMain::CreateControls() {
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     };
     addTip(LMess, qs::text::kMessageTooltip);
-    for (int i = 0; i < ui::kButtonCount; ++i) {
-        addTip(*named[i], ui::ButtonTooltip(static_cast<Button>(i), false));
-        win32::SetAccessibleDescription(*named[i], ui::ButtonDescription(static_cast<Button>(i), false));
-    }
+    // Their descriptions come with the first tick (TimerRefresh).
+    for (int i = 0; i < ui::kButtonCount; ++i) addTip(*named[i], ui::ButtonTooltip(static_cast<Button>(i), false));
 }
 
 bool TFormMain::HandleKey(const MSG& msg) {

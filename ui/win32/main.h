@@ -7,6 +7,7 @@
 
 #include "direct_launch.h"
 #include "editions.h"
+#include "elevation.h"
 #include "os.h"
 #include "view.h"
 #include "window_logic.h"
@@ -15,7 +16,8 @@
 // three picture buttons, one per edition, and the message line below them.
 class TFormMain final : public qs::View {
 public:
-    explicit TFormMain(qs::platform::Os& os);
+    // `rights` answers for an administrator's rights when a refusal offers to ask for them.
+    explicit TFormMain(qs::platform::Os& os, qs::win32::Rights& rights = qs::win32::NativeRights());
     ~TFormMain() override;
     TFormMain(const TFormMain&) = delete;
     TFormMain& operator=(const TFormMain&) = delete;
@@ -109,6 +111,7 @@ private:
     void ShowStopped(const qs::LaunchOutcome& outcome, const std::optional<std::string>& relaunch);
 
     qs::platform::Os& os_;
+    qs::win32::Rights& rights_;
     HINSTANCE instance_ = nullptr;
     HWND handle_ = nullptr;
     HWND tooltip_ = nullptr;
@@ -127,6 +130,7 @@ private:
     bool blanked_ = false;  // blinking
     bool notFoundShown_ = false;  // the line says the game was not found
     qs::ui::ActiveDataWatch activeData_;
+    bool described_ = false;  // the buttons' descriptions are set for screen readers
     HWND savedFocus_ = nullptr;  // the button that had the focus when the window was deactivated
     bool movingFocus_ = false;   // the window itself takes the focus from a button being hidden
     bool minimised_ = false;

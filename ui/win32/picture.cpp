@@ -6,6 +6,8 @@
 #include <initguid.h>
 #include <wincodec.h>
 
+#include "com.h"
+
 namespace qs::win32 {
 
 namespace {
@@ -40,6 +42,7 @@ HBITMAP LoadPngPicture(HINSTANCE instance, int id) {
     auto* bytes = loaded ? static_cast<BYTE*>(LockResource(loaded)) : nullptr;
     if (!bytes) return nullptr;
     const DWORD size = SizeofResource(instance, found);
+    if (!UseCom()) return nullptr;
 
     Com<IWICImagingFactory> factory;
     Com<IWICStream> stream;

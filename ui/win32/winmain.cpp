@@ -2,7 +2,6 @@
 // line asks for one, else (or when that launch stops) the main window and its
 // message loop.
 #include <windows.h>
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <optional>
@@ -14,16 +13,36 @@
 #include "error_box.h"
 #include "language.h"
 #include "main.h"
+#include "win32/shell_library.h"
 #include "win32/wide_text.h"
 #include "window_logic.h"
 
 namespace {
 
+// Whether anything follows the program's name on the command line (the name
+// quoted or up to the first blank): most starts have nothing, and they need
+// not load the shell to learn it.
+bool HasArguments(const wchar_t* line) {
+    const wchar_t* p = line;
+    if (*p == L'"') {
+        for (++p; *p && *p != L'"'; ++p) {
+        }
+        if (*p) ++p;
+    } else {
+        while (*p && *p != L' ' && *p != L'\t') ++p;
+    }
+    while (*p == L' ' || *p == L'\t') ++p;
+    return *p != L'\0';
+}
+
 // The arguments after the program's name, split as Windows programs split them.
 std::vector<std::string> Arguments() {
     std::vector<std::string> args;
+    const wchar_t* line = GetCommandLineW();
+    if (!HasArguments(line)) return args;
+    const auto split = qs::platform::win32::ShellFunction<decltype(&CommandLineToArgvW)>("CommandLineToArgvW");
     int count = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    LPWSTR* argv = split ? split(line, &count) : nullptr;
     if (!argv) return args;
     for (int i = 1; i < count; ++i) args.push_back(qs::platform::win32::Utf8FromWide(argv[i]));
     LocalFree(argv);
@@ -54,8 +73,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         case Action::kWindow: break;
     }
 
-    // The shell's ShellExecute may hand the start to COM objects on this thread.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    // No COM here: what needs it starts it (most starts need none).
     int result = 1;
     // A shortcut's launch: the window opens only when it stops.
     std::optional<qs::ui::DirectLaunch> launch;
@@ -79,6 +97,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
             qs::win32::ShowErrorBox(nullptr, "Unable to create the window");
         }
     }
-    if (SUCCEEDED(com)) CoUninitialize();
     return result;
 }
