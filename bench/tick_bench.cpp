@@ -63,11 +63,11 @@ size_t FileSize(const std::string& path) {
 void BM_Tick(benchmark::State& state) {
     WriteSettings(static_cast<size_t>(state.range(0)));
     auto& os = qs::platform::NativeOs();
-    if (qs::ui::RefreshAvailability(os) != qs::Offered{true, true, true}) {
+    if (qs::ui::OfferedEditions(os) != qs::Offered{true, true, true}) {
         state.SkipWithError("the three executables are not seen");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(qs::ui::RefreshAvailability(os));
+    for (auto _ : state) benchmark::DoNotOptimize(qs::ui::OfferedEditions(os));
     state.counters["file_bytes"] = static_cast<double>(FileSize(SettingsFile()));
 }
 
@@ -120,10 +120,10 @@ void BM_TickOneEdition(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i) WriteFile(game / ("entry" + std::to_string(i) + ".dat"), "");
     std::this_thread::sleep_for(std::chrono::seconds(4));
     auto& os = qs::platform::NativeOs();
-    if (qs::ui::RefreshAvailability(os) != qs::Offered{true, false, false}) {
+    if (qs::ui::OfferedEditions(os) != qs::Offered{true, false, false}) {
         state.SkipWithError("Kel alone is not seen");
     } else {
-        for (auto _ : state) benchmark::DoNotOptimize(qs::ui::RefreshAvailability(os));
+        for (auto _ : state) benchmark::DoNotOptimize(qs::ui::OfferedEditions(os));
     }
     for (int64_t i = 0; i < state.range(0); ++i) fs::remove(game / ("entry" + std::to_string(i) + ".dat"));
     for (size_t i = 1; i < qs::kEditions.size(); ++i)
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
             qs::ui::ActiveDataWatch watch;
             int kel = 0;
             for (long t = 0; t < n; ++t) {
-                watch.Tick(os, qs::ui::RefreshAvailability(os));
+                watch.Tick(os, qs::ui::OfferedEditions(os));
                 kel += watch.Active() == qs::ui::Button::Kel;
             }
             std::printf("%ld window ticks, Kel marked %d times\n", n, kel);
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
             const long n = std::strtol(argv[i] + 8, nullptr, 10);
             auto& os = qs::platform::NativeOs();
             int seen = 0;
-            for (long t = 0; t < n; ++t) seen += qs::ui::RefreshAvailability(os)[0];
+            for (long t = 0; t < n; ++t) seen += qs::ui::OfferedEditions(os)[0];
             std::printf("%ld ticks, Kel seen %d times\n", n, seen);
             return 0;
         }

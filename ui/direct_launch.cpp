@@ -31,7 +31,7 @@ DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
         return launch;
     }
     try {
-        const Offered offered = RefreshAvailability(os);
+        const Offered offered = OfferedEditions(os);
         if (!offered[*index]) {
             const std::string game = GameFolder(os);
             launch.message = text::EditionMissing(os.ToUtf8(game + std::string(kEditions[*index].executable)));

@@ -7,7 +7,7 @@
 
 namespace qs::ui {
 
-Offered RefreshAvailability(platform::Os& os) {
+Offered OfferedEditions(platform::Os& os) {
     Offered offered{};
     const std::string game = GameFolder(os);
     if (game.empty()) return offered;
@@ -50,33 +50,33 @@ bool ActiveDataWatch::Tick(platform::Os& os, const Offered& offered) {
 
 namespace {
 
-bool Shown(const Offered& visible, Button b) { return visible[static_cast<size_t>(Index(b))]; }
+bool IsOffered(const Offered& offered, Button b) { return offered[static_cast<size_t>(Index(b))]; }
 
-std::optional<Button> ShownFocus(const Offered& visible, std::optional<Button> focused) {
-    if (focused && Shown(visible, *focused)) return focused;
+std::optional<Button> OfferedFocus(const Offered& offered, std::optional<Button> focused) {
+    if (focused && IsOffered(offered, *focused)) return focused;
     return std::nullopt;
 }
 
 // The next shown button from `from` in steps of `step` (+1 or -1), wrapping;
 // `from` itself comes last, so a lone shown button keeps the focus.
-std::optional<Button> Step(const Offered& visible, int from, int step) {
+std::optional<Button> Step(const Offered& offered, int from, int step) {
     for (int n = 1; n <= kButtonCount; ++n) {
         const int i = ((from + step * n) % kButtonCount + kButtonCount) % kButtonCount;
-        if (visible[static_cast<size_t>(i)]) return static_cast<Button>(i);
+        if (offered[static_cast<size_t>(i)]) return static_cast<Button>(i);
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& visible,
+std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& offered,
                                 std::optional<Button> focused) {
-    const auto focus = ShownFocus(visible, focused);
+    const auto focus = OfferedFocus(offered, focused);
     switch (key) {
         case Key::Enter:
             if (mods.shift || mods.ctrl || mods.alt) return std::nullopt;
             if (focus) return focus;
-            if (Shown(visible, Button::Dru)) return Button::Dru;
+            if (IsOffered(offered, Button::Dru)) return Button::Dru;
             return std::nullopt;
         case Key::Space:
             // Alt+Space belongs to the window's system menu.
@@ -87,32 +87,32 @@ std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& visible,
     }
 }
 
-std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& visible,
+std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& offered,
                                  std::optional<Button> focused) {
     if (mods.ctrl || mods.alt) return std::nullopt;
-    const auto focus = ShownFocus(visible, focused);
+    const auto focus = OfferedFocus(offered, focused);
     switch (key) {
         case Key::Tab:
-            if (mods.shift) return Step(visible, focus ? Index(*focus) : kButtonCount, -1);
-            return Step(visible, focus ? Index(*focus) : -1, +1);
+            if (mods.shift) return Step(offered, focus ? Index(*focus) : kButtonCount, -1);
+            return Step(offered, focus ? Index(*focus) : -1, +1);
         case Key::Right:
         case Key::Down:
             if (!focus) return std::nullopt;
-            return Step(visible, Index(*focus), +1);
+            return Step(offered, Index(*focus), +1);
         case Key::Left:
         case Key::Up:
             if (!focus) return std::nullopt;
-            return Step(visible, Index(*focus), -1);
+            return Step(offered, Index(*focus), -1);
         default:
             return std::nullopt;
     }
 }
 
-std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Button> focused,
+std::optional<Button> FocusOnActivation(const Offered& offered, std::optional<Button> focused,
                                         std::optional<Button> remembered) {
-    if (const auto focus = ShownFocus(visible, focused)) return focus;
-    if (const auto back = ShownFocus(visible, remembered)) return back;
-    return Step(visible, -1, +1);
+    if (const auto focus = OfferedFocus(offered, focused)) return focus;
+    if (const auto back = OfferedFocus(offered, remembered)) return back;
+    return Step(offered, -1, +1);
 }
 
 namespace {

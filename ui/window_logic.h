@@ -80,7 +80,7 @@ inline constexpr int kRefreshIntervalMs = 100;
 // ---- Availability ----
 // Which editions' executables are present in the game folder, read afresh
 // from the settings; nothing is offered while the game folder is empty.
-Offered RefreshAvailability(platform::Os& os);
+Offered OfferedEditions(platform::Os& os);
 
 // What the message line says while no edition is offered: that the game was
 // not found, the settings file and key to set, and on Linux, while the game
@@ -118,7 +118,7 @@ struct Modifiers {
 // button, or Dru as the default button while none has the focus and Dru is
 // shown; Space the focused button. Enter with Shift, Ctrl or Alt, Escape and
 // every other key press nothing.
-std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& visible,
+std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& offered,
                                 std::optional<Button> focused);
 
 // Where the focus goes on a navigation key: Tab and Right/Down to the next
@@ -126,7 +126,7 @@ std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& visible,
 // skipping hidden ones. Tab with no focus starts at the first shown button
 // (Shift+Tab at the last); arrows move only once a button has the focus.
 // None when the key moves nothing (also with Ctrl or Alt held).
-std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& visible,
+std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& offered,
                                  std::optional<Button> focused);
 
 // The button that holds the focus once the window is activated: the focused
@@ -135,7 +135,7 @@ std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& visible
 // button in tab order; none while no button is shown. The remembered button
 // is taken when the window loses the activation, so a focus move while it is
 // inactive (a button hidden and shown again) does not change the outcome.
-std::optional<Button> FocusOnActivation(const Offered& visible, std::optional<Button> focused,
+std::optional<Button> FocusOnActivation(const Offered& offered, std::optional<Button> focused,
                                         std::optional<Button> remembered);
 
 // ---- Application title and errors ----

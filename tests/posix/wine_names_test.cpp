@@ -307,7 +307,7 @@ protected:
 };
 
 TEST_F(DriveGameFolder, OffersTheEditionsAndSwitchesTheirData) {
-    EXPECT_EQ(ui::RefreshAvailability(os), (Offered{true, true, true}));
+    EXPECT_EQ(ui::OfferedEditions(os), (Offered{true, true, true}));
 
     MakeFolder(folder + "data");
     WriteFile(folder + "data/owner.txt", "Kel");
@@ -327,7 +327,7 @@ TEST_F(DriveGameFolder, OffersTheEditionsAndSwitchesTheirData) {
 
 TEST_F(DriveGameFolder, UnknownDriveOffersNothing) {
     WriteSetting(os, "Paths", "AppPath", "Q:\\Games\\Quorvane\\");
-    EXPECT_EQ(ui::RefreshAvailability(os), (Offered{false, false, false}));
+    EXPECT_EQ(ui::OfferedEditions(os), (Offered{false, false, false}));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ private:
 };
 
 QString Shown(const TFormMain& form) {
-    const qs::Offered o = form.Offered();
+    const qs::Offered o = form.OfferedNow();
     return QString("%1 %2 %3").arg(o[0] ? "Kel" : "-", o[1] ? "Dru" : "-", o[2] ? "Pav" : "-");
 }
 

@@ -249,27 +249,27 @@ protected:
 
 TEST_F(AvailabilityTest, OffersEditionsWhoseExecutableIsPresent) {
     SetGameFolder(game.path());
-    EXPECT_EQ(RefreshAvailability(os), kNone);
+    EXPECT_EQ(OfferedEditions(os), kNone);
     Install("quorvane.exe");
     Install("quorvanepav.exe");
-    EXPECT_EQ(RefreshAvailability(os), kKelPav);
+    EXPECT_EQ(OfferedEditions(os), kKelPav);
     Install("quorvanedru.exe");
-    EXPECT_EQ(RefreshAvailability(os), kAll);
+    EXPECT_EQ(OfferedEditions(os), kAll);
     std::remove((game / "quorvane.exe").c_str());
-    EXPECT_EQ(RefreshAvailability(os), (Offered{false, true, true}));
+    EXPECT_EQ(OfferedEditions(os), (Offered{false, true, true}));
 }
 
 TEST_F(AvailabilityTest, NothingWhileGameFolderIsEmptyOrMissing) {
     Install("quorvane.exe");
     Install("quorvanedru.exe");
     Install("quorvanepav.exe");
-    EXPECT_EQ(RefreshAvailability(os), kNone);  // no settings file
+    EXPECT_EQ(OfferedEditions(os), kNone);  // no settings file
     SetGameFolder("");
-    EXPECT_EQ(RefreshAvailability(os), kNone);
+    EXPECT_EQ(OfferedEditions(os), kNone);
     SetGameFolder("\"\"");  // a pair of quotes reads as empty
-    EXPECT_EQ(RefreshAvailability(os), kNone);
+    EXPECT_EQ(OfferedEditions(os), kNone);
     SetGameFolder(game.path());
-    EXPECT_EQ(RefreshAvailability(os), kAll);
+    EXPECT_EQ(OfferedEditions(os), kAll);
 }
 
 TEST_F(AvailabilityTest, FoldersAndPre1980FilesDoNotCount) {
@@ -280,7 +280,7 @@ TEST_F(AvailabilityTest, FoldersAndPre1980FilesDoNotCount) {
     utimbuf old{};
     old.actime = old.modtime = 86400 * 365;  // 1971
     ASSERT_EQ(utime((game / "quorvanepav.exe").c_str(), &old), 0);
-    EXPECT_EQ(RefreshAvailability(os), kOnlyDru);
+    EXPECT_EQ(OfferedEditions(os), kOnlyDru);
 }
 
 TEST_F(AvailabilityTest, GameFolderWithoutSeparatorIsLookedIn) {
@@ -289,9 +289,9 @@ TEST_F(AvailabilityTest, GameFolderWithoutSeparatorIsLookedIn) {
     noSeparator.pop_back();
     SetGameFolder(noSeparator);
     test::WriteFile(noSeparator + "quorvanedru.exe", "x");
-    EXPECT_EQ(RefreshAvailability(os), kNone);
+    EXPECT_EQ(OfferedEditions(os), kNone);
     Install("quorvane.exe");
-    EXPECT_EQ(RefreshAvailability(os), (Offered{true, false, false}));
+    EXPECT_EQ(OfferedEditions(os), (Offered{true, false, false}));
     std::remove((noSeparator + "quorvanedru.exe").c_str());
 }
 
@@ -373,7 +373,7 @@ TEST_F(AvailabilityTest, GameFolderAndExecutablesInAnotherCase) {
     test::MakeFolder(folder);
     for (const char* exe : {"QUORVANE.EXE", "QuorvaneDru.exe", "quorvanepav.exe"}) test::WriteFile(folder + exe, "x");
     SetGameFolder(game / "QUORVANE" + platform::kSeparator);
-    EXPECT_EQ(RefreshAvailability(os), kAll);
+    EXPECT_EQ(OfferedEditions(os), kAll);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "command_line.h"
 #include "error.h"
+#include "form_view.h"
 #include "game_fixture.h"
 #include "main.h"
 #include "settings.h"
@@ -108,12 +109,12 @@ protected:
         form.Show(SW_SHOWNORMAL);
         MSG msg;
         const DWORD start = GetTickCount();
-        while (form.Offered() != Offered{true, true, true} && GetTickCount() - start < 5000) {
+        while (form.OfferedNow() != Offered{true, true, true} && GetTickCount() - start < 5000) {
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
                 if (msg.message != WM_QUIT) form.Deliver(msg);
             Sleep(10);
         }
-        ASSERT_EQ(form.Offered(), (Offered{true, true, true}));
+        ASSERT_EQ(form.OfferedNow(), (Offered{true, true, true}));
     }
     // The refused "Dru.ini" write, with its full stop, as the box shows it.
     std::wstring DruIniRefusal() { return W("Unable to write to " + (game / "Dru.ini") + "."); }
@@ -158,10 +159,10 @@ TEST_F(ElevationTest, NoOrARefusedPromptLeavesAllAsAfterTheError) {
         }
         EXPECT_EQ(rights.starts.size(), c.elevatedStarts);
         EXPECT_FALSE(form.QuitRequested());
-        EXPECT_TRUE(IsWindowVisible(form.Handle()));
+        EXPECT_TRUE(IsWindowVisible(FormWindow(form)));
         EXPECT_EQ(Owner("Data"), "Kel") << "the folders put back, as after the error";
         EXPECT_TRUE(os.starts.empty());
-        EXPECT_EQ(form.Offered(), (Offered{true, true, true})) << "the buttons as usual";
+        EXPECT_EQ(form.OfferedNow(), (Offered{true, true, true})) << "the buttons as usual";
     }
 }
 
@@ -220,8 +221,8 @@ TEST_F(ElevationTest, AStoppedShortcutLaunchOffersTheSameEdition) {
     launch.message = text::RenameFailed(game / "Data", true);
     BoxAnswerer boxes({IDYES});
     form.ShowStoppedLaunch(launch);
-    EXPECT_EQ(form.MessageText(), W(text::RenameFailed(game / "Data", true)));
-    EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{Offer(form.MessageText())});
+    EXPECT_EQ(FormMessage(form), W(text::RenameFailed(game / "Data", true)));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{Offer(FormMessage(form))});
     EXPECT_EQ(rights.starts, std::vector<std::string>{"--launch Pav"});
     EXPECT_TRUE(form.QuitRequested());
 }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "form_view.h"
 #include "game_fixture.h"
 #include "main.h"
 #include "picture.h"
@@ -63,8 +64,8 @@ protected:
     // For checks that something does not happen: long enough for input to arrive.
     void PumpFor(DWORD ms) { PumpUntil([] { return false; }, ms); }
 
-    bool Shown(Button b) { return form.Offered()[static_cast<size_t>(ui::Index(b))]; }
-    bool AllShown() { return form.Offered() == Offered{true, true, true}; }
+    bool Shown(Button b) { return form.OfferedNow()[static_cast<size_t>(ui::Index(b))]; }
+    bool AllShown() { return form.OfferedNow() == Offered{true, true, true}; }
     HWND ButtonOf(Button b) {
         const HWND buttons[] = {form.ButtonKel, form.ButtonDru, form.ButtonPav};
         return buttons[ui::Index(b)];
@@ -80,11 +81,11 @@ TEST_F(FormMainTest, ShowsOnlyTheButtonsOfPresentExecutablesFromTheFirstTick) {
     Install({"quorvane.exe", "quorvanepav.exe"});
     MakeFolder(game / "quorvanedru.exe");  // a folder of that name is no executable
     Open();
-    EXPECT_EQ(form.Offered(), (Offered{false, false, false})) << "hidden until the first tick";
-    EXPECT_EQ(form.MessageText(), L"Во что будем играть?");
+    EXPECT_EQ(form.OfferedNow(), (Offered{false, false, false})) << "hidden until the first tick";
+    EXPECT_EQ(FormMessage(form), L"Во что будем играть?");
 
     ASSERT_TRUE(PumpUntil([&] { return Shown(Button::Kel); }));
-    EXPECT_EQ(form.Offered(), (Offered{true, false, true}));
+    EXPECT_EQ(form.OfferedNow(), (Offered{true, false, true}));
 
     ASSERT_TRUE(DeleteFileA((game / "quorvanepav.exe").c_str()));
     EXPECT_TRUE(PumpUntil([&] { return !Shown(Button::Pav); })) << "a deleted executable's button goes";
@@ -98,7 +99,7 @@ TEST_F(FormMainTest, EnterRightAfterStartLaunchesDru) {
     LayOutData();
     Open();
     ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
-    EXPECT_EQ(GetFocus(), form.Handle()) << "no button takes the focus in an ordinary start";
+    EXPECT_EQ(GetFocus(), FormWindow(form)) << "no button takes the focus in an ordinary start";
 
     PressKey(VK_RETURN);
     ASSERT_TRUE(PumpUntil([&] { return Quit(); }));
@@ -132,7 +133,7 @@ TEST_F(FormMainTest, EnterWithModifiersAndEscapePressNothing) {
         PumpFor(300);
         EXPECT_TRUE(os.starts.empty());
         EXPECT_FALSE(Quit());
-        EXPECT_TRUE(IsWindowVisible(form.Handle()));
+        EXPECT_TRUE(IsWindowVisible(FormWindow(form)));
     }
     EXPECT_EQ(Owner("Data"), "Kel");
 
@@ -223,12 +224,12 @@ TEST_F(FormMainTest, RefusedSwitchLeavesTheErrorTextAndTheWindowOpen) {
     const std::wstring error = L"Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '" +
                                platform::win32::WideFromUtf8(os.ToUtf8(settingsPath())) + L"')";
     ClickCentreOf(form.ButtonPav);
-    ASSERT_TRUE(PumpUntil([&] { return form.MessageText() == error; }));
+    ASSERT_TRUE(PumpUntil([&] { return FormMessage(form) == error; }));
     PumpFor(300);
     EXPECT_FALSE(Quit());
     EXPECT_TRUE(os.starts.empty());
-    EXPECT_TRUE(IsWindowVisible(form.Handle()));
-    EXPECT_EQ(form.Offered(), (Offered{true, true, true}));
+    EXPECT_TRUE(IsWindowVisible(FormWindow(form)));
+    EXPECT_EQ(form.OfferedNow(), (Offered{true, true, true}));
     EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(Owner("Data_Pav"), "Pav");
 }
@@ -305,8 +306,8 @@ TEST_F(FormMainTest, FollowsHandEditsOfTheSettingsFile) {
     for (const auto& edit : kEdits) {
         SCOPED_TRACE(edit.what);
         edit.apply();
-        EXPECT_TRUE(PumpUntil([&] { return form.Offered() == edit.shown; }));
-        EXPECT_TRUE(IsWindowVisible(form.Handle()));
+        EXPECT_TRUE(PumpUntil([&] { return form.OfferedNow() == edit.shown; }));
+        EXPECT_TRUE(IsWindowVisible(FormWindow(form)));
         if (IsFolder(path)) {
             ASSERT_TRUE(RemoveDirectoryA(path.c_str()));
         }
@@ -316,7 +317,7 @@ TEST_F(FormMainTest, FollowsHandEditsOfTheSettingsFile) {
     {
         // Held open without sharing by another program: nothing can be read.
         WriteBlocker locked(path);
-        EXPECT_TRUE(PumpUntil([&] { return form.Offered() == Offered{}; }));
+        EXPECT_TRUE(PumpUntil([&] { return form.OfferedNow() == Offered{}; }));
     }
     EXPECT_TRUE(PumpUntil([&] { return AllShown(); }));
     EXPECT_EQ(boxes.shown(), 0);
@@ -345,7 +346,7 @@ TEST_F(FormMainTest, ErrorOfAnyTypeInAClickIsShownWhileTicksShowNone) {
     PumpFor(300);
     EXPECT_EQ(boxes.shown(), 1);
     EXPECT_FALSE(Quit());
-    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_TRUE(IsWindowVisible(FormWindow(form)));
     EXPECT_TRUE(os.starts.empty());
     EXPECT_EQ(Owner("Data"), "Kel");
 }
@@ -371,7 +372,7 @@ TEST_P(ReactivationTest, GivesTheFocusBack) {
     LayOutData();
     Open();
     ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
-    ASSERT_EQ(GetFocus(), form.Handle());
+    ASSERT_EQ(GetFocus(), FormWindow(form));
     switch (c.move) {
         case Move::None: break;
         case Move::PressPavReleaseOutside:
@@ -394,15 +395,15 @@ TEST_P(ReactivationTest, GivesTheFocusBack) {
     SetForegroundWindow(other);
     ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other; }));
     for (const auto& [executable, present] : c.away) {
-        const Offered before = form.Offered();
+        const Offered before = form.OfferedNow();
         if (present) {
             Install({executable});
         } else {
             ASSERT_TRUE(DeleteFileA((game / executable).c_str()));
         }
-        ASSERT_TRUE(PumpUntil([&] { return form.Offered() != before; })) << executable;
+        ASSERT_TRUE(PumpUntil([&] { return form.OfferedNow() != before; })) << executable;
     }
-    SetForegroundWindow(form.Handle());
+    SetForegroundWindow(FormWindow(form));
     EXPECT_TRUE(PumpUntil([&] { return Focused(c.focus); }));
     DestroyWindow(other);
 
@@ -492,23 +493,23 @@ TEST_F(FormMainTest, ScreenReadersGetEveryControlsName) {
     // drops the first "&" of any control's text as a mnemonic sign.)
     form.SetMessage("R&D\r\nсломано");
     const std::wstring shown = L"R&D\r\nсломано";
-    EXPECT_EQ(form.MessageText(), shown);
+    EXPECT_EQ(FormMessage(form), shown);
     EXPECT_EQ(WindowText(form.LMess), shown);
     EXPECT_TRUE(PumpUntil([&] { return announced() == 2; }, 2000));
     // The same text again is said again (and blinks), so that it is seen to be new.
     form.SetMessage("R&D\r\nсломано");
     EXPECT_TRUE(PumpUntil([&] { return announced() == 3; }, 2000));
-    EXPECT_EQ(form.MessageText(), shown);
+    EXPECT_EQ(FormMessage(form), shown);
     UnhookWinEvent(hook);
 }
 
 TEST_F(FormMainTest, MinimisedStartFocusesTheFirstShownButtonWhenRestored) {
     Install({"quorvanedru.exe", "quorvanepav.exe"});
     Open(SW_SHOWMINIMIZED);
-    ASSERT_TRUE(IsIconic(form.Handle()));
+    ASSERT_TRUE(IsIconic(FormWindow(form)));
     ASSERT_TRUE(PumpUntil([&] { return Shown(Button::Pav); })) << "the timer runs while minimised";
 
-    SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    SendMessageW(FormWindow(form), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(PumpUntil([&] { return Focused(Button::Dru); }));
 }
 
@@ -543,7 +544,7 @@ TEST_F(FormMainTest, FollowsAMoveToAMonitorOfAnotherDensity) {
     InstallAll();
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
-    const HWND window = form.Handle();
+    const HWND window = FormWindow(form);
     auto layout = [&] {
         std::vector<RECT> rects;
         for (HWND control : {form.LMess, form.ButtonKel, form.ButtonDru, form.ButtonPav}) {

@@ -145,7 +145,7 @@ std::optional<Button> TFormMain::FocusedButton() const {
     return std::nullopt;
 }
 
-qs::Offered TFormMain::Offered() const {
+qs::Offered TFormMain::OfferedNow() const {
     // isHidden, not isVisible: the flags must hold while the window itself is
     // not shown yet (an error box during creation) or minimised.
     return {!ButtonKel->isHidden(), !ButtonDru->isHidden(), !ButtonPav->isHidden()};
@@ -243,7 +243,7 @@ void TFormMain::Press(Button which) {
     const QString before = message_;
     const int sets = messageSets_;
     Guard([&] {
-        if (const qs::LaunchOutcome launched = qs::LaunchEdition(os_, *this, code, Offered()); launched.error)
+        if (const qs::LaunchOutcome launched = qs::LaunchEdition(os_, *this, code, OfferedNow()); launched.error)
             ShowError(*launched.error);
     });
     // A refusal said again (the greeting set in between was never drawn) looks new.
@@ -262,7 +262,7 @@ void TFormMain::ButtonPavClick() { Press(Button::Pav); }
 void TFormMain::TimerRefresh() noexcept {
     // A tick that fails leaves the buttons as they are; the next one reads again.
     try {
-        const qs::Offered offered = ui::RefreshAvailability(os_);
+        const qs::Offered offered = ui::OfferedEditions(os_);
         for (Button b : {Button::Kel, Button::Dru, Button::Pav}) {
             PictureButton* button = ButtonOf(b);
             const bool show = offered[static_cast<size_t>(ui::Index(b))];
@@ -312,7 +312,7 @@ bool TFormMain::HandleKey(QKeyEvent* key) {
     ui::Modifiers mods;
     const auto k = KeyOf(key, mods);
     if (!k) return false;
-    const qs::Offered offered = Offered();
+    const qs::Offered offered = OfferedNow();
     const auto focused = FocusedButton();
     if (const auto next = ui::FocusAfter(*k, mods, offered, focused)) {
         ButtonOf(*next)->setFocus(*k == ui::Key::Tab ? (mods.shift ? Qt::BacktabFocusReason : Qt::TabFocusReason)
@@ -350,7 +350,7 @@ bool TFormMain::event(QEvent* event) {
             // only after this event, and keeps that widget through hides and
             // shows while inactive: the shared rule decides, and Qt then
             // restores the button chosen here.
-            if (const auto focus = ui::FocusOnActivation(Offered(), FocusedButton(), rememberedFocus_);
+            if (const auto focus = ui::FocusOnActivation(OfferedNow(), FocusedButton(), rememberedFocus_);
                 focus && focus != FocusedButton())
                 ButtonOf(*focus)->setFocus(Qt::ActiveWindowFocusReason);
             break;

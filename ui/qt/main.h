@@ -32,7 +32,7 @@ public:
     void RequestQuit() override;
 
     // The buttons' visibility, as the launch sees it.
-    qs::Offered Offered() const;
+    qs::Offered OfferedNow() const;
 
     // After a start straight to an edition that did not get under way: shows
     // why, as a click's launch would have (message line, error box).

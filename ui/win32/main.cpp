@@ -125,14 +125,14 @@ void TFormMain::Deliver(MSG& msg) {
     DispatchMessageW(&msg);
 }
 
-qs::Offered TFormMain::Offered() const {
-    qs::Offered shown{};
+qs::Offered TFormMain::OfferedNow() const {
+    qs::Offered offered{};
     for (int i = 0; i < ui::kButtonCount; ++i) {
         const HWND button = ButtonOf(static_cast<Button>(i));
         // The button's own flag: the window may be hidden or minimised.
-        shown[static_cast<size_t>(i)] = button && (GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE);
+        offered[static_cast<size_t>(i)] = button && (GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE);
     }
-    return shown;
+    return offered;
 }
 
 void TFormMain::SetMessage(const std::string& text) {
@@ -216,7 +216,7 @@ void TFormMain::Press(Button button) {
     const std::string relaunch = ui::LaunchArguments(code);
     const std::wstring before = message_;
     const int sets = messageSets_;
-    Guard([&] { ShowStopped(qs::LaunchEdition(os_, *this, code, Offered()), relaunch); }, relaunch);
+    Guard([&] { ShowStopped(qs::LaunchEdition(os_, *this, code, OfferedNow()), relaunch); }, relaunch);
     // A refusal said again (the greeting set in between was never drawn) looks new.
     if (messageSets_ > sets && message_ == before && !blanked_) Blink();
 }
@@ -229,9 +229,9 @@ void TFormMain::ShowStoppedLaunch(const ui::DirectLaunch& launch) {
 void TFormMain::TimerRefresh() noexcept {
     // A tick that fails leaves the buttons as they are; the next one reads again.
     try {
-        const qs::Offered available = ui::RefreshAvailability(os_);
-        for (int i = 0; i < ui::kButtonCount; ++i) SetShown(static_cast<Button>(i), available[static_cast<size_t>(i)]);
-        const bool none = available == qs::Offered{};
+        const qs::Offered offered = ui::OfferedEditions(os_);
+        for (int i = 0; i < ui::kButtonCount; ++i) SetOffered(static_cast<Button>(i), offered[static_cast<size_t>(i)]);
+        const bool none = offered == qs::Offered{};
         // Over the greeting only, never over what a click or a start had to say.
         const std::wstring greeting = win32::MessageLineText(qs::text::kGreeting.str());
         if (none && (message_ == greeting || notFoundShown_)) {
@@ -244,7 +244,7 @@ void TFormMain::TimerRefresh() noexcept {
         }
         // The first tick, which shows the buttons, also describes them: COM and
         // the accessibility DLLs load after the window is drawn, not before.
-        if (activeData_.Tick(os_, available) || !described_) {
+        if (activeData_.Tick(os_, offered) || !described_) {
             described_ = true;
             ShowActive(activeData_.Active());
         }
@@ -498,17 +498,17 @@ bool TFormMain::HandleKey(const MSG& msg) {
                              msg.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0};
     if (*key == ui::Key::Enter) {
         // Taken whatever the modifiers: the dialog manager would press something for any Enter.
-        if (const auto button = ui::PressedBy(*key, mods, Offered(), FocusedButton())) Press(*button);
+        if (const auto button = ui::PressedBy(*key, mods, OfferedNow(), FocusedButton())) Press(*button);
         return true;
     }
     if (mods.alt) return false;  // Alt with Escape, Tab or arrows belongs to Windows
-    if (const auto button = ui::FocusAfter(*key, mods, Offered(), FocusedButton())) SetFocus(ButtonOf(*button));
+    if (const auto button = ui::FocusAfter(*key, mods, OfferedNow(), FocusedButton())) SetFocus(ButtonOf(*button));
     return true;
 }
 
 void TFormMain::FocusOnActivation() {
     if (IsIconic(handle_)) return;
-    if (const auto button = ui::FocusOnActivation(Offered(), FocusedButton(), ButtonFor(savedFocus_))) {
+    if (const auto button = ui::FocusOnActivation(OfferedNow(), FocusedButton(), ButtonFor(savedFocus_))) {
         if (GetFocus() != ButtonOf(*button)) SetFocus(ButtonOf(*button));
     } else if (GetFocus() != handle_) {
         SetFocus(handle_);  // keys still reach the window, for Enter and Tab
@@ -533,16 +533,16 @@ std::optional<Button> TFormMain::ButtonFor(HWND window) const {
 
 std::optional<Button> TFormMain::FocusedButton() const { return ButtonFor(GetFocus()); }
 
-void TFormMain::SetShown(Button button, bool shown) {
+void TFormMain::SetOffered(Button button, bool offered) {
     const HWND window = ButtonOf(button);
-    if (!window || ((GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0) == shown) return;
-    if (!shown && GetFocus() == window) {
+    if (!window || ((GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0) == offered) return;
+    if (!offered && GetFocus() == window) {
         // Hidden with the focus: the window holds it, and no other button takes it unasked.
         movingFocus_ = true;
         SetFocus(handle_);
         movingFocus_ = false;
     }
-    ShowWindow(window, shown ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(window, offered ? SW_SHOWNA : SW_HIDE);
 }
 
 int RunMessageLoop(TFormMain& form) {

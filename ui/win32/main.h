@@ -31,11 +31,9 @@ public:
     // manager, then the window the message is for.
     void Deliver(MSG& msg);
 
-    HWND Handle() const { return handle_; }
     bool QuitRequested() const { return quitRequested_; }
-    const std::wstring& MessageText() const { return message_; }
     // The buttons as they stand now: true while shown.
-    qs::Offered Offered() const;
+    qs::Offered OfferedNow() const;
 
     // After a start straight to an edition that did not get under way, once
     // the window is shown: why, as a click's launch would have shown it.
@@ -88,7 +86,7 @@ private:
     HWND ButtonOf(qs::ui::Button button) const;
     std::optional<qs::ui::Button> ButtonFor(HWND window) const;
     std::optional<qs::ui::Button> FocusedButton() const;
-    void SetShown(qs::ui::Button button, bool shown);
+    void SetOffered(qs::ui::Button button, bool offered);
     // The message line drawn anew: its text cut to fit, the whole of it in
     // its tooltip where it had to be cut.
     void DrawMessage();
