@@ -2,6 +2,7 @@
 // keyboard and mouse input through its own message handling.
 #include <windows.h>
 // After windows.h.
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
@@ -16,10 +17,12 @@
 #include "form_view.h"
 #include "game_fixture.h"
 #include "main.h"
+#include "message_line.h"
 #include "picture.h"
 #include "real_input.h"
 #include "resource_ids.h"
 #include "settings.h"
+#include "texts.h"
 #include "win32/wide_text.h"
 
 namespace qs::test {
@@ -92,6 +95,35 @@ TEST_F(FormMainTest, ShowsOnlyTheButtonsOfPresentExecutablesFromTheFirstTick) {
     Install({"quorvanepav.exe"});
     EXPECT_TRUE(PumpUntil([&] { return Shown(Button::Pav); })) << "and comes back with it";
     EXPECT_TRUE(os.renames.empty());
+}
+
+// The tooltips come with the first tick, after the window is drawn: each
+// button then says what a click does, and the message line what it is for.
+TEST_F(FormMainTest, TooltipsAreThereFromTheFirstTick) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    const HWND tips = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+    HWND ours = nullptr;
+    for (HWND w = tips; w; w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr))
+        if (GetWindow(w, GW_OWNER) == FormWindow(form)) ours = w;
+    ASSERT_TRUE(ours);
+    auto tipOf = [&](HWND control) {
+        wchar_t text[512] = L"";
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = FormWindow(form);
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = text;
+        SendMessageW(ours, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+        return std::wstring(text);
+    };
+    EXPECT_EQ(tipOf(form.LMess), win32::MessageLineText(text::kMessageTooltip.str()));
+    for (const Button b : {Button::Kel, Button::Dru, Button::Pav}) {
+        SCOPED_TRACE(ui::Index(b));
+        EXPECT_EQ(tipOf(ButtonOf(b)), win32::MessageLineText(ui::ButtonTooltip(b, b == Button::Kel)));
+    }
 }
 
 TEST_F(FormMainTest, EnterRightAfterStartLaunchesDru) {

@@ -157,7 +157,8 @@ void TFormMain::DrawMessage() {
     KillTimer(handle_, kBlinkTimerId);
     bool cut = false;
     fitted_ = win32::FittedMessage(LMess, messageFont_, message_, &cut);
-    SetTip(LMess, cut ? qs::platform::win32::Utf8FromWide(message_) : qs::text::kMessageTooltip.str());
+    messageTip_ = cut ? qs::platform::win32::Utf8FromWide(message_) : qs::text::kMessageTooltip.str();
+    SetTip(LMess, messageTip_);
     InvalidateRect(LMess, nullptr, FALSE);
 }
 
@@ -229,6 +230,9 @@ void TFormMain::ShowStoppedLaunch(const ui::DirectLaunch& launch) {
 void TFormMain::TimerRefresh() noexcept {
     // A tick that fails leaves the buttons as they are; the next one reads again.
     try {
+        // Made at the first tick, after the window is drawn: nothing can be
+        // hovered before, and a start that needs none draws sooner.
+        if (!tooltip_) CreateTips();
         const qs::Offered offered = ui::OfferedEditions(os_);
         for (int i = 0; i < ui::kButtonCount; ++i) SetOffered(static_cast<Button>(i), offered[static_cast<size_t>(i)]);
         const bool none = offered == qs::Offered{};
@@ -456,6 +460,7 @@ void TFormMain::CreateControls() {
                                      WideFromUtf8(qs::text::kDesignMessage.str()));
     message_ = win32::MessageLineText(qs::text::kDesignMessage.str());
     fitted_ = message_;
+    messageTip_ = qs::text::kMessageTooltip.str();
     messageFont_ = MessageFont(dpi_);
     SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
 
@@ -468,7 +473,9 @@ void TFormMain::CreateControls() {
         pictures_[static_cast<size_t>(i)] = static_cast<HBITMAP>(
             LoadImageW(instance_, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     }
+}
 
+void TFormMain::CreateTips() {
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
                                instance_, nullptr);
@@ -484,9 +491,9 @@ void TFormMain::CreateControls() {
         tool.lpszText = text.data();
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     };
-    addTip(LMess, qs::text::kMessageTooltip);
-    // Their descriptions come with the first tick (TimerRefresh).
-    for (int i = 0; i < ui::kButtonCount; ++i) addTip(*named[i], ui::ButtonTooltip(static_cast<Button>(i), false));
+    addTip(LMess, messageTip_);
+    // What a click on each does comes with ShowActive, right after.
+    for (int i = 0; i < ui::kButtonCount; ++i) addTip(ButtonOf(static_cast<Button>(i)), std::string());
 }
 
 bool TFormMain::HandleKey(const MSG& msg) {

@@ -75,6 +75,8 @@ private:
     void OnDpiChanged(int dpi, const RECT& suggested);
     void OnDestroy();
     void CreateControls();
+    // The tooltips of the message line and the buttons.
+    void CreateTips();
     // Controls' places, the message line's font, the pictures and the icons
     // for the window's density.
     void ApplyDpi();
@@ -124,6 +126,7 @@ private:
     int dpi_ = 96;
     std::wstring message_;  // the message line's whole text
     std::wstring fitted_;   // as drawn, long lines cut in the middle
+    std::string messageTip_;  // the message line's tooltip: the whole text when cut, UTF-8
     int messageSets_ = 0;   // how often it was set, also to the same text
     bool blanked_ = false;  // blinking
     bool notFoundShown_ = false;  // the line says the game was not found
