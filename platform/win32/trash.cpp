@@ -6,7 +6,7 @@
 #include "win32/trash.h"
 
 #include "win32/full_path.h"
-#include "win32/shell_library.h"
+#include "win32/system_library.h"
 #include "win32/system_error.h"
 #include "win32/wide_text.h"
 
@@ -92,8 +92,8 @@ Status Recycle(const std::wstring& path) {
         ShellFunction<decltype(&SHCreateItemFromParsingName)>("SHCreateItemFromParsingName");
     if (!itemFromName) return Failure(GetLastError());
     ComPtr<IFileOperation> operation;
-    HRESULT hr = CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
-                                  reinterpret_cast<void**>(&operation.p));
+    HRESULT hr =
+        ComCreateInstance(CLSID_FileOperation, CLSCTX_ALL, IID_IFileOperation, reinterpret_cast<void**>(&operation.p));
     if (FAILED(hr)) return Failure(hr);
     // No window, no question, no progress; stop at the first failure rather than skip it.
     const DWORD flags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI | FOFX_EARLYFAILURE;
@@ -133,9 +133,9 @@ Status MoveToTrash(const std::string& pathAsGiven) {
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return Failure(GetLastError());
 
     // The shell's objects want a single-threaded apartment on this thread.
-    const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const HRESULT init = ComInitialize(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const Status status = Recycle(path);
-    if (SUCCEEDED(init)) CoUninitialize();
+    if (SUCCEEDED(init)) ComUninitialize();
     return status;
 }
 

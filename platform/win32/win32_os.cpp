@@ -3,7 +3,7 @@
 #include "error.h"
 #include "win32/full_path.h"
 #include "win32/running_programs.h"
-#include "win32/shell_library.h"
+#include "win32/system_library.h"
 #include "win32/system_error.h"
 #include "win32/trash.h"
 #include "win32/wide_text.h"
@@ -265,10 +265,10 @@ public:
         const auto execute = win32::ShellFunction<decltype(&ShellExecuteExA)>("ShellExecuteExA");
         if (!execute) return win32::LastErrorStatus();
         // The shell may hand the start to COM objects on this thread.
-        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        const HRESULT com = win32::ComInitialize(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         const bool started = execute(&info);
         const Status status = started ? Status{} : win32::LastErrorStatus();
-        if (SUCCEEDED(com)) CoUninitialize();
+        if (SUCCEEDED(com)) win32::ComUninitialize();
         return status;
     }
 

@@ -1,10 +1,13 @@
 # Checks the shipped exe: every DLL it imports is part of every Windows (no
-# MinGW runtime DLLs beside it), and it stays under 1 MiB.
+# MinGW runtime DLLs beside it), none of those it loads at first use, and it
+# stays under 1 MiB.
 # cmake -DEXE=<path> -DOBJDUMP=<objdump for the target> -P check_exe.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(system_dlls
-  kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll advapi32.dll ole32.dll msvcrt.dll)
+  kernel32.dll user32.dll gdi32.dll comctl32.dll advapi32.dll msvcrt.dll)
+# Loaded where first needed, never imported: every start would pay for them.
+set(loaded_on_use shell32.dll ole32.dll)
 
 file(SIZE "${EXE}" size)
 math(EXPR limit "1024 * 1024")
@@ -25,6 +28,9 @@ foreach(entry IN LISTS imports)
   string(REPLACE "DLL Name: " "" dll "${entry}")
   string(STRIP "${dll}" dll)
   string(TOLOWER "${dll}" dll)
+  if(dll IN_LIST loaded_on_use)
+    message(FATAL_ERROR "${EXE} imports ${dll}, which it loads where first needed")
+  endif()
   if(NOT dll IN_LIST system_dlls)
     list(APPEND foreign "${dll}")
   endif()

@@ -4,6 +4,7 @@
 
 #include "com.h"
 #include "win32/wide_text.h"
+#include "win32/system_library.h"
 
 namespace qs::win32 {
 
@@ -12,8 +13,8 @@ namespace qs::win32 {
 void SetAccessibleDescription(HWND control, const std::string& utf8) {
     if (!control || !UseCom()) return;
     IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&services))) ||
+    if (FAILED(platform::win32::ComCreateInstance(CLSID_AccPropServices, CLSCTX_INPROC_SERVER,
+                                                  IID_IAccPropServices, reinterpret_cast<void**>(&services))) ||
         !services)
         return;
     const std::wstring text = platform::win32::WideFromUtf8(utf8);

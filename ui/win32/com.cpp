@@ -1,4 +1,5 @@
 #include "com.h"
+#include "win32/system_library.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -8,7 +9,7 @@ namespace qs::win32 {
 bool UseCom() {
     // Never uninitialised: objects of it (a screen reader's annotations) live as long as the window.
     thread_local const bool started =
-        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+        SUCCEEDED(platform::win32::ComInitialize(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     return started;
 }
 

@@ -5,7 +5,7 @@
 
 #include "error_box.h"
 #include "texts.h"
-#include "win32/shell_library.h"
+#include "win32/system_library.h"
 #include "win32/system_error.h"
 #include "win32/wide_text.h"
 
@@ -44,9 +44,9 @@ public:
         start.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
         start.nShow = SW_SHOWNORMAL;
         // The shell may hand the start to COM objects on this thread.
-        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        const HRESULT com = platform::win32::ComInitialize(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         const platform::Status status = execute(&start) ? platform::Status{} : LastErrorStatus();
-        if (SUCCEEDED(com)) CoUninitialize();
+        if (SUCCEEDED(com)) platform::win32::ComUninitialize();
         return status;
     }
 };

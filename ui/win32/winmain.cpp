@@ -13,7 +13,7 @@
 #include "error_box.h"
 #include "language.h"
 #include "main.h"
-#include "win32/shell_library.h"
+#include "win32/system_library.h"
 #include "win32/wide_text.h"
 #include "window_logic.h"
 
