@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(chmod(path.c_str(), 0640) == 0, "chmod");
     }
 
-    const platform::Status written = posix::WriteIniKey(path, section, key, value);
+    const qs::platform::Status written = posix::WriteIniKey(path, section, key, value);
     const bool refused = !written;
     Check(!refused || (written.code != 0 && !written.reason.empty()), "a refusal says why");
     const bool mustRefuse = HasBreakOrNul(section) || HasBreakOrNul(key) || HasBreakOrNul(value);
