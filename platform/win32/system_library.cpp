@@ -41,12 +41,15 @@ FARPROC SystemProc(SystemLibrary library, const char* name) {
     return GetProcAddress(module, name);
 }
 
-HRESULT ComInitialize(DWORD flags) {
+HRESULT ComInitialize() {
     const auto initialize = ComFunction<decltype(&CoInitializeEx)>("CoInitializeEx");
-    return initialize ? initialize(nullptr, flags) : LastErrorResult();
+    return initialize ? initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE) : LastErrorResult();
 }
 
-void ComUninitialize() {
+ComApartment::ComApartment() : started_(SUCCEEDED(ComInitialize())) {}
+
+ComApartment::~ComApartment() {
+    if (!started_) return;
     if (const auto uninitialize = ComFunction<decltype(&CoUninitialize)>("CoUninitialize")) uninitialize();
 }
 

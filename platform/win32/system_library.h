@@ -18,11 +18,25 @@ Fn ShellFunction(const char* name) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(SystemProc(SystemLibrary::kShell, name)));
 }
 
-// COM on this thread, and its objects, through ole32.dll loaded on first use.
-// CoInitializeEx's result, or the failure to load it.
-HRESULT ComInitialize(DWORD flags);
-// Only after a ComInitialize that succeeded.
-void ComUninitialize();
+// COM and its objects, through ole32.dll loaded on first use.
+
+// COM on this thread in a single-threaded apartment, as the shell's objects
+// want: CoInitializeEx's result, or the failure to load it.
+HRESULT ComInitialize();
+
+// COM on this thread while it lives (the shell may hand a call to COM
+// objects), left as it was after.
+class ComApartment {
+public:
+    ComApartment();
+    ~ComApartment();
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool started_;
+};
+
 HRESULT ComCreateInstance(REFCLSID clsid, DWORD context, REFIID iid, void** object);
 
 }  // namespace qs::platform::win32

@@ -132,11 +132,8 @@ Status MoveToTrash(const std::string& pathAsGiven) {
     const std::wstring path = FullPath(given);
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return Failure(GetLastError());
 
-    // The shell's objects want a single-threaded apartment on this thread.
-    const HRESULT init = ComInitialize(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    const Status status = Recycle(path);
-    if (SUCCEEDED(init)) ComUninitialize();
-    return status;
+    const ComApartment com;
+    return Recycle(path);
 }
 
 }  // namespace qs::platform::win32

@@ -9,7 +9,6 @@
 #include "win32/wide_text.h"
 
 #include <windows.h>
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -264,12 +263,8 @@ public:
         info.nShow = SW_SHOWDEFAULT;
         const auto execute = win32::ShellFunction<decltype(&ShellExecuteExA)>("ShellExecuteExA");
         if (!execute) return win32::LastErrorStatus();
-        // The shell may hand the start to COM objects on this thread.
-        const HRESULT com = win32::ComInitialize(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-        const bool started = execute(&info);
-        const Status status = started ? Status{} : win32::LastErrorStatus();
-        if (SUCCEEDED(com)) win32::ComUninitialize();
-        return status;
+        const win32::ComApartment com;
+        return execute(&info) ? Status{} : win32::LastErrorStatus();
     }
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {

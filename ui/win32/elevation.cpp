@@ -1,6 +1,5 @@
 #include "elevation.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 
 #include "error_box.h"
@@ -43,11 +42,8 @@ public:
         start.lpFile = self.c_str();
         start.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
         start.nShow = SW_SHOWNORMAL;
-        // The shell may hand the start to COM objects on this thread.
-        const HRESULT com = platform::win32::ComInitialize(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-        const platform::Status status = execute(&start) ? platform::Status{} : LastErrorStatus();
-        if (SUCCEEDED(com)) platform::win32::ComUninitialize();
-        return status;
+        const platform::win32::ComApartment com;
+        return execute(&start) ? platform::Status{} : LastErrorStatus();
     }
 };
 
