@@ -1,12 +1,18 @@
 #include "posix/game_manager_prefixes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "posix/wine_names.h"
 #include "posix/wine_registry.h"
+#include "text.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +72,51 @@ std::vector<fs::path> FilesIn(const fs::path& place) {
     return files;
 }
 
+// The key's longest name, in lower case, as system.reg spells it somewhere in
+// any letter case; "" where it is no plain ASCII (the file escapes others).
+std::string Needle(const std::string& key) {
+    std::string longest, name;
+    for (size_t i = 0; i <= key.size(); ++i) {
+        if (i == key.size() || key[i] == '\\') {
+            if (name.size() > longest.size()) longest = name;
+            name.clear();
+        } else {
+            const auto c = static_cast<unsigned char>(key[i]);
+            if (c < 0x20 || c >= 0x7f || c == '"') return {};
+            name += AsciiLower(key[i]);
+        }
+    }
+    return longest;
+}
+
+// Whether the file holds `needle` in any letter case: a look through its bytes
+// in blocks, many times cheaper than reading its lines, so that the prefixes
+// without the game cost little.
+bool MayHold(const fs::path& file, const std::string& needle) {
+    if (needle.empty()) return true;
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;  // the reader says what is wrong
+    std::vector<char> block(size_t{1} << 20);
+    size_t kept = 0;
+    bool found = false;
+    for (;;) {
+        const ssize_t got = read(fd, block.data() + kept, block.size() - kept);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        const size_t end = kept + static_cast<size_t>(got);
+        for (size_t i = kept; i < end; ++i) block[i] = AsciiLower(block[i]);
+        if (std::string_view(block.data(), end).find(needle) != std::string_view::npos) {
+            found = true;
+            break;
+        }
+        // A name cut by the block's end is found in the next.
+        kept = std::min(needle.size() - 1, end);
+        std::memmove(block.data(), block.data() + end - kept, kept);
+    }
+    close(fd);
+    return found;
+}
+
 }  // namespace
 
 std::vector<std::string> GameManagerPrefixes(const std::string& home) {
@@ -99,7 +150,9 @@ bool IsProtonPrefix(const std::string& prefix) {
 
 PrefixFind FindInPrefixes(const std::vector<std::string>& prefixes, const std::string& key,
                           const std::string& value) {
+    const std::string needle = Needle(key);
     for (const std::string& prefix : prefixes) {
+        if (!MayHold(fs::path(prefix) / "system.reg", needle)) continue;
         std::string text;
         try {
             text = ReadWineRegistryText(prefix, key, value);

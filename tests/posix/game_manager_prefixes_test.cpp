@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         PrefixCase{"Bottles", {{".local/share/bottles/bottles/Games", Entry()}}, {}, ".local/share/bottles/bottles/Games"},
         PrefixCase{"Winetricks", {{".local/share/wineprefixes/quorvane", Entry()}}, {}, ".local/share/wineprefixes/quorvane"},
         PrefixCase{"PlayOnLinux", {{".PlayOnLinux/wineprefix/Quorvane", Entry()}}, {}, ".PlayOnLinux/wineprefix/Quorvane"},
+        // The registry's names in any letter case; a key cut across the reader's blocks.
+        PrefixCase{"KeyInAnotherLetterCase",
+                   {{"Games/q", "[Software\\\\Wow6432Node\\\\TESSANDREL\\\\quorvane\\\\1.0] 1\n\"AppPath\"=\"C:\\\\Games\\\\Quorvane\\\\\"\n"}},
+                   {},
+                   "Games/q"},
+        PrefixCase{"KeyAcrossAMegabyte", {{"Games/q", std::string((1 << 20) - 88, ';') + "\n" + Entry()}}, {}, "Games/q"},
         PrefixCase{"NoneHoldsIt",
                    {{"Games/other", ""}, {".local/share/wineprefixes/other", "[Software\\\\Other] 1\n\"AppPath\"=\"C:\\\\O\"\n"}},
                    {},
