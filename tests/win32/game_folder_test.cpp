@@ -50,6 +50,7 @@ class GameFolderTest : public GameFixture {
 protected:
     GameFolderTest() {
         os.fakeStart = true;
+        os.registryValue = "";  // no game to be found at the start
         WriteSetting(os, section::kPaths, kAppPathKey, "");
     }
     void InstallAll() {
