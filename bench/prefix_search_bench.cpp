@@ -63,10 +63,10 @@ void BM_SearchPrefixes(benchmark::State& state) {
     auto& os = qs::platform::NativeOs();
     for (auto _ : state) benchmark::DoNotOptimize(os.FindRegistryStringElsewhere(kKey, "AppPath"));
 }
-// Registries of 64 KB and of 3 MB (a fresh 64-bit prefix's is about that);
+// Registries of 64 KB and of 1.7 MB (a fresh prefix of Wine 8.0 holds 1.69 MB);
 // the game in none of them (every file read) or in the last one looked in.
 BENCHMARK(BM_SearchPrefixes)
-    ->ArgsProduct({{64 << 10, 3 << 20}, {0, 1}})
+    ->ArgsProduct({{64 << 10, 1700 << 10}, {0, 1}})
     ->ArgNames({"bytes", "found"})
     ->Unit(benchmark::kMillisecond);
 

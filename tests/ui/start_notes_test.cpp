@@ -3,6 +3,7 @@
 // And the game folder picked by the player, as the core takes it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "game_fixture.h"
@@ -116,6 +117,37 @@ TEST_F(StartNotesTest, PickedFolderTakenOnlyWithTheGameInIt) {
 }
 
 #ifndef _WIN32
+// A game in a Proton prefix is not started with the system's Wine: the launch
+// says so before anything moves, and starts once a Wine is chosen.
+TEST_F(StartNotesTest, ProtonPrefixRefusedUntilAWineIsChosen) {
+    TempFolder home;
+    const std::string prefix = home / ".steam/steam/steamapps/compatdata/4242/pfx";
+    const std::string folder = prefix + "/drive_c/Q/";
+    MakeFolder(folder + "Data");
+    MakeFolder(folder + "Data_Dru");
+    MakeFolder(folder + "Data_Pav");
+    MakeFolder(prefix + "/dosdevices");
+    WriteFile(folder + "quorvane.exe", std::string("MZ\x90\0", 4));
+    MakeFolder(home / "bin");
+    WriteFile(home / "bin/wine", "#!/bin/sh\n");
+    std::filesystem::permissions(home / "bin/wine", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    setenv("PATH", (home / "bin").c_str(), 1);
+    unsetenv("WINE");
+    WriteSetting(os, section::kPaths, kAppPathKey, folder);
+    os.fakeStart = true;
+
+    EXPECT_FALSE(LaunchEdition(os, view, "Kel", {true, false, false}).started);
+    EXPECT_EQ(view.message(), text::GameInProton(prefix, settingsPath(), true));
+    EXPECT_TRUE(os.starts.empty());
+
+    os.UseWine(home / "bin/wine");
+    EXPECT_TRUE(LaunchEdition(os, view, "Kel", {true, false, false}).started) << view.message();
+    os.UseWine("");
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
 // Names as Wine finds them: an executable in capitals counts.
 TEST_F(StartNotesTest, PickedFolderFoundAsWineFindsNames) {
     TempFolder other;

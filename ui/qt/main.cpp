@@ -312,6 +312,8 @@ void TFormMain::TimerRefresh() noexcept {
         }
         const bool none = offered == qs::Offered{};
         if (ButtonChooseFolder->isHidden() == none) {
+            // Hidden with the focus, it hands it to no edition unasked (Qt would pass it on).
+            if (!none) ButtonChooseFolder->clearFocus();
             ButtonChooseFolder->setVisible(none);
             if (none) ButtonChooseFolder->setFocus(Qt::OtherFocusReason);
         }

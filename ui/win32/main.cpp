@@ -268,6 +268,12 @@ void TFormMain::TimerRefresh() noexcept {
         for (int i = 0; i < ui::kButtonCount; ++i) SetOffered(static_cast<Button>(i), offered[static_cast<size_t>(i)]);
         const bool none = offered == qs::Offered{};
         if (((GetWindowLongPtrW(ButtonChooseFolder, GWL_STYLE) & WS_VISIBLE) != 0) != none) {
+            if (!none && GetFocus() == ButtonChooseFolder) {
+                // Hidden with the focus: the window holds it, as for an edition's button.
+                movingFocus_ = true;
+                SetFocus(handle_);
+                movingFocus_ = false;
+            }
             ShowWindow(ButtonChooseFolder, none ? SW_SHOWNA : SW_HIDE);
             if (none && GetActiveWindow() == handle_) SetFocus(ButtonChooseFolder);
         }
