@@ -9,6 +9,7 @@
 #include "data_owner.h"
 #include "settings.h"
 #include "shared_options.h"
+#include "stale_data_note.h"
 #include "text.h"
 #include "texts.h"
 
@@ -160,7 +161,9 @@ SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& g
         // launcher, newest saves and all: to the trash, where it can be had
         // back, or else set aside in the game folder, never deleted.
         // Why the trash refused matters not: setting aside is the way out.
-        if (!os.MoveToTrash(data) && os.IsLink(data)) {
+        const bool trashed = static_cast<bool>(os.MoveToTrash(data));
+        if (trashed) NoteStaleDataMoved(os, {});
+        if (!trashed && os.IsLink(data)) {
             // A link holds nothing of its own: it goes, what it points to
             // stays. Set aside, Wine would move what it points to instead.
             if (const platform::Status removed = os.RemoveLink(data); !removed) return staleStays(removed);
@@ -171,6 +174,7 @@ SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& g
                                           return os.FolderExists(game + name) || os.FileExists(game + name);
                                       });
             if (const platform::Status setAside = rename(data, aside); !setAside) return staleStays(setAside);
+            NoteStaleDataMoved(os, aside);
         }
     } else if (owner.kind == Kind::kEdition) {
         if (const platform::Status parkedNow = rename(data, game + parked[owner.edition]); !parkedNow)

@@ -53,6 +53,9 @@ LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code,
     const std::string program = game + std::string(edition.executable);
     if (const std::string runner = os.MissingRunner(program); !runner.empty())
         return stop(text::RunnerMissing(os.ToUtf8(runner)));
+    // The system's Wine would upgrade a Proton prefix and break it.
+    if (const std::string proton = os.ProtonPrefixWithoutWine(program); !proton.empty())
+        return stop(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true));
 
     // From the switch on, a step that fails takes back every one before it:
     // the active data and the options in "Dru.ini" must belong to one edition.

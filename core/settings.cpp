@@ -49,11 +49,19 @@ void SeedKey(platform::Os& os, const char* section, std::string_view key, std::s
 
 }  // namespace
 
-void SeedSettings(platform::Os& os) {
+SeedReport SeedSettings(platform::Os& os) {
+    SeedReport report;
     if (ReadSetting(os, section::kPaths, kAppPathKey).empty()) {
+        std::string game = os.ReadRegistryString(kRegistryKey, kAppPathKey);
+        if (game.empty()) {
+            platform::Os::RegistryFind found = os.FindRegistryStringElsewhere(kRegistryKey, kAppPathKey);
+            if (!found.value.empty()) report = {found.place, found.proton};
+            game = std::move(found.value);
+        }
         // Written even when empty, so the key is there for the player to fill in.
-        WriteSetting(os, section::kPaths, kAppPathKey, os.ReadRegistryString(kRegistryKey, kAppPathKey));
+        WriteSetting(os, section::kPaths, kAppPathKey, game);
     }
+    os.UseWine(ReadSetting(os, section::kPaths, kWineKey));
     for (const Edition& e : kEditions) SeedKey(os, section::kDataFolders, e.code, e.parkedFolder);
     for (const Edition& e : kEditions)
         if (e.sharedConfig) SeedKey(os, section::kRussian, e.scriptKey, e.scriptDefault);
@@ -62,6 +70,7 @@ void SeedSettings(platform::Os& os) {
         SeedKey(os, section::kLastOptions, e.optionsNameKey, e.optionsNameDefault);
         SeedKey(os, section::kLastOptions, e.optionsPathKey, e.optionsPathDefault);
     }
+    return report;
 }
 
 }  // namespace qs

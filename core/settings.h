@@ -12,9 +12,12 @@ inline constexpr char kPaths[] = "Paths";
 inline constexpr char kDataFolders[] = "Data folders";
 inline constexpr char kRussian[] = "Russian";
 inline constexpr char kLastOptions[] = "Last options";
+inline constexpr char kLastLaunch[] = "Last launch";
 }  // namespace section
 
 inline constexpr char kAppPathKey[] = "AppPath";
+// The Wine that starts the editions on Linux; empty: WINE, else wine on PATH.
+inline constexpr char kWineKey[] = "Wine";
 inline constexpr char kRegistryKey[] = "SOFTWARE\\Tessandrel\\Quorvane\\1.0";
 
 // The settings file in the folder the platform keeps it in: beside the launcher,
@@ -40,8 +43,16 @@ std::string GameFolder(platform::Os& os);
 void WriteSetting(platform::Os& os, const std::string& section, const std::string& key,
                   const std::string& value);
 
-// Start-up: the game folder from the registry while it is empty, and every
-// other missing or empty key set to its default.
-void SeedSettings(platform::Os& os);
+// Where the start-up found the game folder, when not where it always looks.
+struct SeedReport {
+    std::string prefix;   // the Wine prefix of another tool it came from; "" when none
+    bool proton = false;  // that prefix is Steam's Proton's
+};
+
+// Start-up: the game folder from the registry while it is empty (on Linux
+// from the prefixes of the game managers when the default prefix has none),
+// every other missing or empty key set to its default, and the Wine the
+// settings name handed to the platform.
+SeedReport SeedSettings(platform::Os& os);
 
 }  // namespace qs

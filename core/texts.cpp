@@ -67,4 +67,12 @@ std::string EditionMissing(const std::string& program) { return Fill(kEditionMis
 
 std::string ElevationFailed(const std::string& reason) { return Fill(kElevationFailed, {reason}); }
 
+std::string NoGameInFolder(const std::string& folder, const std::string& programs) {
+    return Fill(kNoGameInFolder, {folder, programs});
+}
+
+std::string GameInProton(const std::string& prefix, const std::string& settingsPath, bool refused) {
+    return (refused ? kProtonNotStarted.str() : std::string()) + Fill(kGameInProton, {prefix, {}, settingsPath});
+}
+
 }  // namespace qs::text

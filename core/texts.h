@@ -143,6 +143,35 @@ inline constexpr Text kUsageBox{
     "\n"
     "--version or /version: show the version.\n"};
 
+// The game folder chosen in the window. %1 the folder; %2 the programs
+// looked for; %3 the settings file.
+inline constexpr Text kChooseGameFolder{"Выбрать папку игры…", "Choose the game folder…"};
+inline constexpr Text kOpenGameFolder{"Открыть папку игры", "Open the game folder"};
+inline constexpr Text kGameFolderChosen{"Папка игры выбрана:\r\n'%1'", "The game folder is now:\r\n'%1'"};
+inline constexpr Text kNoGameInFolder{
+    "В папке\r\n'%1'\r\nнет ни одной программы игры (%2).\r\nПапка игры не изменена.",
+    "None of the game's programs (%2) is in the folder\r\n'%1'\r\nThe game folder was not changed."};
+// The game folder found in the Wine prefix of a game manager, and one of
+// Steam's Proton, which only Proton's own Wine may start.
+inline constexpr Text kGameFoundInPrefix{"Игра найдена в префиксе Wine\r\n'%1'",
+                                         "The game was found in the Wine prefix\r\n'%1'"};
+inline constexpr Text kGameInProton{
+    "Игра в префиксе Proton из Steam, системный Wine его испортит:\r\n'%1'\r\nУкажите Wine для неё: "
+    "[Paths] Wine в файле\r\n'%3' (или переменная WINE)",
+    "The game is in a Steam Proton prefix, which the system's Wine would break:\r\n'%1'\r\nSet the Wine "
+    "to start it with: [Paths] Wine in\r\n'%3' (or the WINE variable)"};
+inline constexpr Text kProtonNotStarted{"Игра не запущена. ", "The game was not started. "};
+// Where the last launch moved a "Data" of no edition. %1 the folder set aside.
+inline constexpr Text kStaleDataTrashed{
+    "Прошлый запуск убрал папку 'Data', не принадлежавшую ни одному изданию, в Корзину.",
+    "The last launch moved a 'Data' folder of no edition to the Trash."};
+inline constexpr Text kStaleDataRecycled{
+    "Прошлый запуск убрал папку 'Data', не принадлежавшую ни одному изданию, в Корзину.",
+    "The last launch moved a 'Data' folder of no edition to the Recycle Bin."};
+inline constexpr Text kStaleDataSetAside{
+    "Прошлый запуск отложил папку 'Data', не принадлежавшую ни одному изданию:\r\n'%1'",
+    "The last launch set aside a 'Data' folder of no edition as:\r\n'%1'"};
+
 // ---- Texts made of the table's ----
 
 // The data folders are not in a state the launcher understands.
@@ -170,5 +199,11 @@ std::string GameFolderBusy();
 std::string EditionMissing(const std::string& program);
 // The start as administrator failed, for the system's reason.
 std::string ElevationFailed(const std::string& reason);
+// The folder chosen holds none of `programs` (their names joined), and the
+// game folder stays as it was.
+std::string NoGameInFolder(const std::string& folder, const std::string& programs);
+// The game lies in a Steam Proton prefix and no Wine is chosen for it;
+// `refused` when a launch stopped for it.
+std::string GameInProton(const std::string& prefix, const std::string& settingsPath, bool refused);
 
 }  // namespace qs::text

@@ -113,6 +113,26 @@ public:
 
     // A path or other ANSI text as UTF-8, for messages shown to the player.
     virtual std::string ToUtf8(const std::string& ansi) = 0;
+
+    // A registry value found where ReadRegistryString does not look: a game
+    // installed through a tool that keeps Wine prefixes of its own.
+    struct RegistryFind {
+        std::string value;  // as ReadRegistryString would give it; "" when none holds it
+        std::string place;  // where it was found, as RegistryPlace names its own
+        bool proton = false;  // a prefix of Steam's Proton, which only its own Wine may start
+    };
+    // Linux: the first Wine prefix of Lutris, Bottles, winetricks or
+    // PlayOnLinux whose system.reg holds the value, in the order the README
+    // gives. Windows: none.
+    virtual RegistryFind FindRegistryStringElsewhere(const std::string& key, const std::string& value) = 0;
+
+    // The Wine the settings name, taken where the environment's WINE names
+    // none; "" for wine from PATH. Unused on Windows.
+    virtual void UseWine(const std::string& wine) = 0;
+    // The Steam Proton prefix holding the program at this path while no Wine
+    // is chosen (WINE, or the one UseWine names): the system's Wine would
+    // upgrade that prefix and break it. "" otherwise, and always on Windows.
+    virtual std::string ProtonPrefixWithoutWine(const std::string& program) = 0;
 };
 
 // The real operating system of this build.

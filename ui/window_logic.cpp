@@ -2,6 +2,7 @@
 
 #include "active_edition.h"
 #include "settings.h"
+#include "stale_data_note.h"
 #include "text.h"
 #include "texts.h"
 
@@ -35,6 +36,18 @@ std::string GameNotFound(platform::Os& os) {
     const std::string prefix = os.RegistryPlace();
     if (prefix.empty()) return text::Fill(text::kGameNotSet, {settings});
     return text::Fill(text::kGameNotInWinePrefix, {settings, {}, os.ToUtf8(prefix), kRegistryKey});
+}
+
+std::string StartNotes(platform::Os& os, const SeedReport& seeded) {
+    std::string notes;
+    if (!seeded.prefix.empty()) {
+        const std::string prefix = os.ToUtf8(seeded.prefix);
+        notes = seeded.proton ? text::GameInProton(prefix, os.ToUtf8(SettingsPath(os)), false)
+                              : text::Fill(text::kGameFoundInPrefix, {prefix});
+    }
+    if (const std::string moved = TakeStaleDataNote(os); !moved.empty())
+        notes += (notes.empty() ? "" : "\r\n") + moved;
+    return notes;
 }
 
 bool ActiveDataWatch::Tick(platform::Os& os, const Offered& offered) {
@@ -85,6 +98,11 @@ std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& offered,
         default:
             return std::nullopt;
     }
+}
+
+bool PicksFolder(Key key, Modifiers mods, const Offered& offered) {
+    if (key == Key::LetterO) return mods.ctrl && !mods.alt && !mods.shift;
+    return key == Key::Enter && !mods.shift && !mods.ctrl && !mods.alt && offered == Offered{};
 }
 
 std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& offered,

@@ -7,6 +7,7 @@
 #include "editions.h"
 #include "launch.h"
 #include "os.h"
+#include "settings.h"
 
 // The launcher window's decisions, free of any toolkit, so that the Qt and the
 // Win32 window behave alike. Buttons are numbered as the edition table: 0 Kel,
@@ -87,6 +88,15 @@ Offered OfferedEditions(platform::Os& os);
 // folder is not set, the Wine prefix and registry key it was looked for in.
 std::string GameNotFound(platform::Os& os);
 
+// What the window says at its start instead of the greeting: where the game
+// folder was found when not in the default places, and where the last launch
+// moved a "Data" of no edition (said once). "" for nothing.
+std::string StartNotes(platform::Os& os, const SeedReport& seeded);
+
+// The button that picks the game folder while no edition is offered, where
+// the edition buttons would stand.
+inline constexpr Rect kChooseFolderRect{200, 40, 240, 32};
+
 // Whose data is "Data", kept for the window's mark. Looked up afresh when
 // the offered editions change and otherwise every `kActiveRecheckTicks`
 // ticks, not at each: the look reads the settings file four times and looks
@@ -106,7 +116,7 @@ private:
 };
 
 // ---- Keyboard ----
-enum class Key { Enter, Space, Escape, Tab, Left, Right, Up, Down, Other };
+enum class Key { Enter, Space, Escape, Tab, Left, Right, Up, Down, LetterO, Other };
 struct Modifiers {
     bool shift = false, ctrl = false, alt = false;
 };
@@ -120,6 +130,11 @@ struct Modifiers {
 // every other key press nothing.
 std::optional<Button> PressedBy(Key key, Modifiers mods, const Offered& offered,
                                 std::optional<Button> focused);
+
+// Whether a key press picks the game folder: Enter with no modifier while no
+// edition is offered (the picker's button is the default one then), and
+// Ctrl+O at any time.
+bool PicksFolder(Key key, Modifiers mods, const Offered& offered);
 
 // Where the focus goes on a navigation key: Tab and Right/Down to the next
 // shown button, Shift+Tab and Left/Up to the previous one, wrapping and

@@ -1,6 +1,7 @@
 // The launcher's operating-system calls on Linux, keeping the Windows contract.
 #include "os.h"
 #include "posix/folder_lock.h"
+#include "posix/game_manager_prefixes.h"
 #include "posix/ini_file.h"
 #include "posix/message_languages.h"
 #include "posix/running_programs.h"
@@ -279,6 +280,23 @@ public:
     std::string RegistryPlace() override { return posix::DefaultWinePrefix(); }
 
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
+
+    RegistryFind FindRegistryStringElsewhere(const std::string& key, const std::string& value) override {
+        const char* home = std::getenv("HOME");
+        std::vector<std::string> prefixes = posix::GameManagerPrefixes(home ? home : "");
+        // The default prefix was read already.
+        std::erase(prefixes, posix::DefaultWinePrefix());
+        posix::PrefixFind found = posix::FindInPrefixes(prefixes, key, value);
+        const bool proton = posix::IsProtonPrefix(found.prefix);
+        return {std::move(found.value), std::move(found.prefix), proton};
+    }
+
+    void UseWine(const std::string& wine) override { posix::ChooseWine(wine); }
+
+    std::string ProtonPrefixWithoutWine(const std::string& program) override {
+        const std::optional<std::string> found = Existing(program);
+        return found ? posix::ProtonPrefixWithoutWine(*found) : std::string();
+    }
 
 private:
     static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }

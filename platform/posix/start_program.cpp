@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/game_manager_prefixes.h"
 #include "posix/wine_prefix.h"
 
 extern char** environ;
@@ -79,12 +80,28 @@ std::string FindOnPath(const std::string& name) {
 // The Wine to run a Windows program with. Players keep Wine builds of their
 // own, so $WINE wins when it names one, as Wine's helper scripts take it: a
 // path, or a name looked up on PATH. Otherwise wine from PATH.
+// Then the one the settings name, for a desktop shortcut that sets no environment.
+std::string& SettingsWine() {
+    static std::string wine;
+    return wine;
+}
+
+// The Wine a name stands for, as Wine's helper scripts take $WINE; "" when none.
+std::string WineNamed(const std::string& name) {
+    if (name.empty()) return {};
+    const std::string found = name.find('/') == std::string::npos ? FindOnPath(name) : Absolute(name);
+    return !found.empty() && IsExecutableFile(found) ? found : std::string();
+}
+
+// The Wine the player chose, in the environment or the settings; "" for none.
+std::string ChosenWine() {
+    const char* env = std::getenv("WINE");
+    if (std::string fromEnv = WineNamed(env ? env : ""); !fromEnv.empty()) return fromEnv;
+    return WineNamed(SettingsWine());
+}
+
 std::string WineCommand() {
-    if (const char* chosen = std::getenv("WINE"); chosen && *chosen) {
-        const std::string name = chosen;
-        const std::string found = name.find('/') == std::string::npos ? FindOnPath(name) : Absolute(name);
-        if (!found.empty() && IsExecutableFile(found)) return found;
-    }
+    if (std::string chosen = ChosenWine(); !chosen.empty()) return chosen;
     return FindOnPath("wine");
 }
 
@@ -182,10 +199,20 @@ int OpenFileLimit() {
 
 }  // namespace
 
+void ChooseWine(const std::string& wine) { SettingsWine() = wine; }
+
 std::string MissingRunner(const std::string& program) {
     if (!IsWindowsExecutable(Absolute(program)) || !WineCommand().empty()) return {};
     const char* chosen = std::getenv("WINE");
-    return chosen && *chosen ? chosen : "wine";
+    if (chosen && *chosen) return chosen;
+    return SettingsWine().empty() ? "wine" : SettingsWine();
+}
+
+std::string ProtonPrefixWithoutWine(const std::string& program) {
+    const std::string file = Absolute(program);
+    if (!IsWindowsExecutable(file) || !ChosenWine().empty()) return {};
+    const std::string prefix = WinePrefixHolding(file);
+    return IsProtonPrefix(prefix) ? prefix : std::string();
 }
 
 bool StartDetached(const std::string& program, const std::string& workFolder, int* error) {

@@ -3,16 +3,25 @@
 
 namespace qs::platform::posix {
 
+// The Wine the settings name (a path, or a name on PATH), taken where $WINE
+// names none; "" for none.
+void ChooseWine(const std::string& wine);
+
 // Starts the program detached (own session, standard streams on /dev/null) in
 // the working folder, not waiting for it. A Windows executable goes through
 // the Wine that $WINE names (a path, or a name on PATH) when it names an
-// executable, else `wine` from PATH. True once the program (or wine) was
+// executable, else the one ChooseWine named when it does, else `wine` from PATH. True once the program (or wine) was
 // executed; otherwise `error`, when given, receives the errno that stopped it.
 bool StartDetached(const std::string& program, const std::string& workFolder, int* error = nullptr);
 
 // The Wine a Windows program needs and StartDetached would not find, named as
-// the player would look for it: $WINE as set, else "wine". "" when the
-// program is no Windows program or its Wine is there.
+// the player would look for it: $WINE as set, else the chosen one, else
+// "wine". "" when the program is no Windows program or its Wine is there.
 std::string MissingRunner(const std::string& program);
+
+// The Steam Proton prefix holding a Windows program while neither $WINE nor
+// the chosen Wine names one that runs: "" when it lies in none, or a Wine is
+// chosen.
+std::string ProtonPrefixWithoutWine(const std::string& program);
 
 }  // namespace qs::platform::posix

@@ -306,6 +306,11 @@ public:
     std::string RegistryPlace() override { return {}; }
 
     std::string ToUtf8(const std::string& ansi) override { return win32::Utf8FromWide(win32::WideFromAnsi(ansi)); }
+
+    // The registry is the system's own: there is nowhere else to look, and no Wine.
+    RegistryFind FindRegistryStringElsewhere(const std::string&, const std::string&) override { return {}; }
+    void UseWine(const std::string&) override {}
+    std::string ProtonPrefixWithoutWine(const std::string&) override { return {}; }
 };
 
 }  // namespace

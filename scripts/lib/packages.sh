@@ -3,7 +3,7 @@
 QS_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins)
 QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
-    wine wine64 xvfb xauth x11-utils imagemagick fluxbox dbus-daemon dbus-bin at-spi2-core
+    wine wine64 xvfb xauth x11-utils imagemagick fluxbox dbus-daemon dbus-bin at-spi2-core libglib2.0-bin
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pil fonts-urw-base35
     clang libclang-rt-dev

@@ -296,6 +296,37 @@ INSTANTIATE_TEST_SUITE_P(
         ChosenWineCase{"NoneUsableAndNoWineOnPath", "wine-missing", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The Wine the settings name ([Paths] Wine) serves a desktop shortcut that
+// sets no environment: the environment's WINE first, then the setting, then PATH.
+TEST_F(StandInWines, SettingsWineComesAfterTheEnvironmentsAndBeforePath) {
+    Lay(true);
+    struct Case {
+        const char* name;
+        std::optional<std::string> wine;  // $WINE; "@" stands for the test's temporary folder
+        std::string setting;
+        std::string expected;
+    } const cases[] = {
+        {"SettingAlone", std::nullopt, "@games-manager/wine-9/bin/wine", "@games-manager/wine-9/bin/wine"},
+        {"SettingByNameOnPath", std::nullopt, "wine-staging", "@bin/wine-staging"},
+        {"EnvironmentFirst", "wine-staging", "@games-manager/wine-9/bin/wine", "@bin/wine-staging"},
+        {"EnvironmentNamingNothingThenSetting", "wine-missing", "@games-manager/wine-9/bin/wine",
+         "@games-manager/wine-9/bin/wine"},
+        {"SettingNamingNothingThenPath", std::nullopt, "@games-manager/wine-8/bin/wine", "@bin/wine"},
+        {"NoSetting", std::nullopt, "", "@bin/wine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv wine("WINE", c.wine ? std::optional<std::string>(Expand(*c.wine)) : std::nullopt);
+        platform::posix::ChooseWine(Expand(c.setting));
+        std::remove(record.c_str());
+        ASSERT_TRUE(StartFrom(temp.path()));
+        const std::vector<std::string> lines = AwaitLines(record);
+        ASSERT_EQ(lines.size(), 2u) << ReadFile(record);
+        EXPECT_EQ(lines[0], Expand(c.expected));
+    }
+    platform::posix::ChooseWine("");
+}
+
 // An empty PATH entry is the folder the launcher runs in, not the game's.
 TEST_F(StandInWines, FoundThroughAnEmptyPathEntryRunsFromTheLaunchersFolder) {
     Lay(true);

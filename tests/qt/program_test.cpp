@@ -224,3 +224,50 @@ TEST_F(ProgramTest, LaunchOfAMissingEditionOpensTheWindowAndMovesNothing) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// With no WINEPREFIX and no ~/.wine, a game installed through Lutris (in
+// ~/Games/<name>) is found at the first start, and a shortcut's launch runs
+// it in that prefix.
+TEST_F(ProgramTest, GameInALutrisPrefixIsFoundAndStartedInIt) {
+    TempFolder home;
+    const std::string prefix = home / "Games/quorvane";
+    const std::string folder = prefix + "/drive_c/Games/Quorvane/";
+    MakeFolder(folder);
+    MakeFolder(prefix + "/dosdevices");
+    std::filesystem::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
+    WriteFile(prefix + "/system.reg",
+              "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n"
+              "[Software\\\\Wow6432Node\\\\Tessandrel\\\\Quorvane\\\\1.0] 1700000000\n"
+              "\"AppPath\"=\"C:\\\\Games\\\\Quorvane\\\\\"\n");
+    for (const char* exe : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"})
+        WriteFile(folder + exe, std::string("MZ\x90\0", 4));
+    for (const char* data : {"Data", "Data_Dru", "Data_Pav"}) MakeFolder(folder + data);
+    // A stand-in Wine that notes the prefix it was given and what it runs.
+    const std::string record = home / "wine-ran.txt";
+    const std::string wine = home / "wine";
+    WriteFile(wine, "#!/bin/sh\n{ echo \"$WINEPREFIX\"; echo \"$1\"; } >'" + record + ".part'\nmv '" + record +
+                        ".part' '" + record + "'\n");
+    std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
+    WriteFile(settingsPath(), "[Paths]\nAppPath=\n");
+
+    std::map<std::string, std::string> env = kNoDisplay;
+    env.insert({{"HOME", home.path()}, {"WINEPREFIX", ""}, {"WINE", wine}, {"XDG_CONFIG_HOME", ""}});
+    const Outcome run = Start({"--launch", "Kel"}, env);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(setting("Paths", "AppPath"), folder);
+    for (int i = 0; i < 250 && !Exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(Exists(record)) << "the edition never started";
+    std::istringstream ran(ReadFile(record));
+    std::string given, program;
+    std::getline(ran, given);
+    std::getline(ran, program);
+    EXPECT_EQ(given, prefix);
+    EXPECT_EQ(program, folder + "quorvane.exe");
+}
+
+}  // namespace
+}  // namespace qs::test

@@ -228,7 +228,15 @@ private slots:
         QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
         WriteSettings("");
         QTRY_COMPARE(Shown(form), QString("- - -"));
-        Key(Qt::Key_Return);  // nothing to press
+        // No edition to press: Enter opens the folder picker, here one that is cancelled.
+        struct Cancelled final : ui::SystemFolders {
+            int asked = 0;
+            std::optional<std::string> PickFolder(const std::string&) override { return ++asked, std::nullopt; }
+            bool ShowFolder(const std::string&) override { return false; }
+        } picker;
+        form.UseSystemFolders(picker);
+        Key(Qt::Key_Return);
+        QCOMPARE(picker.asked, 1);
         QVERIFY(os_->starts.empty());
     }
 

@@ -69,6 +69,15 @@ public:
     std::string registryPlace;
     std::string RegistryPlace() override { return registryPlace; }
     std::string ToUtf8(const std::string& ansi) override { return real().ToUtf8(ansi); }
+    // What the other registries hold, for any key; unset: the real ones.
+    std::optional<RegistryFind> registryElsewhere = RegistryFind{};
+    RegistryFind FindRegistryStringElsewhere(const std::string& key, const std::string& value) override {
+        return registryElsewhere ? *registryElsewhere : real().FindRegistryStringElsewhere(key, value);
+    }
+    void UseWine(const std::string& wine) override { real().UseWine(wine); }
+    std::string ProtonPrefixWithoutWine(const std::string& program) override {
+        return real().ProtonPrefixWithoutWine(program);
+    }
 
 private:
     static platform::Os& real() { return platform::NativeOs(); }

@@ -118,7 +118,9 @@ protected:
     // The edition buttons of the launcher's window, in tab order.
     std::vector<HWND> Buttons(HWND window) {
         std::vector<HWND> buttons;
-        for (HWND b = nullptr; (b = FindWindowExW(window, b, L"Button", nullptr));) buttons.push_back(b);
+        // The editions' pictures, drawn by the window; not the button that picks the game folder.
+        for (HWND b = nullptr; (b = FindWindowExW(window, b, L"Button", nullptr));)
+            if ((GetWindowLongW(b, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW) buttons.push_back(b);
         return buttons;
     }
     DWORD ExitCode(DWORD limitMs = 10000) {

@@ -9,8 +9,10 @@
 
 #include "elide_path.h"
 #include "error.h"
+#include "game_folder_choice.h"
 #include "launch.h"
 #include "settings.h"
+#include "system_folders_qt.h"
 #include "texts.h"
 
 namespace ui = qs::ui;
@@ -104,6 +106,28 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     connect(ButtonKel, &QAbstractButton::clicked, this, &TFormMain::ButtonKelClick);
     connect(ButtonDru, &QAbstractButton::clicked, this, &TFormMain::ButtonDruClick);
     connect(ButtonPav, &QAbstractButton::clicked, this, &TFormMain::ButtonPavClick);
+
+    // Shown by the tick while no edition is offered.
+    ButtonChooseFolder = new QPushButton(QString::fromStdString(qs::text::kChooseGameFolder), this);
+    ButtonChooseFolder->setObjectName(QStringLiteral("ButtonChooseFolder"));
+    ButtonChooseFolder->setGeometry(RectOf(ui::kChooseFolderRect));
+    ButtonChooseFolder->setAccessibleName(ButtonChooseFolder->text());
+    ButtonChooseFolder->setDefault(true);
+    ButtonChooseFolder->hide();
+    connect(ButtonChooseFolder, &QAbstractButton::clicked, this, &TFormMain::ChooseFolder);
+    ActionChooseFolder = new QAction(QString::fromStdString(qs::text::kChooseGameFolder), this);
+    ActionChooseFolder->setObjectName(QStringLiteral("ActionChooseFolder"));
+    ActionChooseFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    ActionChooseFolder->setShortcutContext(Qt::WindowShortcut);
+    connect(ActionChooseFolder, &QAction::triggered, this, &TFormMain::ChooseFolder);
+    ActionOpenFolder = new QAction(QString::fromStdString(qs::text::kOpenGameFolder), this);
+    ActionOpenFolder->setObjectName(QStringLiteral("ActionOpenFolder"));
+    connect(ActionOpenFolder, &QAction::triggered, this, &TFormMain::OpenFolder);
+    addAction(ActionChooseFolder);
+    addAction(ActionOpenFolder);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    desktopFolders_ = std::make_unique<QtSystemFolders>(this);
+    folders_ = desktopFolders_.get();
 
     // Runs from creation on: an error box opened by OnOpen already sees ticks.
     Timer = new QTimer(this);
@@ -234,7 +258,8 @@ void TFormMain::Guard(Work&& work) {
 void TFormMain::OnOpen() {
     Guard([&] {
         SetMessage(qs::text::kGreeting);
-        qs::SeedSettings(os_);
+        const qs::SeedReport seeded = qs::SeedSettings(os_);
+        if (const std::string notes = ui::StartNotes(os_, seeded); !notes.empty()) SetMessage(notes);
     });
 }
 
@@ -248,6 +273,23 @@ void TFormMain::Press(Button which) {
     });
     // A refusal said again (the greeting set in between was never drawn) looks new.
     if (messageSets_ > sets && message_ == before && !blink_->isActive()) Blink();
+}
+
+void TFormMain::ChooseFolder() {
+    Guard([&] {
+        const std::optional<std::string> picked = folders_->PickFolder(qs::PickerStartFolder(os_));
+        if (!picked) return;  // cancelled: nothing changes
+        const qs::FolderChoice choice = qs::ChooseGameFolder(os_, *picked);
+        SetMessage(choice.message);
+        // The editions appear at the next tick, under this message.
+        if (choice.accepted) notFoundShown_ = false;
+    });
+}
+
+void TFormMain::OpenFolder() {
+    Guard([&] {
+        if (const std::string game = qs::GameFolderToOpen(os_); !game.empty()) folders_->ShowFolder(game);
+    });
 }
 
 void TFormMain::ShowStoppedLaunch(const qs::ui::DirectLaunch& launch) {
@@ -269,6 +311,14 @@ void TFormMain::TimerRefresh() noexcept {
             if (button->isHidden() == show) button->setVisible(show);  // only when it changes
         }
         const bool none = offered == qs::Offered{};
+        if (ButtonChooseFolder->isHidden() == none) {
+            // Hidden with the focus, it hands it to no edition unasked (Qt would pass it on).
+            if (!none) ButtonChooseFolder->clearFocus();
+            ButtonChooseFolder->setVisible(none);
+            if (none) ButtonChooseFolder->setFocus(Qt::OtherFocusReason);
+        }
+        // An offered edition means the folder is there: looked for only while none is.
+        ActionOpenFolder->setEnabled(!none || !qs::GameFolderToOpen(os_).empty());
         // Over the greeting only, never over what a click or a start had to say.
         const bool greeting = message_ == QString::fromStdString(qs::text::kGreeting);
         if (none && (greeting || notFoundShown_)) {
@@ -314,6 +364,10 @@ bool TFormMain::HandleKey(QKeyEvent* key) {
     if (!k) return false;
     const qs::Offered offered = OfferedNow();
     const auto focused = FocusedButton();
+    if (ui::PicksFolder(*k, mods, offered)) {
+        if (!key->isAutoRepeat()) ChooseFolder();
+        return true;
+    }
     if (const auto next = ui::FocusAfter(*k, mods, offered, focused)) {
         ButtonOf(*next)->setFocus(*k == ui::Key::Tab ? (mods.shift ? Qt::BacktabFocusReason : Qt::TabFocusReason)
                                                       : Qt::OtherFocusReason);

@@ -1,7 +1,10 @@
 #pragma once
+#include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +12,7 @@
 #include "editions.h"
 #include "os.h"
 #include "picture_button.h"
+#include "system_folders.h"
 #include "view.h"
 #include "window_logic.h"
 
@@ -25,6 +29,14 @@ public:
     PictureButton* ButtonDru;
     PictureButton* ButtonPav;
     QTimer* Timer;
+    // Stands where the edition buttons would while none is offered.
+    QPushButton* ButtonChooseFolder;
+    // Also in the window's context menu; the first is Ctrl+O.
+    QAction* ActionChooseFolder;
+    QAction* ActionOpenFolder;
+
+    // The dialogs the window opens; the desktop's own until a test sets others.
+    void UseSystemFolders(qs::ui::SystemFolders& folders) { folders_ = &folders; }
 
     // qs::View
     void SetMessage(const std::string& text) override;
@@ -68,6 +80,9 @@ private:
     bool HandleKey(class QKeyEvent* key);
     // A click or key on a button: the launch of its edition.
     void Press(qs::ui::Button which);
+    // The folder picker, and the game folder taken from it.
+    void ChooseFolder();
+    void OpenFolder();
     // Runs an event's work; an error it raises, of whatever type, ends the
     // event and is shown in the error box.
     template <class Work>
@@ -76,6 +91,8 @@ private:
     void ShowError(const std::exception& error);
 
     qs::platform::Os& os_;
+    std::unique_ptr<qs::ui::SystemFolders> desktopFolders_;
+    qs::ui::SystemFolders* folders_ = nullptr;
     QString message_;         // the message line's whole text
     int messageSets_ = 0;     // how often it was set, also to the same text
     bool notFoundShown_ = false;  // the line says the game was not found

@@ -8,6 +8,7 @@
 #include "elevation.h"
 #include "error.h"
 #include "error_box.h"
+#include "game_folder_choice.h"
 #include "launch.h"
 #include "accessible_description.h"
 #include "dpi.h"
@@ -31,6 +32,10 @@ constexpr wchar_t kClassName[] = L"TFormMain";
 // Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Escape.
 constexpr int kMessageId = 10;
 constexpr int kFirstButtonId = 100;
+constexpr int kChooseFolderId = 200;
+// The system menu's own items: below 0xF000, low four bits clear.
+constexpr UINT kMenuChooseFolder = 0x0100;
+constexpr UINT kMenuOpenFolder = 0x0110;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT_PTR kBlinkTimerId = 2;
 constexpr int kPictureIds[ui::kButtonCount] = {IDB_KEL, IDB_DRU, IDB_PAV};
@@ -41,6 +46,12 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 HFONT MessageFont(int dpi) {
     return CreateFontW(-ui::Scaled(ui::kFontPixelHeight, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
                        // Cyrillic asked for by name, so a face without it is not chosen.
+                       RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, WideFromUtf8(ui::kFontFace).c_str());
+}
+
+HFONT ButtonFont(int dpi) {
+    return CreateFontW(-ui::Scaled(ui::kFontPixelHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, WideFromUtf8(ui::kFontFace).c_str());
 }
@@ -60,6 +71,7 @@ std::optional<ui::Key> KeyOf(WPARAM virtualKey) {
         case VK_RIGHT: return ui::Key::Right;
         case VK_UP: return ui::Key::Up;
         case VK_DOWN: return ui::Key::Down;
+        case 'O': return ui::Key::LetterO;
         default: return std::nullopt;
     }
 }
@@ -72,6 +84,7 @@ TFormMain::~TFormMain() {
     destroying_ = true;
     if (handle_) DestroyWindow(handle_);
     if (messageFont_) DeleteObject(messageFont_);
+    if (buttonFont_) DeleteObject(buttonFont_);
     for (const auto* set : {&pictures_, &pictures2x_, &scaledPictures_})
         for (HBITMAP picture : *set)
             if (picture) DeleteObject(picture);
@@ -203,7 +216,8 @@ void TFormMain::OnOpen() {
     Guard(
         [&] {
             SetMessage(qs::text::kGreeting);
-            qs::SeedSettings(os_);
+            const qs::SeedReport seeded = qs::SeedSettings(os_);
+            if (const std::string notes = ui::StartNotes(os_, seeded); !notes.empty()) SetMessage(notes);
         },
         std::string());
 }
@@ -222,6 +236,23 @@ void TFormMain::Press(Button button) {
     if (messageSets_ > sets && message_ == before && !blanked_) Blink();
 }
 
+void TFormMain::ChooseFolder() {
+    Guard([&] {
+        const std::optional<std::string> picked = folders_->PickFolder(qs::PickerStartFolder(os_));
+        if (!picked) return;  // cancelled: nothing changes
+        const qs::FolderChoice choice = qs::ChooseGameFolder(os_, *picked);
+        SetMessage(choice.message);
+        // The editions appear at the next tick, under this message.
+        if (choice.accepted) notFoundShown_ = false;
+    });
+}
+
+void TFormMain::OpenFolder() {
+    Guard([&] {
+        if (const std::string game = qs::GameFolderToOpen(os_); !game.empty()) folders_->ShowFolder(game);
+    });
+}
+
 void TFormMain::ShowStoppedLaunch(const ui::DirectLaunch& launch) {
     if (launch.message) SetMessage(*launch.message);
     ShowStopped(launch.outcome, ui::LaunchArguments(launch.code));
@@ -236,6 +267,19 @@ void TFormMain::TimerRefresh() noexcept {
         const qs::Offered offered = ui::OfferedEditions(os_);
         for (int i = 0; i < ui::kButtonCount; ++i) SetOffered(static_cast<Button>(i), offered[static_cast<size_t>(i)]);
         const bool none = offered == qs::Offered{};
+        if (((GetWindowLongPtrW(ButtonChooseFolder, GWL_STYLE) & WS_VISIBLE) != 0) != none) {
+            if (!none && GetFocus() == ButtonChooseFolder) {
+                // Hidden with the focus: the window holds it, as for an edition's button.
+                movingFocus_ = true;
+                SetFocus(handle_);
+                movingFocus_ = false;
+            }
+            ShowWindow(ButtonChooseFolder, none ? SW_SHOWNA : SW_HIDE);
+            if (none && GetActiveWindow() == handle_) SetFocus(ButtonChooseFolder);
+        }
+        // An offered edition means the folder is there: looked for only while none is.
+        EnableMenuItem(GetSystemMenu(handle_, FALSE), kMenuOpenFolder,
+                       MF_BYCOMMAND | (!none || !qs::GameFolderToOpen(os_).empty() ? MF_ENABLED : MF_GRAYED));
         // Over the greeting only, never over what a click or a start had to say.
         const std::wstring greeting = win32::MessageLineText(qs::text::kGreeting.str());
         if (none && (message_ == greeting || notFoundShown_)) {
@@ -320,6 +364,16 @@ LRESULT TFormMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_DESTROY: OnDestroy(); return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == kMenuChooseFolder) {
+                ChooseFolder();
+                return 0;
+            }
+            if ((wParam & 0xFFF0) == kMenuOpenFolder) {
+                OpenFolder();
+                return 0;
+            }
+            break;
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
@@ -349,8 +403,9 @@ void TFormMain::OnTimer(UINT_PTR id) {
 }
 
 void TFormMain::OnCommand(UINT notification, HWND control) {
-    if (notification == BN_CLICKED)
-        if (const auto button = ButtonFor(control)) Press(*button);
+    if (notification != BN_CLICKED) return;
+    if (const auto button = ButtonFor(control)) Press(*button);
+    if (control && control == ButtonChooseFolder) ChooseFolder();
 }
 
 bool TFormMain::OnDrawItem(const DRAWITEMSTRUCT& item) {
@@ -413,6 +468,12 @@ void TFormMain::ApplyDpi() {
         const ui::Rect b = ui::Scaled(ui::kButtonRects[i], dpi_);
         MoveWindow(ButtonOf(static_cast<Button>(i)), b.left, b.top, b.width, b.height, FALSE);
     }
+    const ui::Rect c = ui::Scaled(ui::kChooseFolderRect, dpi_);
+    MoveWindow(ButtonChooseFolder, c.left, c.top, c.width, c.height, FALSE);
+    HFONT oldButtonFont = buttonFont_;
+    buttonFont_ = ButtonFont(dpi_);
+    SendMessageW(ButtonChooseFolder, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), FALSE);
+    if (oldButtonFont) DeleteObject(oldButtonFont);
     HFONT old = messageFont_;
     messageFont_ = MessageFont(dpi_);
     SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
@@ -473,6 +534,21 @@ void TFormMain::CreateControls() {
         pictures_[static_cast<size_t>(i)] = static_cast<HBITMAP>(
             LoadImageW(instance_, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     }
+    // The default button while it is shown: its text is also its name for screen readers.
+    const ui::Rect c = ui::Scaled(ui::kChooseFolderRect, dpi_);
+    ButtonChooseFolder = CreateWindowExW(0, L"BUTTON", WideFromUtf8(qs::text::kChooseGameFolder.str()).c_str(),
+                                         WS_CHILD | WS_TABSTOP | BS_DEFPUSHBUTTON, c.left, c.top, c.width, c.height,
+                                         handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kChooseFolderId)),
+                                         instance_, nullptr);
+    buttonFont_ = ButtonFont(dpi_);
+    SendMessageW(ButtonChooseFolder, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), FALSE);
+    shellFolders_.SetOwner(handle_);
+    // As small Win32 tools do: the window's own menu holds the rest.
+    const HMENU menu = GetSystemMenu(handle_, FALSE);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kMenuChooseFolder,
+                (WideFromUtf8(qs::text::kChooseGameFolder.str()) + L"\tCtrl+O").c_str());
+    AppendMenuW(menu, MF_STRING, kMenuOpenFolder, WideFromUtf8(qs::text::kOpenGameFolder.str()).c_str());
 }
 
 void TFormMain::CreateTips() {
@@ -503,6 +579,15 @@ bool TFormMain::HandleKey(const MSG& msg) {
     if (!key) return false;
     const ui::Modifiers mods{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
                              msg.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0};
+    if (*key == ui::Key::LetterO) {
+        if (!ui::PicksFolder(*key, mods, OfferedNow())) return false;
+        ChooseFolder();
+        return true;
+    }
+    if (*key == ui::Key::Enter && ui::PicksFolder(*key, mods, OfferedNow())) {
+        ChooseFolder();
+        return true;
+    }
     if (*key == ui::Key::Enter) {
         // Taken whatever the modifiers: the dialog manager would press something for any Enter.
         if (const auto button = ui::PressedBy(*key, mods, OfferedNow(), FocusedButton())) Press(*button);
@@ -517,6 +602,8 @@ void TFormMain::FocusOnActivation() {
     if (IsIconic(handle_)) return;
     if (const auto button = ui::FocusOnActivation(OfferedNow(), FocusedButton(), ButtonFor(savedFocus_))) {
         if (GetFocus() != ButtonOf(*button)) SetFocus(ButtonOf(*button));
+    } else if (GetWindowLongPtrW(ButtonChooseFolder, GWL_STYLE) & WS_VISIBLE) {
+        if (GetFocus() != ButtonChooseFolder) SetFocus(ButtonChooseFolder);
     } else if (GetFocus() != handle_) {
         SetFocus(handle_);  // keys still reach the window, for Enter and Tab
     }

@@ -9,6 +9,7 @@
 #include "editions.h"
 #include "elevation.h"
 #include "os.h"
+#include "system_folders_win32.h"
 #include "view.h"
 #include "window_logic.h"
 
@@ -48,7 +49,15 @@ public:
     HWND ButtonKel = nullptr;
     HWND ButtonDru = nullptr;
     HWND ButtonPav = nullptr;
+    // Stands where the edition buttons would while none is offered.
+    HWND ButtonChooseFolder = nullptr;
     UINT_PTR Timer = 0;
+
+    // The dialogs the window opens; the shell's own until a test sets others.
+    void UseSystemFolders(qs::ui::SystemFolders& folders) { folders_ = &folders; }
+    // The folder picker, and the game folder taken from it; the game folder in Explorer.
+    void ChooseFolder();
+    void OpenFolder();
 
     // Event handlers.
     void OnOpen();
@@ -112,6 +121,9 @@ private:
 
     qs::platform::Os& os_;
     qs::win32::Rights& rights_;
+    qs::win32::ShellFolders shellFolders_;
+    qs::ui::SystemFolders* folders_ = &shellFolders_;
+    HFONT buttonFont_ = nullptr;  // the choose button's
     HINSTANCE instance_ = nullptr;
     HWND handle_ = nullptr;
     HWND tooltip_ = nullptr;

@@ -1,0 +1,235 @@
+// The game folder chosen in the Linux window: the button that stands in for
+// the editions while none is found, Ctrl+O, the context menu, the picker
+// through a stand-in and once the real one; and what the window says at its
+// next start after a launch set a stale "Data" aside.
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+#include <optional>
+
+#include "main.h"
+#include "settings.h"
+#include "stale_data_note.h"
+#include "system_folders.h"
+#include "temp_folder.h"
+#include "test_os.h"
+#include "texts.h"
+
+using qs::test::TempFolder;
+namespace ui = qs::ui;
+
+namespace {
+
+// Stands in for the desktop's dialogs: answers with `answer` and notes what it was asked.
+class StandInFolders final : public ui::SystemFolders {
+public:
+    std::optional<std::string> answer;
+    std::vector<std::string> asked;  // where each picker was to open
+    std::vector<std::string> shown;  // folders shown in the file manager
+    std::optional<std::string> PickFolder(const std::string& start) override {
+        asked.push_back(start);
+        return answer;
+    }
+    bool ShowFolder(const std::string& folder) override {
+        shown.push_back(folder);
+        return true;
+    }
+};
+
+QString Shown(const TFormMain& form) {
+    const qs::Offered o = form.OfferedNow();
+    return QString("%1 %2 %3").arg(o[0] ? "Kel" : "-", o[1] ? "Dru" : "-", o[2] ? "Pav" : "-");
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+class GameFolderWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> launcher_, game_;
+    std::unique_ptr<qs::test::TestOs> os_;
+    std::unique_ptr<TFormMain> form_;
+    StandInFolders folders_;
+
+    std::string game(const std::string& name = {}) const { return *game_ / name; }
+    std::string settingsPath() const { return os_->SettingsFolder() + qs::kSettingsFileName; }
+    std::string AppPath() { return qs::ReadSetting(*os_, qs::section::kPaths, qs::kAppPathKey); }
+    void WriteSettings(const std::string& appPath) {
+        qs::test::WriteFile(settingsPath(), "[Paths]\r\nAppPath=" + appPath +
+                                                "\r\n[Data folders]\r\nKel=Data_Kel\r\nDru=Data_Dru\r\nPav=Data_Pav\r\n");
+    }
+    void InstallAll() {
+        for (const char* exe : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"})
+            qs::test::WriteFile(game(exe), "#!/bin/sh\nexit 0\n");
+    }
+    // The game folder without its closing separator, as a picker gives it.
+    std::string Picked() const {
+        std::string folder = game();
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        return folder;
+    }
+    TFormMain& OpenAndShow(bool standIn = true) {
+        form_ = std::make_unique<TFormMain>(*os_);
+        if (standIn) form_->UseSystemFolders(folders_);
+        form_->show();
+        form_->activateWindow();
+        if (!QTest::qWaitForWindowActive(form_.get())) qWarning("window not active");
+        return *form_;
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(form_->windowHandle(), Qt::Key(key), mods);
+    }
+
+private slots:
+    void init() {
+        launcher_ = std::make_unique<TempFolder>();
+        game_ = std::make_unique<TempFolder>();
+        os_ = std::make_unique<qs::test::TestOs>(launcher_->path());
+        os_->fakeStart = true;
+        folders_ = {};
+    }
+    void cleanup() {
+        form_.reset();
+        os_.reset();
+        game_.reset();
+        launcher_.reset();
+    }
+
+    // No game: the button stands where the editions would, focused and
+    // default, named for screen readers; Enter opens the picker.
+    void noGameOffersTheButtonAndEnterPicksTheFolder() {
+        WriteSettings("");
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_VERIFY(!form.ButtonChooseFolder->isHidden());
+        QCOMPARE(Shown(form), QString("- - -"));
+        QVERIFY(form.ButtonChooseFolder->isDefault());
+        QCOMPARE(form.ButtonChooseFolder->text(), Q(qs::text::kChooseGameFolder));
+        QCOMPARE(form.ButtonChooseFolder->accessibleName(), Q(qs::text::kChooseGameFolder));
+        QTRY_VERIFY(form.ButtonChooseFolder->hasFocus());
+        // The message line still says where the setting lives.
+        QVERIFY(form.LMess->accessibleName().contains(Q(settingsPath())));
+
+        folders_.answer = Picked();
+        Key(Qt::Key_Return);
+        QCOMPARE(folders_.asked.size(), size_t{1});
+        QCOMPARE(AppPath(), Picked());
+        QCOMPARE(form.LMess->accessibleName(), Q(qs::text::Fill(qs::text::kGameFolderChosen, {Picked()})).replace("\r\n", "\n"));
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));  // no restart
+        QVERIFY(form.ButtonChooseFolder->isHidden());
+        // The message the choice gave stays over the editions.
+        QCOMPARE(form.LMess->accessibleName(), Q(qs::text::Fill(qs::text::kGameFolderChosen, {Picked()})).replace("\r\n", "\n"));
+    }
+
+    void refusedAndCancelledChoicesChangeNothing() {
+        WriteSettings("");
+        TFormMain& form = OpenAndShow();
+        QTRY_VERIFY(!form.ButtonChooseFolder->isHidden());
+        TempFolder empty;
+        std::string folder = empty.path();
+        folder.pop_back();
+        folders_.answer = folder;
+        QTest::mouseClick(form.ButtonChooseFolder, Qt::LeftButton);
+        QCOMPARE(AppPath(), std::string());
+        const QString said = form.LMess->accessibleName();
+        for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) QVERIFY2(said.contains(name), qPrintable(said));
+        QVERIFY2(said.contains(Q(folder)), qPrintable(said));
+
+        folders_.answer.reset();  // Cancel
+        Key(Qt::Key_Return);
+        QCOMPARE(folders_.asked.size(), size_t{2});
+        QCOMPARE(AppPath(), std::string());
+        QCOMPARE(form.LMess->accessibleName(), said);
+        QTest::qWait(250);
+        QVERIFY(!form.ButtonChooseFolder->isHidden());
+    }
+
+    // With a game found: Ctrl+O moves to another copy, opening where the game is;
+    // the context menu holds both actions, named.
+    void ctrlOAndTheMenuWithAGameFound() {
+        WriteSettings(game());
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QVERIFY(form.ButtonChooseFolder->isHidden());
+        TempFolder copy;
+        qs::test::WriteFile(copy / "quorvanedru.exe", "");
+        folders_.answer = copy.path();
+        Key(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(folders_.asked, std::vector<std::string>{game()});
+        QCOMPARE(AppPath(), copy.path());
+        QTRY_COMPARE(Shown(form), QString("- Dru -"));
+
+        QCOMPARE(form.contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(form.actions(), (QList<QAction*>{form.ActionChooseFolder, form.ActionOpenFolder}));
+        QCOMPARE(form.ActionChooseFolder->text(), Q(qs::text::kChooseGameFolder));
+        QCOMPARE(form.ActionOpenFolder->text(), Q(qs::text::kOpenGameFolder));
+        QVERIFY(form.ActionOpenFolder->isEnabled());
+        form.ActionOpenFolder->trigger();
+        QCOMPARE(folders_.shown, std::vector<std::string>{copy.path()});
+
+        WriteSettings(game("missing/"));
+        QTRY_VERIFY(!form.ActionOpenFolder->isEnabled());
+    }
+
+    // The next start after a launch set a stale "Data" aside says where it went, once.
+    void setAsideSaidOnceAtTheNextStart() {
+        WriteSettings(game());
+        InstallAll();
+        qs::test::MakeFolder(game("Data_unknown_2026-12-15_153012"));
+        qs::NoteStaleDataMoved(*os_, game("Data_unknown_2026-12-15_153012"));
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QTest::qWait(250);
+        QVERIFY2(form.LMess->accessibleName().contains(Q(game("Data_unknown_2026-12-15_153012"))),
+                 qPrintable(form.LMess->accessibleName()));
+        form_.reset();
+        TFormMain& again = OpenAndShow();
+        QTRY_COMPARE(Shown(again), QString("Kel Dru Pav"));
+        QCOMPARE(again.LMess->accessibleName(), Q(qs::text::kGreeting));
+    }
+
+    // The desktop's own picker (Qt's own on a bare X server): a folder typed
+    // into it and Enter make it the game folder; the editions follow.
+    void realPickerTakesATypedFolder() {
+        WriteSettings("");
+        InstallAll();
+        TFormMain& form = OpenAndShow(false);
+        QTRY_VERIFY(form.ButtonChooseFolder->hasFocus());
+        bool typed = false;
+        QString seenIn;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || typed || !dialog->isVisible()) return;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name || !name->hasFocus()) return;
+            typed = true;
+            seenIn = dialog->directory().absolutePath();
+            name->clear();
+            QTest::keyClicks(name, Q(Picked()));
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible()) QTest::keyClick(name, Qt::Key_Return);  // the completer's list took the first
+        });
+        poll.start();
+        QTimer::singleShot(10000, [] {
+            if (QWidget* open = QApplication::activeModalWidget()) open->close();
+        });
+        Key(Qt::Key_Return);
+        poll.stop();
+        QVERIFY(typed);
+        QCOMPARE(AppPath(), Picked());
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+    }
+};
+
+QTEST_MAIN(GameFolderWindowTest)
+#include "game_folder_window_test.moc"

@@ -1,0 +1,160 @@
+// What the window says at its start, once: where a launch moved a stale
+// "Data", and where the game folder was found when not in the usual place.
+// And the game folder picked by the player, as the core takes it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game_fixture.h"
+#include "game_folder_choice.h"
+#include "launch.h"
+#include "path_separator.h"
+#include "settings.h"
+#include "stale_data_note.h"
+#include "texts.h"
+#include "window_logic.h"
+
+namespace qs::test {
+namespace {
+
+class StartNotesTest : public GameFixture {
+protected:
+    StartNotesTest() {
+        for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) WriteFile(game / name, "");
+        // "Data" belongs to no edition: every one has its data parked.
+        MakeData("Data", "stale");
+        MakeData("Data_Kel", "Kel");
+        MakeData("Data_Dru", "Dru");
+        MakeData("Data_Pav", "Pav");
+    }
+    std::string SetAside() const {
+        for (const auto& entry : std::filesystem::directory_iterator(game.path()))
+            if (entry.path().filename().string().starts_with("Data_unknown_")) return entry.path().filename().string();
+        return {};
+    }
+};
+
+TEST_F(StartNotesTest, SetAsideIsSaidOnceAtTheNextStart) {
+    os.fakeStart = true;  // no trash takes it: set aside
+    ASSERT_TRUE(LaunchEdition(os, view, "Kel", {true, true, true}).started) << view.message();
+    const std::string aside = SetAside();
+    ASSERT_FALSE(aside.empty());
+
+    EXPECT_EQ(ui::StartNotes(os, {}), text::Fill(text::kStaleDataSetAside, {game / aside}));
+    EXPECT_EQ(ui::StartNotes(os, {}), "");  // said once
+    EXPECT_EQ(setting("Last launch", "Stale_Data"), "");
+}
+
+TEST_F(StartNotesTest, TrashIsSaidOnce) {
+    NoteStaleDataMoved(os, {});
+#ifdef _WIN32
+    EXPECT_EQ(ui::StartNotes(os, {}), text::kStaleDataRecycled.str());
+#else
+    EXPECT_EQ(ui::StartNotes(os, {}), text::kStaleDataTrashed.str());
+#endif
+    EXPECT_EQ(ui::StartNotes(os, {}), "");
+}
+
+TEST_F(StartNotesTest, ASetAsideTakenBackByAFailedStartIsNotSaid) {
+    os.fakeStart = false;  // the start fails: the switch is taken back
+    EXPECT_FALSE(LaunchEdition(os, view, "Kel", {true, true, true}).started);
+    EXPECT_EQ(Owner("Data"), "stale");
+    EXPECT_EQ(ui::StartNotes(os, {}), "");
+}
+
+TEST_F(StartNotesTest, RefusedNoteDoesNotStopTheLaunch) {
+    os.fakeStart = true;
+    os.deniedKeys = {"Stale_Data"};
+    EXPECT_TRUE(LaunchEdition(os, view, "Kel", {true, true, true}).started) << view.message();
+    EXPECT_EQ(Owner("Data"), "Kel");
+}
+
+TEST_F(StartNotesTest, GameFoundInAnotherToolsPrefixIsSaid) {
+    WriteSetting(os, section::kPaths, kAppPathKey, "");
+    os.registryValue = "";  // the default prefix has no entry
+    os.registryElsewhere = platform::Os::RegistryFind{"/home/me/Games/q/drive_c/Q/", "/home/me/Games/q", false};
+    const SeedReport seeded = SeedSettings(os);
+    EXPECT_EQ(setting("Paths", "AppPath"), "/home/me/Games/q/drive_c/Q/");
+    EXPECT_EQ(ui::StartNotes(os, seeded), text::Fill(text::kGameFoundInPrefix, {"/home/me/Games/q"}));
+
+    // Found where the registry always looks: nothing to say.
+    WriteSetting(os, section::kPaths, kAppPathKey, "");
+    os.registryValue = "C:\\Games\\Q\\";
+    EXPECT_EQ(ui::StartNotes(os, SeedSettings(os)), "");
+    EXPECT_EQ(setting("Paths", "AppPath"), "C:\\Games\\Q\\");
+}
+
+TEST_F(StartNotesTest, ProtonPrefixSaysHowToChooseTheWine) {
+    WriteSetting(os, section::kPaths, kAppPathKey, "");
+    os.registryValue = "";
+    const std::string proton = "/h/.steam/steam/steamapps/compatdata/1/pfx";
+    os.registryElsewhere = platform::Os::RegistryFind{proton + "/drive_c/Q/", proton, true};
+    const std::string said = ui::StartNotes(os, SeedSettings(os));
+    EXPECT_EQ(said, text::GameInProton(proton, settingsPath(), false));
+    EXPECT_NE(said.find("[Paths] Wine"), std::string::npos);
+    EXPECT_NE(said.find("WINE"), std::string::npos);
+}
+
+// The folder the player picks: taken when an edition's program is there.
+TEST_F(StartNotesTest, PickedFolderTakenOnlyWithTheGameInIt) {
+    const std::string before = setting("Paths", "AppPath");
+    TempFolder other;
+    const std::string programs = "quorvane.exe, quorvanedru.exe, quorvanepav.exe";
+    FolderChoice refused = ChooseGameFolder(os, other.path());
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_EQ(refused.message, text::NoGameInFolder(other.path(), programs));
+    EXPECT_EQ(setting("Paths", "AppPath"), before);  // the old setting kept
+
+    WriteFile(other / "quorvanepav.exe", "");  // one edition is enough
+    std::string picked = other.path();
+    while (picked.size() > 1 && (picked.back() == '/' || picked.back() == '\\')) picked.pop_back();
+    const FolderChoice taken = ChooseGameFolder(os, picked);
+    EXPECT_TRUE(taken.accepted);
+    EXPECT_EQ(setting("Paths", "AppPath"), picked);  // as the picker gave it
+    EXPECT_EQ(ui::OfferedEditions(os), (Offered{false, false, true}));
+    EXPECT_EQ(PickerStartFolder(os), picked + platform::kSeparator);
+}
+
+#ifndef _WIN32
+// A game in a Proton prefix is not started with the system's Wine: the launch
+// says so before anything moves, and starts once a Wine is chosen.
+TEST_F(StartNotesTest, ProtonPrefixRefusedUntilAWineIsChosen) {
+    TempFolder home;
+    const std::string prefix = home / ".steam/steam/steamapps/compatdata/4242/pfx";
+    const std::string folder = prefix + "/drive_c/Q/";
+    MakeFolder(folder + "Data");
+    MakeFolder(folder + "Data_Dru");
+    MakeFolder(folder + "Data_Pav");
+    MakeFolder(prefix + "/dosdevices");
+    WriteFile(folder + "quorvane.exe", std::string("MZ\x90\0", 4));
+    MakeFolder(home / "bin");
+    WriteFile(home / "bin/wine", "#!/bin/sh\n");
+    std::filesystem::permissions(home / "bin/wine", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    setenv("PATH", (home / "bin").c_str(), 1);
+    unsetenv("WINE");
+    WriteSetting(os, section::kPaths, kAppPathKey, folder);
+    os.fakeStart = true;
+
+    EXPECT_FALSE(LaunchEdition(os, view, "Kel", {true, false, false}).started);
+    EXPECT_EQ(view.message(), text::GameInProton(prefix, settingsPath(), true));
+    EXPECT_TRUE(os.starts.empty());
+
+    os.UseWine(home / "bin/wine");
+    EXPECT_TRUE(LaunchEdition(os, view, "Kel", {true, false, false}).started) << view.message();
+    os.UseWine("");
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
+// Names as Wine finds them: an executable in capitals counts.
+TEST_F(StartNotesTest, PickedFolderFoundAsWineFindsNames) {
+    TempFolder other;
+    WriteFile(other / "QUORVANE.EXE", "");
+    EXPECT_TRUE(ChooseGameFolder(os, other.path()).accepted);
+}
+#endif
+
+}  // namespace
+}  // namespace qs::test
