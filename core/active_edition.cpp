@@ -17,13 +17,9 @@ std::optional<size_t> ActiveEdition(platform::Os& os, const Offered& offered) {
     if (!any) return std::nullopt;
     const std::string game = GameFolder(os);
     if (game.empty() || !os.FolderExists(game + kActiveDataFolder)) return std::nullopt;
-    // The switch's own rule, so the mark shows the edition a click would park.
-    std::array<bool, 3> parked{};
-    for (size_t i = 0; i < kEditions.size(); ++i) {
-        const std::string name = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
-        parked[i] = !name.empty() && os.FolderExists(game + name);
-    }
-    const DataOwner owner = OwnerOfData(parked, offered, true);
+    // The switch's own reading, soundness check included, so the mark shows
+    // the edition a click would park.
+    const DataOwner owner = ReadDataOwner(os, game, offered).owner;
     if (owner.kind != DataOwner::Kind::kEdition) return std::nullopt;
     return owner.edition;
 }

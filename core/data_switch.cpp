@@ -1,6 +1,7 @@
 #include "data_switch.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -94,28 +95,35 @@ std::string SetAsideName(const std::tm& when, const std::function<bool(const std
     return candidate;
 }
 
-SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
-                              const Offered& offered, const platform::Status* unlocked) {
-    SwitchReport done;
+// Whose data "Data" is, as the switch reads it; kUnknown for unsound settings.
+DataReading ReadDataOwner(platform::Os& os, const std::string& game, const Offered& offered) {
+    DataReading reading;
+    for (size_t i = 0; i < kEditions.size(); ++i)
+        reading.parked[i] = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
+    if (!ParkedNamesAreSound(os, game, reading.parked)) return reading;
+    std::array<bool, 3> parkedExists{};
+    for (size_t i = 0; i < kEditions.size(); ++i) parkedExists[i] = os.FolderExists(game + reading.parked[i]);
+    reading.owner = OwnerOfData(parkedExists, offered, os.FolderExists(game + kActiveDataFolder));
+    return reading;
+}
+
+SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
+                      const Offered& offered, const platform::Status* unlocked) {
+    SwitchPlan plan;
     view.SetMessage(text::kGreeting);
 
-    std::array<std::string, 3> parked;
-    for (size_t i = 0; i < kEditions.size(); ++i)
-        parked[i] = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
-    const std::string chosen = ReadSetting(os, section::kDataFolders, std::string(code));
     const auto chosenIndex = EditionIndex(code);
     auto refuse = [&](const std::string& message, const platform::Status& why = {}) {
-        done.refusedForRights = why.accessDenied;
+        plan.refusedForRights = why.accessDenied;
         view.SetMessage(message);
-        return std::move(done);
+        return std::move(plan);
     };
     auto foldersNotFound = [&] { return refuse(text::FoldersNotFound(os.ToUtf8(SettingsPath(os)))); };
-    if (!chosenIndex || !ParkedNamesAreSound(os, game, parked)) return foldersNotFound();
-
-    std::array<bool, 3> parkedExists{};
-    for (size_t i = 0; i < kEditions.size(); ++i) parkedExists[i] = os.FolderExists(game + parked[i]);
+    if (!chosenIndex) return foldersNotFound();
+    const DataReading reading = ReadDataOwner(os, game, offered);
+    const DataOwner& owner = reading.owner;
+    const std::string chosen = reading.parked[*chosenIndex];
     const std::string data = game + kActiveDataFolder;
-    const DataOwner owner = OwnerOfData(parkedExists, offered, os.FolderExists(data));
     using Kind = DataOwner::Kind;
     if (owner.kind == Kind::kUnknown) return foldersNotFound();
     if (owner == DataOwner{Kind::kEdition, *chosenIndex}) {
@@ -123,37 +131,32 @@ SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& g
         // no rename still starts it. Its options are taken from "Dru.ini"
         // as at any parking, to be handed back unchanged.
         KeepOptionsOf(os, kEditions[*chosenIndex], game);
-        done.switched = true;
-        return done;
+        plan.ok = true;
+        return plan;
     }
     if (unlocked) return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason), *unlocked);
 
-    // Whatever happens from here, "Dru.ini" belongs to no one until the
-    // launch has handed the chosen edition its options.
     if (owner.kind == Kind::kEdition) KeepOptionsOf(os, kEditions[owner.edition], game);
-    ForgetOptionsHolder(os, done.undo);
+    plan.moves = true;
 
+    // A rename refused moved nothing: its take-back is due only once it was done.
     auto rename = [&](const std::string& from, const std::string& to) {
-        platform::Status status = os.Rename(from, to);
-        if (status) done.undo.push_back({to, [&os, from, to] { return os.Rename(to, from); }});
-        return status;
+        auto moved = std::make_shared<bool>(false);
+        return Step{.target = to,
+                    .run = [&os, from, to, moved] {
+                        platform::Status status = os.Rename(from, to);
+                        *moved = static_cast<bool>(status);
+                        return status;
+                    },
+                    .undo = [&os, from, to, moved] { return *moved ? os.Rename(to, from) : platform::Status{}; },
+                    .told = [&os, from](const platform::Status& why, bool restored) {
+                        return text::RenameFailed(os.ToUtf8(from), restored, why.reason);
+                    }};
     };
-    // A refusal after the first change takes back what was done.
-    auto takeBack = [&] {
-        const bool restored = static_cast<bool>(Undo(done.undo).status);
-        done.undo.clear();
-        return restored;
-    };
-    auto failed = [&](const std::string& folder, const platform::Status& why) {
-        const bool restored = takeBack();
-        return refuse(text::RenameFailed(os.ToUtf8(folder), restored, why.reason), why);
-    };
-    auto staleStays = [&](const platform::Status& why) {
-        // Nothing had moved yet: only the options record goes back, and a
-        // record left at "None" trusts no one's options, which loses nothing.
-        takeBack();
-        return refuse(text::StaleDataNotRemoved(os.ToUtf8(data), why.reason), why);
-    };
+    // The renames last before anything trusts them (the options record),
+    // and so do those that put them back.
+    plan.steps.push_back(
+        {.target = game, .run = nullptr, .undo = [&os, game] { return os.SyncFolder(game); }, .told = nullptr});
 
     if (owner.kind == Kind::kStale) {
         // Every edition has its data parked: "Data" belongs to none of them.
@@ -161,29 +164,62 @@ SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& g
         // launcher, newest saves and all: to the trash, where it can be had
         // back, or else set aside in the game folder, never deleted.
         // Why the trash refused matters not: setting aside is the way out.
-        const bool trashed = static_cast<bool>(os.MoveToTrash(data));
-        if (trashed) NoteStaleDataMoved(os, {});
-        if (!trashed && os.IsLink(data)) {
-            // A link holds nothing of its own: it goes, what it points to
-            // stays. Set aside, Wine would move what it points to instead.
-            if (const platform::Status removed = os.RemoveLink(data); !removed) return staleStays(removed);
-        } else if (os.FolderExists(data)) {
-            const std::time_t now = std::time(nullptr);
-            const std::tm* local = std::localtime(&now);
-            const std::string aside = game + SetAsideName(local ? *local : std::tm{}, [&](const std::string& name) {
-                                          return os.FolderExists(game + name) || os.FileExists(game + name);
-                                      });
-            if (const platform::Status setAside = rename(data, aside); !setAside) return staleStays(setAside);
-            NoteStaleDataMoved(os, aside);
-        }
+        // Nothing had moved before it: a refusal puts back only the record.
+        auto setAside = std::make_shared<Step>();
+        plan.steps.push_back(
+            {.target = data,
+             .run = [&os, game, data, setAside] {
+                 const bool trashed = static_cast<bool>(os.MoveToTrash(data));
+                 if (trashed) NoteStaleDataMoved(os, {});
+                 if (!trashed && os.IsLink(data)) {
+                     // A link holds nothing of its own: it goes, what it points
+                     // to stays. Set aside, Wine would move what it points to instead.
+                     return os.RemoveLink(data);
+                 }
+                 if (!os.FolderExists(data)) return platform::Status{};
+                 const std::time_t now = std::time(nullptr);
+                 const std::tm* local = std::localtime(&now);
+                 const std::string aside =
+                     game + SetAsideName(local ? *local : std::tm{}, [&](const std::string& name) {
+                         return os.FolderExists(game + name) || os.FileExists(game + name);
+                     });
+                 platform::Status moved = os.Rename(data, aside);
+                 if (moved) {
+                     NoteStaleDataMoved(os, aside);
+                     *setAside = {.target = aside,
+                                  .run = nullptr,
+                                  .undo = [&os, data, aside] { return os.Rename(aside, data); },
+                                  .told = nullptr};
+                 }
+                 return moved;
+             },
+             .undo = [setAside] { return setAside->undo ? setAside->undo() : platform::Status{}; },
+             .told = [&os, data](const platform::Status& why, bool) {
+                 return text::StaleDataNotRemoved(os.ToUtf8(data), why.reason);
+             }});
     } else if (owner.kind == Kind::kEdition) {
-        if (const platform::Status parkedNow = rename(data, game + parked[owner.edition]); !parkedNow)
-            return failed(data, parkedNow);
+        plan.steps.push_back(rename(data, game + reading.parked[owner.edition]));
     }
-    if (const platform::Status activated = rename(game + chosen, data); !activated)
-        return failed(game + chosen, activated);
-    done.switched = true;
-    return done;
+    plan.steps.push_back(rename(game + chosen, data));
+    plan.steps.push_back({.target = game,
+                          .run = [&os, game] { return os.SyncFolder(game); },
+                          .undo = nullptr,
+                          .told = [&os, game](const platform::Status& why, bool restored) {
+                              return text::RenameFailed(os.ToUtf8(game), restored, why.reason);
+                          }});
+    plan.ok = true;
+    return plan;
+}
+
+SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
+                              const Offered& offered, const platform::Status* unlocked) {
+    SwitchPlan plan = PlanSwitch(os, view, game, code, offered, unlocked);
+    if (!plan) return {.refusedForRights = plan.refusedForRights};
+    if (plan.moves) plan.steps.insert(plan.steps.begin(), ForgetOptionsHolder(os));
+    const StepsOutcome outcome = RunSteps(plan.steps);
+    if (outcome) return {.switched = true};
+    view.SetMessage(StepsFailure(os, outcome));
+    return {.refusedForRights = outcome.why.accessDenied};
 }
 
 }  // namespace qs

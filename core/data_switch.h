@@ -1,35 +1,59 @@
 #pragma once
+#include <array>
 #include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "data_owner.h"
 #include "editions.h"
 #include "os.h"
-#include "undo.h"
+#include <vector>
+
+#include "launch_steps.h"
 #include "view.h"
 
 namespace qs {
 
 inline constexpr char kActiveDataFolder[] = "Data";
 
+// Whose data "Data" is, as a switch reads it from the settings and folders.
+struct DataReading {
+    std::array<std::string, 3> parked;  // each edition's parked name, in table order
+    DataOwner owner;                    // kUnknown too for parked names that are not sound
+};
+DataReading ReadDataOwner(platform::Os& os, const std::string& game, const Offered& offered);
+
+// What a switch will do, planned before anything moves.
+struct SwitchPlan {
+    bool ok = false;                // false: refused, with the reason on the message line
+    bool refusedForRights = false;  // refused, and the system said for lack of rights
+    bool moves = false;             // folders move: the options record must say "None" first
+    std::vector<Step> steps;        // the moves, then the sync that makes them last
+    explicit operator bool() const { return ok; }
+};
+
+// Plans making the chosen edition's data the active "Data" folder of `game`
+// (the game folder, ending with its separator), parking the data that is
+// active now under its edition's name; the chosen edition's data that is
+// active already stays where it is. Refused, with an error text on the
+// message line, when the folders are in a state it does not understand.
+// `unlocked`, when the launch holds no lock on the game folder, is why: a
+// switch that would move anything then refuses with it. Before it plans,
+// the options of the edition to be parked go to the settings; throws Error
+// when the settings refuse them, before anything moves.
+SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
+                      const Offered& offered, const platform::Status* unlocked = nullptr);
+
 // What a switch did, for the launch that goes on from it.
 struct SwitchReport {
     bool switched = false;
     bool refusedForRights = false;  // refused, and the system said for lack of rights
-    UndoList undo;  // what it did, to be taken back if a later step fails
     explicit operator bool() const { return switched; }
 };
 
-// Makes the chosen edition's data the active "Data" folder of `game` (the
-// game folder, ending with its separator), parking the data that is active
-// now under its edition's name; the chosen edition's data that is active
-// already stays where it is. Refused, with an error text on the message line,
-// when the folders are in a state it does not understand or a rename fails;
-// what it had done is then taken back. `unlocked`, when the launch holds no
-// lock on the game folder, is why: a switch that would move anything then
-// refuses with it. Throws Error, before anything moves, when the settings
-// refuse to take the parked edition's options.
+// The switch alone, planned and run: a rename refused puts back what was
+// done and says so on the message line.
 SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
                               const Offered& offered, const platform::Status* unlocked = nullptr);
 

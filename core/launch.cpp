@@ -1,5 +1,7 @@
 #include "launch.h"
 
+#include <chrono>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -7,15 +9,16 @@
 #include "error.h"
 #include "settings.h"
 #include "shared_options.h"
-#include "undo.h"
+#include "launch_steps.h"
 #include "texts.h"
 
 namespace qs {
 namespace {
 
-// Long enough for another launcher's switch and start to end (its renames
-// may wait out brief locks for a while), short enough not to look hung.
-constexpr int kLockWaitMs = 5000;
+// The wait for another launcher's turn (platform::kLockWaitMs: long enough
+// for its switch and start, whose renames may wait out brief locks) is cut
+// into slices, the window painted in between.
+constexpr int kLockSliceMs = 50;
 
 // The running edition of this game folder, as its executable's name; "" when none runs.
 std::string RunningEdition(platform::Os& os, const std::string& game) {
@@ -40,7 +43,13 @@ LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code,
     const std::string game = GameFolder(os);
     // Two launchers on one game folder take turns from here to the start, so
     // the second sees the edition the first started.
-    const platform::Os::FolderTurn turn = os.LockFolder(game, kLockWaitMs);
+    // Waited for in slices, the window painted in between.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(platform::kLockWaitMs);
+    platform::Os::FolderTurn turn = os.LockFolder(game, kLockSliceMs);
+    while (turn.busy && std::chrono::steady_clock::now() < until) {
+        view.WhileWaiting();
+        turn = os.LockFolder(game, kLockSliceMs);
+    }
     if (turn.busy) return stop(text::GameFolderBusy());
     // A running edition would go on with whatever data is "Data" at its next
     // file access: its saves would land in another edition's data.
@@ -57,26 +66,40 @@ LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code,
     if (const std::string proton = os.ProtonPrefixWithoutWine(program); !proton.empty())
         return stop(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true));
 
-    // From the switch on, a step that fails takes back every one before it:
-    // the active data and the options in "Dru.ini" must belong to one edition.
-    UndoList undo;
+    // From the switch on, the launch is one list of steps: one that fails
+    // takes back every one before it, so that the active data and the
+    // options in "Dru.ini" belong to one edition.
+    SwitchPlan plan;
+    std::vector<Step> steps;
     try {
-        SwitchReport switched = SwitchDataFolder(os, view, game, code, offered, turn.lock ? nullptr : &turn.status);
-        if (!switched) return {.refusedForRights = switched.refusedForRights};
-        undo = std::move(switched.undo);
-        HandOverOptions(os, edition, game, undo);
+        plan = PlanSwitch(os, view, game, code, offered, turn.lock ? nullptr : &turn.status);
+        if (!plan) return {.refusedForRights = plan.refusedForRights};
+        // Whatever happens from here, "Dru.ini" belongs to no one until the
+        // launch has handed the chosen edition its options.
+        if (plan.moves || edition.sharedConfig) steps.push_back(ForgetOptionsHolder(os));
+        std::move(plan.steps.begin(), plan.steps.end(), std::back_inserter(steps));
+        for (Step& step : HandOverOptions(os, edition, game)) steps.push_back(std::move(step));
     } catch (const Error& refused) {
-        if (const UndoFailure back = Undo(undo); !back.status)
-            view.SetMessage(text::RenameFailed(os.ToUtf8(back.folder), false, back.status.reason));
         return {.error = refused, .refusedForRights = refused.AccessDenied()};
     }
-    if (const platform::Status started = os.StartProgram(program, game); !started) {
-        const UndoFailure back = Undo(undo);
-        if (!back.status) return stop(text::RenameFailed(os.ToUtf8(back.folder), false, back.status.reason));
-        return stop(text::StartFailed(os.ToUtf8(program), true, started.reason));
+    steps.push_back({.target = program,
+                     .file = true,
+                     .run = [&os, &program, &game] { return os.StartProgram(program, game); },
+                     .undo = nullptr,
+                     .told = [&os, &program](const platform::Status& why, bool restored) {
+                         return text::StartFailed(os.ToUtf8(program), restored, why.reason);
+                     }});
+
+    const StepsOutcome outcome = RunSteps(steps);
+    if (outcome) {
+        view.RequestQuit();
+        return {.started = true};
     }
-    view.RequestQuit();
-    return {.started = true};
+    if (const std::string told = StepsFailure(os, outcome); !told.empty()) view.SetMessage(told);
+    const bool refusedForRights = outcome.why.accessDenied;
+    // A refused write is the error box's, in the system's own words.
+    if (!outcome.failed->told) return {.error = Error(outcome.why.reason, refusedForRights), .refusedForRights = refusedForRights};
+    return {.refusedForRights = refusedForRights};
 }
 
 }  // namespace qs

@@ -1,6 +1,8 @@
 #include "shared_options.h"
 
 #include <iterator>
+#include <memory>
+#include <optional>
 
 #include "error.h"
 #include "settings.h"
@@ -39,51 +41,86 @@ void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& 
     }
 }
 
-void ForgetOptionsHolder(platform::Os& os, UndoList& undo) {
-    const std::string holder = OptionsHolder(os);
-    if (holder == kNobodysOptions) return;
-    // A settings file that takes no write keeps no record: the launch goes on
-    // as it did before there was one, rather than refusing one that needs none.
-    if (!Written([&] { WriteSetting(os, section::kLastOptions, kOptionsHolderKey, kNobodysOptions); })) return;
-    // An empty record can't be written back as missing; "Dru.ini" then holds
-    // whatever it held, which is what a missing record trusts it to.
-    undo.push_back({SettingsPath(os),
-                    [&os, holder] {
-                        return Written([&] { WriteSetting(os, section::kLastOptions, kOptionsHolderKey, holder); });
-                    },
-                    true});
+namespace {
+
+// One key as it was before a step set it, to be put back exactly so.
+struct KeyBefore {
+    platform::Os::IniKey state;
+    std::string value;
+};
+
+// Puts the key back as it was (a key, section or file that was not there
+// removed); what is already so is left untouched, so that a write that
+// never happened costs nothing to take back. The value put back was read
+// from the file: it holds nothing a write refuses.
+platform::Status PutBack(platform::Os& os, const std::string& path, const std::string& section,
+                         const std::string& key, const KeyBefore& before) {
+    using IniKey = platform::Os::IniKey;
+    const IniKey now = os.FindIniKey(path, section, key);
+    switch (before.state) {
+        case IniKey::kNoFile:
+            return now == IniKey::kNoFile ? platform::Status{} : os.RemoveFile(path);
+        case IniKey::kNoSection:
+            return now == IniKey::kNoFile || now == IniKey::kNoSection ? platform::Status{}
+                                                                        : os.RemoveIniKey(path, section, "");
+        case IniKey::kNoKey:
+            return now != IniKey::kThere ? platform::Status{} : os.RemoveIniKey(path, section, key);
+        case IniKey::kThere:
+            if (now == IniKey::kThere && ReadIniValue(os, path, section, key) == before.value) return {};
+            return os.WriteIni(path, section, key, before.value);
+    }
+    return {};
 }
 
-void HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game, UndoList& undo) {
-    if (!edition.sharedConfig) return;
-    const std::string shared = game + kSharedConfigFile;
-    // Before the file changes: a launch stopped in the middle leaves it nobody's.
-    ForgetOptionsHolder(os, undo);
-    const std::string script = ReadSetting(os, section::kRussian, std::string(edition.scriptKey));
-    struct Key {
-        const char* name;
-        std::string value;
+// The step that sets one key, its take-back putting it back as it was just
+// before: read as the step starts, since an earlier step may set it too.
+Step KeyStep(platform::Os& os, const std::string& path, const std::string& section, const std::string& key,
+             const std::string& value) {
+    auto before = std::make_shared<std::optional<KeyBefore>>();
+    return {.target = path,
+            .file = true,
+            .run = [&os, path, section, key, value, before] {
+                const platform::Os::IniKey state = os.FindIniKey(path, section, key);
+                *before = KeyBefore{state, state == platform::Os::IniKey::kThere ? ReadIniValue(os, path, section, key)
+                                                                                 : std::string()};
+                return Written([&] { WriteIniValue(os, path, section, key, value); });
+            },
+            .undo = [&os, path, section, key, before] {
+                return *before ? PutBack(os, path, section, key, **before) : platform::Status{};
+            },
+            .told = nullptr};
+}
+
+// A record refused is no refusal of the launch: without it the launch is
+// what it was before there was one.
+Step RecordStep(platform::Os& os, const std::string& holder) {
+    Step step = KeyStep(os, SettingsPath(os), section::kLastOptions, kOptionsHolderKey, holder);
+    step.run = [&os, run = std::move(step.run)] {
+        (void)run();
+        return platform::Status{};
     };
+    return step;
+}
+
+}  // namespace
+
+Step ForgetOptionsHolder(platform::Os& os) { return RecordStep(os, kNobodysOptions); }
+
+std::vector<Step> HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game) {
+    if (!edition.sharedConfig) return {};
+    const std::string shared = game + kSharedConfigFile;
+    const std::string script = ReadSetting(os, section::kRussian, std::string(edition.scriptKey));
     // The game reads these as Windows paths, on every system.
-    const Key keys[] = {
+    const std::pair<const char*, std::string> keys[] = {
         {"Alternate_Script_Location", "..\\" + script + "\\"},
         {kOptionsKeys[0], ReadSetting(os, section::kLastOptions, std::string(edition.optionsNameKey))},
         {kOptionsKeys[1], ReadSetting(os, section::kLastOptions, std::string(edition.optionsPathKey))},
     };
-    for (const Key& key : keys) {
-        std::string before = ReadIniValue(os, shared, kSharedConfigSection, key.name);
-        WriteIniValue(os, shared, kSharedConfigSection, key.name, key.value);
-        undo.push_back({shared, [&os, shared, name = key.name, before = std::move(before)] {
-                            return Written([&] { WriteIniValue(os, shared, kSharedConfigSection, name, before); });
-                        }});
-    }
-    if (!Written([&] { WriteSetting(os, section::kLastOptions, kOptionsHolderKey, std::string(edition.code)); }))
-        return;
-    // Taken back first: while the keys go back the file is nobody's again.
-    undo.push_back({SettingsPath(os), [&os] {
-                        return Written(
-                            [&] { WriteSetting(os, section::kLastOptions, kOptionsHolderKey, kNobodysOptions); });
-                    }});
+    std::vector<Step> steps;
+    for (const auto& [key, value] : keys) steps.push_back(KeyStep(os, shared, kSharedConfigSection, key, value));
+    // Its take-back comes first: while the keys go back the file is nobody's again.
+    steps.push_back(RecordStep(os, std::string(edition.code)));
+    return steps;
 }
 
 }  // namespace qs

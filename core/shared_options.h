@@ -3,7 +3,9 @@
 
 #include "editions.h"
 #include "os.h"
-#include "undo.h"
+#include <vector>
+
+#include "launch_steps.h"
 
 // Dru and Pav keep their options in the game's shared "Dru.ini" while their
 // data is active, and in the launcher's settings while it is parked.
@@ -21,15 +23,18 @@ inline constexpr char kNobodysOptions[] = "None";
 // launcher's settings, unless the record says the file holds someone else's.
 void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& game);
 
-// From here until the record is set again, "Dru.ini" is not taken for
-// anyone's: set before the first folder moves. Its undo, which only runs once
-// every later step was taken back, restores the record as it was. A settings
-// file that refuses the record is left without it.
-void ForgetOptionsHolder(platform::Os& os, UndoList& undo);
+// The step that sets the record to kNobodysOptions: from there until the
+// record is set again, "Dru.ini" is not taken for anyone's. First of the
+// launch's steps, so its take-back, which puts the record back as it was,
+// comes only once every later step is back. A settings file that refuses
+// the record is left without it: the launch goes on as before there was one.
+Step ForgetOptionsHolder(platform::Os& os);
 
-// Hands the edition its options through "Dru.ini", then records the file as
-// holding them. Each key written is added to `undo`; a refused write throws
-// Error "Unable to write to <path>" with the keys before it still written.
-void HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game, UndoList& undo);
+// The steps that hand the edition its options through "Dru.ini", one a key,
+// then the record naming the edition; none for an edition without them. The
+// launch puts ForgetOptionsHolder before them (and before any folder moves).
+// A refused key is a refused write ("Unable to write to <path>"). Each step
+// puts its key back as it was, a key or a file that was not there removed.
+std::vector<Step> HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game);
 
 }  // namespace qs

@@ -42,6 +42,10 @@ std::string RenameFailed(const std::string& folder, bool restored, const std::st
                       reason);
 }
 
+std::string FileNotPutBack(const std::string& file, const std::string& reason) {
+    return WithReason(Fill(kFileNotPutBack, {file}), reason);
+}
+
 std::string StaleDataNotRemoved(const std::string& folder, const std::string& reason) {
     return WithReason(Fill(kStaleDataNotRemoved, {folder}), reason);
 }

@@ -40,6 +40,8 @@ inline constexpr Text kFoldersNotFound{"Не удалось найти одну 
                                        "Could not find one or more 'Data' folders\r\n\r\n(see '%1')"};
 inline constexpr Text kRenameFailed{"Не удалось переименовать папку, игра не запущена:\r\n'%1'",
                                     "Could not rename a folder, the game was not started:\r\n'%1'"};
+inline constexpr Text kFileNotPutBack{"Не удалось вернуть файл как был, игра не запущена:\r\n'%1'",
+                                      "Could not put a file back as it was, the game was not started:\r\n'%1'"};
 inline constexpr Text kFoldersLeftAsTheyWere{"Папки оставлены как были.", "The folders were left as they were."};
 inline constexpr Text kStaleDataNotRemoved{"Не удалось убрать лишнюю папку 'Data', игра не запущена:\r\n'%1'",
                                            "Could not move away a 'Data' folder of no edition, the game was not "
@@ -178,6 +180,8 @@ inline constexpr Text kStaleDataSetAside{
 std::string FoldersNotFound(const std::string& settingsPath);
 // A rename failed; `restored` when the folders are back as they were.
 std::string RenameFailed(const std::string& folder, bool restored, const std::string& reason = {});
+// A file the launch changed could not be put back as it was.
+std::string FileNotPutBack(const std::string& file, const std::string& reason = {});
 // A stale "Data" could be neither trashed nor set aside.
 std::string StaleDataNotRemoved(const std::string& folder, const std::string& reason = {});
 // The edition's program did not start; `restored` when the folders and

@@ -11,6 +11,9 @@ public:
     virtual void SetMessage(const std::string& text) = 0;
     // Ends the program once the current event returns.
     virtual void RequestQuit() = 0;
+    // Called again and again while a click waits for another launcher's
+    // turn: keep the window painted, taking no input meanwhile.
+    virtual void WhileWaiting() {}
 };
 
 }  // namespace qs

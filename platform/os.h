@@ -18,6 +18,13 @@ struct Status {
 // The launcher's own settings file, in the folder SettingsFolder gives.
 inline constexpr char kSettingsFileName[] = "quorvane-shell.ini";
 
+// How long any of the launcher's locks (an INI file's, the game folder's) is
+// waited for. A holder past that is at work for good or hung: what needs the
+// lock is refused, never done without it. Only where the system offers no
+// such lock at all does an INI write go on without one (it is crash-safe by
+// itself); the folder's switch then refuses.
+inline constexpr int kLockWaitMs = 5000;
+
 // The languages the launcher speaks to the player.
 enum class Language { kRussian, kEnglish };
 
@@ -35,9 +42,18 @@ public:
     // At most 2047 characters; blanks and one pair of enclosing quotes dropped.
     virtual std::string ReadIni(const std::string& path, const std::string& section,
                                 const std::string& key) = 0;
-    // Sets one key, creating file and section when missing.
+    // Sets one key, creating file and section when missing. Lasting once
+    // done: the file's new content reaches the disk before this returns. A
+    // refusal may come after the file changed (the folder's sync failed):
+    // whoever undoes writes takes it as done.
     virtual Status WriteIni(const std::string& path, const std::string& section,
                             const std::string& key, const std::string& value) = 0;
+    // Whether the file is there, the section in it, and the key, empty or not.
+    enum class IniKey { kNoFile, kNoSection, kNoKey, kThere };
+    virtual IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) = 0;
+    // Removes one key, every other byte kept; done when it is not there. An
+    // empty key: the whole section. Lasting, and refused, as WriteIni.
+    virtual Status RemoveIniKey(const std::string& path, const std::string& section, const std::string& key) = 0;
 
     // A string value under HKEY_LOCAL_MACHINE\<key>, "" when missing.
     // Throws Error "Invalid data type for '<value>'" for a value that is no string.
@@ -53,7 +69,16 @@ public:
     virtual std::string FolderIdentity(const std::string& path) = 0;
     // Fails when the target exists or the source is missing. On Windows a
     // refusal by a brief lock (a scanner, an indexer) is waited out first.
+    // A refusal moved nothing. Lasting on Windows once done (written
+    // through); on Linux once SyncFolder of its folder is done.
     virtual Status Rename(const std::string& from, const std::string& to) = 0;
+    // Makes the names in a folder (what renames did in it) survive a power
+    // cut. A file system that can't sync a folder is no refusal: there the
+    // renames are as lasting as it makes them. Windows: done, its renames
+    // write through.
+    virtual Status SyncFolder(const std::string& path) = 0;
+    // Removes a file, lasting once done; a missing file is done.
+    virtual Status RemoveFile(const std::string& path) = 0;
     // A junction or symbolic link to a folder: only the link goes, what it
     // points to stays. Fails for anything else, a real folder included.
     virtual Status RemoveLink(const std::string& path) = 0;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "posix/ini_text.h"
+#include "posix/sync.h"
 #include "posix/system_error.h"
 
 namespace qs::platform::posix {
@@ -106,8 +107,14 @@ public:
     explicit WritersLock(const std::string& folder)
         : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_.get() < 0) return;
+        // Waited for as every lock of the launcher is (kLockWaitMs).
+        constexpr int kStepMs = 10;
         int rc;
-        while ((rc = ::flock(fd_.get(), LOCK_EX)) != 0 && errno == EINTR) {
+        for (int waited = 0; (rc = ::flock(fd_.get(), LOCK_EX | LOCK_NB)) != 0; ) {
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK || waited >= kLockWaitMs) break;
+            ::usleep(kStepMs * 1000);
+            waited += kStepMs;
         }
         // File systems without flock (some network mounts) still get the
         // crash-safe rename; only the guard against a second writer is lost.
@@ -189,7 +196,7 @@ int WriteInPlace(int folderFd, const std::string& name, const struct stat& read,
         return ::lseek(fd.get(), static_cast<off_t>(from), SEEK_SET) >= 0 && WriteAll(fd.get(), bytes.substr(from)) &&
                ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0;
     };
-    if (put(after) && ::fsync(fd.get()) == 0) return fd.Close() ? 0 : errno;
+    if (put(after) && ::fdatasync(fd.get()) == 0) return fd.Close() ? 0 : errno;
     const int error = errno;
     (void)put(before);
     return error;
@@ -211,11 +218,12 @@ std::string ReadIniKey(const std::string& path, const std::string& section, cons
     return ini::ReadValue(std::string_view(content.get(), size), section, key);
 }
 
-Status WriteIniKey(const std::string& path, const std::string& section, const std::string& key,
-                   const std::string& value) {
-    // A line break would split the line and change other keys; a NUL would cut it.
-    if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) return ErrnoStatus(EINVAL);
+namespace {
 
+// One read-modify-write of an INI file under the writers' lock: `edit` gives
+// the new content for the old one. A missing file is made only when `create`.
+template <class Edit>
+Status EditIniFile(const std::string& path, bool create, Edit edit) {
     std::string target;
     if (path.empty()) return ErrnoStatus(ENOENT);
     if (!ResolveTarget(path, target)) return ErrnoStatus(errno);
@@ -257,10 +265,11 @@ Status WriteIniKey(const std::string& path, const std::string& section, const st
             return ErrnoStatus(errno);
         }
     }
+    if (!exists && !create) return {};
     // A new file needs a folder that takes one.
     if (!exists && !folderWritable) return ErrnoStatus(folderRefusal);
 
-    const std::string updated = ini::WriteValue(content, section, key, value);
+    const std::string updated = edit(std::string_view(content));
     if (exists && updated == content) return {};
 
     // A writable file in a folder that takes no new file is changed where it
@@ -288,7 +297,8 @@ Status WriteIniKey(const std::string& path, const std::string& section, const st
     } else {
         ok = ::fchmod(temp.get(), NewFileMode()) == 0;
     }
-    ok = ok && WriteAll(temp.get(), updated) && ::fsync(temp.get()) == 0;
+    // The data and its size, all the rename needs; fsync(2) is the folder's alone.
+    ok = ok && WriteAll(temp.get(), updated) && ::fdatasync(temp.get()) == 0;
     ok = temp.Close() && ok;
     ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -296,9 +306,41 @@ Status WriteIniKey(const std::string& path, const std::string& section, const st
         ::unlink(tempPath.c_str());
         return ErrnoStatus(error);
     }
-    // The rename itself reaches the disk with the folder.
-    if (::fsync(lock.fd()) != 0) return ErrnoStatus(errno);
+    // The rename itself reaches the disk with the folder. Refused here, the
+    // file has changed all the same: the caller must take it as written.
+    if (const int error = SyncFolderFd(lock.fd())) return ErrnoStatus(error);
     return {};
+}
+
+}  // namespace
+
+Status WriteIniKey(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value) {
+    // A line break would split the line and change other keys; a NUL would cut it.
+    if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) return ErrnoStatus(EINVAL);
+    return EditIniFile(path, true, [&](std::string_view content) { return ini::WriteValue(content, section, key, value); });
+}
+
+Status RemoveIniKey(const std::string& path, const std::string& section, const std::string& key) {
+    if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key)) return ErrnoStatus(EINVAL);
+    return EditIniFile(path, false, [&](std::string_view content) { return ini::RemoveKey(content, section, key); });
+}
+
+Os::IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return Os::IniKey::kNoFile;
+    struct stat st;
+    std::unique_ptr<char[]> content;
+    size_t size = 0;
+    // A file that can't be read holds no key, as a read finds none.
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWhole(fd.get(), st, content, size))
+        return Os::IniKey::kNoSection;
+    switch (ini::FindKey(std::string_view(content.get(), size), section, key)) {
+        case ini::Found::kNoSection: return Os::IniKey::kNoSection;
+        case ini::Found::kNoKey: return Os::IniKey::kNoKey;
+        case ini::Found::kKey: return Os::IniKey::kThere;
+    }
+    return Os::IniKey::kNoSection;
 }
 
 }  // namespace qs::platform::posix

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace qs::platform::posix::ini {
 namespace {
@@ -208,6 +209,58 @@ std::string Clip(std::string_view value) {
 }
 
 }  // namespace
+
+namespace {
+
+// The key's line in the first section of its name, as the read finds it, or
+// with an empty key the section's lines, header and all.
+struct Place {
+    Found found = Found::kNoSection;
+    size_t begin = 0, end = 0;  // the lines to remove
+};
+
+Place Locate(std::string_view all, std::string_view section, std::string_view key) {
+    const std::string_view wantSection = QueryName(section), wantKey = QueryName(key);
+    Place place;
+    bool inSection = wantSection.empty();
+    if (inSection) place.found = Found::kNoKey;
+    LineReader lines(all);
+    Line line;
+    while (lines.Next(line)) {
+        if (line.kind == Line::Section) {
+            if (inSection) break;
+            inSection = EqualsAsciiNoCase(line.name, wantSection);
+            if (inSection) {
+                place = {Found::kNoKey, line.begin, line.next};
+                if (wantKey.empty()) place.found = Found::kKey;
+            }
+        } else if (inSection) {
+            if (wantKey.empty()) {
+                place.end = line.next;
+            } else if (line.kind == Line::Key && EqualsAsciiNoCase(lines.ParseKey(line).name, wantKey)) {
+                return {Found::kKey, line.begin, line.next};
+            }
+        }
+    }
+    if (place.found == Found::kKey && wantKey.empty() && !wantSection.empty()) return place;
+    return {place.found, 0, 0};
+}
+
+}  // namespace
+
+Found FindKey(std::string_view content, std::string_view section, std::string_view key) {
+    const Text text(content);
+    return Locate(text.view(), section, key).found;
+}
+
+std::string RemoveKey(std::string_view content, std::string_view section, std::string_view key) {
+    const Text text(content);
+    const Place place = Locate(text.view(), section, key);
+    if (place.found != Found::kKey || place.begin == place.end) return std::string(content);
+    std::string edited(text.view().substr(0, place.begin));
+    edited.append(text.view().substr(place.end));
+    return text.Encode(edited);
+}
 
 std::string ReadValue(std::string_view content, std::string_view section, std::string_view key) {
     const Text text(content);

@@ -24,4 +24,14 @@ std::string ReadValue(std::string_view content, std::string_view section, std::s
 std::string WriteValue(std::string_view content, std::string_view section, std::string_view key,
                        std::string_view value);
 
+// Whether the section is there, and the key in it with a line of its own,
+// with or without a value.
+enum class Found { kNoSection, kNoKey, kKey };
+Found FindKey(std::string_view content, std::string_view section, std::string_view key);
+
+// The file's content without the key's line, as WritePrivateProfileStringA
+// with no value leaves it, or with an empty key without the section (its
+// header and every line up to the next); unchanged when it is not there.
+std::string RemoveKey(std::string_view content, std::string_view section, std::string_view key);
+
 }  // namespace qs::platform::posix::ini

@@ -7,6 +7,7 @@
 #include "posix/running_programs.h"
 #include "posix/settings_folder.h"
 #include "posix/start_program.h"
+#include "posix/sync.h"
 #include "posix/system_error.h"
 #include "posix/trash.h"
 #include "posix/wine_names.h"
@@ -163,6 +164,23 @@ public:
         return posix::WriteIniKey(found.path, section, key, value);
     }
 
+    IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) override {
+        IniKey found = IniKey::kNoFile;
+        OnWinePath(path, [&](const std::string& p) {
+            found = posix::FindIniKey(p, section, key);
+            if (found == IniKey::kNoFile) errno = ENOENT;
+            return found != IniKey::kNoFile;
+        });
+        return found;
+    }
+
+    Status RemoveIniKey(const std::string& path, const std::string& section, const std::string& key) override {
+        const posix::FoundPath found = posix::FindAsWine(path);
+        if (found.lookup == posix::Lookup::kAmbiguous) return posix::ErrnoStatus(ENOENT);
+        if (found.lookup != posix::Lookup::kFound) return {};  // nothing to remove
+        return posix::RemoveIniKey(found.path, section, key);
+    }
+
     // A Windows path in the value is the Linux path it stands for.
     std::string ReadRegistryString(const std::string& key, const std::string& value) override {
         const std::string prefix = posix::DefaultWinePrefix();
@@ -209,6 +227,28 @@ public:
         if (lstat(to.c_str(), &st) == 0) return posix::ErrnoStatus(EEXIST);
         if (errno != ENOENT) return posix::ErrnoStatus(errno);
         return Done(rename(from.c_str(), to.c_str()));
+    }
+
+    Status SyncFolder(const std::string& path) override {
+        const std::optional<std::string> found = Existing(path);
+        if (!found) return posix::ErrnoStatus(ENOENT);
+        const int fd = open(found->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return posix::ErrnoStatus(errno);
+        const int error = posix::SyncFolderFd(fd);
+        close(fd);
+        return error ? posix::ErrnoStatus(error) : Status{};
+    }
+
+    Status RemoveFile(const std::string& built) override {
+        std::string path;
+        struct stat st {};
+        if (!OnWinePath(built, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }, &path))
+            return errno == ENOENT ? Status{} : posix::ErrnoStatus(errno);
+        if (S_ISDIR(st.st_mode)) return posix::ErrnoStatus(EISDIR);
+        if (unlink(path.c_str()) != 0) return posix::ErrnoStatus(errno);
+        const size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        return SyncFolder(folder);
     }
 
     Status RemoveLink(const std::string& built) override {

@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace qs::platform {
 namespace {
@@ -49,19 +50,24 @@ std::wstring LockName(const wchar_t* kind, const std::string& path) {
 
 // Two launchers writing one INI file at once each rewrite the whole file from
 // their own copy and lose each other's keys, and a reader meanwhile can find
-// the file cut short: accesses to a file take turns through a named mutex. A writer killed mid-write leaves it abandoned, which
-// hands it on. Without the mutex (it can't be made, or a hung holder keeps it
-// past the wait) the access goes ahead unlocked, as it always did, rather than
-// freezing the window; a read, which the timer does ten times a second, waits less.
+// the file cut short: accesses to a file take turns through a named mutex.
+// A writer killed mid-write leaves it abandoned, which hands it on. A write
+// waits for its turn as long as any lock of the launcher is waited for and is
+// refused after that; it goes ahead without the mutex only where none can be
+// made. A read, which changes nothing and which the timer does ten times a
+// second, waits less and then reads all the same.
 class IniLock {
 public:
-    enum Use : DWORD { kRead = 250, kWrite = 5000 };  // ms; one write takes a few
+    enum Use : DWORD { kRead = 250, kWrite = kLockWaitMs };  // ms; one write takes a few
     IniLock(const std::string& path, Use use)
         : mutex_(CreateMutexW(nullptr, FALSE, LockName(L"ini", path).c_str())) {
         if (!mutex_) return;
         const DWORD wait = WaitForSingleObject(mutex_, use);
         held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+        busy_ = wait == WAIT_TIMEOUT;
     }
+    // Another holder kept it for the whole wait.
+    bool busy() const { return busy_; }
     ~IniLock() {
         if (held_) ReleaseMutex(mutex_);
         if (mutex_) CloseHandle(mutex_);
@@ -72,6 +78,7 @@ public:
 private:
     HANDLE mutex_;
     bool held_ = false;
+    bool busy_ = false;
 };
 
 // Waits `ms` (or until `handle` is signalled), painting the launcher's
@@ -141,6 +148,30 @@ private:
     HKEY key_ = nullptr;
 };
 
+// Makes what was written to a file reach the disk: the profile functions
+// write through the system's cache and never flush.
+Status FlushFile(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return win32::LastErrorStatus();
+    const Status status = FlushFileBuffers(file) ? Status{} : win32::LastErrorStatus();
+    CloseHandle(file);
+    return status;
+}
+
+// One key set (or removed, with no value) and flushed, under the file's turn.
+// A refused flush comes after the file changed: the caller takes it as written.
+Status EditIni(const std::string& path, const std::string& section, const std::string& key, const char* value) {
+    const IniLock lock(path, IniLock::kWrite);
+    if (lock.busy()) return win32::ErrorStatus(WAIT_TIMEOUT);
+    const BOOL ok =
+        WritePrivateProfileStringA(section.c_str(), key.empty() ? nullptr : key.c_str(), value, path.c_str());
+    Status status = ok ? Status{} : win32::LastErrorStatus();
+    ReleaseIni(path);
+    if (status) status = FlushFile(path);
+    return status;
+}
+
 class Win32Os final : public Os {
 public:
     // The settings stay beside the exe, as they always have on Windows.
@@ -162,11 +193,42 @@ public:
 
     Status WriteIni(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) override {
-        const IniLock lock(path, IniLock::kWrite);
-        const BOOL ok = WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str());
-        const Status status = ok ? Status{} : win32::LastErrorStatus();
+        return EditIni(path, section, key, value.c_str());
+    }
+
+    // A section by the list of names; a key read with two defaults: only a
+    // missing key gives back each one.
+    IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) override {
+        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return IniKey::kNoFile;
+        }
+        const IniLock lock(path, IniLock::kRead);
+        std::string names(1 << 16, '\0');
+        const DWORD n = GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), path.c_str());
+        bool sectionThere = false;
+        for (size_t at = 0; at < n && !sectionThere;) {
+            const size_t end = names.find('\0', at);
+            sectionThere = CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, names.data() + at,
+                                          static_cast<int>(end - at), section.data(),
+                                          static_cast<int>(section.size())) == CSTR_EQUAL;
+            at = end + 1;
+        }
+        IniKey found = IniKey::kNoSection;
+        if (sectionThere) {
+            char a[2048], b[2048];
+            const DWORD na = GetPrivateProfileStringA(section.c_str(), key.c_str(), "a", a, sizeof a, path.c_str());
+            const DWORD nb = GetPrivateProfileStringA(section.c_str(), key.c_str(), "b", b, sizeof b, path.c_str());
+            found = std::string_view(a, na) == "a" && std::string_view(b, nb) == "b" ? IniKey::kNoKey : IniKey::kThere;
+        }
         ReleaseIni(path);
-        return status;
+        return found;
+    }
+
+    Status RemoveIniKey(const std::string& path, const std::string& section, const std::string& key) override {
+        // A missing file has no key to remove, and must not be made.
+        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+        return EditIni(path, section, key, nullptr);
     }
 
     std::string ReadRegistryString(const std::string& keyPath, const std::string& name) override {
@@ -228,8 +290,21 @@ public:
                std::to_string(info.nFileIndexLow);
     }
 
+    // Written through: done means on the disk, before the options record
+    // that trusts the folders is written.
     Status Rename(const std::string& from, const std::string& to) override {
-        return WaitingOutBriefLocks([&] { return MoveFileA(from.c_str(), to.c_str()) != 0; });
+        const std::wstring source = win32::WideFromAnsi(from), target = win32::WideFromAnsi(to);
+        return WaitingOutBriefLocks(
+            [&] { return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
+    }
+
+    // The renames wrote through already.
+    Status SyncFolder(const std::string&) override { return {}; }
+
+    Status RemoveFile(const std::string& path) override {
+        if (DeleteFileA(path.c_str())) return {};
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? Status{} : win32::ErrorStatus(error);
     }
 
     Status RemoveLink(const std::string& path) override {

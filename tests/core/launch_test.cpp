@@ -175,6 +175,33 @@ TEST_F(LaunchTest, FailedStartPutsEverythingBackAndStaysOpen) {
     EXPECT_EQ(shared("Alternate_Script_Location"), "");
 }
 
+// The record of whose options "Dru.ini" holds comes back only once every
+// later change is back: a start that fails, and then "Dru.ini" that refuses
+// its put-back, leaves the record at "None", never naming Dru while the file
+// holds some of Pav's. The message names the file as a file.
+TEST_F(LaunchTest, ARefusedPutBackLeavesTheRecordNamingNobody) {
+    class RefusesAfterStartOs : public TestOs {
+    public:
+        using TestOs::TestOs;
+        std::string shared;
+        platform::Status StartProgram(const std::string& program, const std::string& work) override {
+            starts.push_back({program, work});
+            deniedWrites.push_back(shared);
+            return kRefused;
+        }
+    };
+    RefusesAfterStartOs refusing(launcher.path());
+    refusing.shared = game / "Dru.ini";
+    // Dru's data active, "Dru.ini" recorded as holding Dru's options.
+    ASSERT_TRUE(LaunchEdition(os, view, "Dru", {true, true, true}).started) << view.message();
+    ASSERT_EQ(ReadSetting(os, "Last options", "Options_In_Dru_Ini"), "Dru");
+
+    EXPECT_FALSE(LaunchEdition(refusing, view, "Pav", {true, true, true}).started);
+    EXPECT_EQ(ReadSetting(os, "Last options", "Options_In_Dru_Ini"), "None");
+    EXPECT_EQ(view.message(), text::FileNotPutBack(game / "Dru.ini", TestOs::kDenied.reason));
+    EXPECT_EQ(Owner("Data"), "Pav");
+}
+
 // The settings edited while a launch runs (another game folder chosen by
 // hand): the folder locked is the one switched and started in, and the
 // other is left alone.
@@ -292,6 +319,21 @@ TEST_F(LaunchTest, GameFolderTooLongForTheGameMovesNothing) {
 
 // Another launcher in the middle of its switch of this game folder: the click
 // waits for it a while, then gives up without touching anything.
+// Another launcher's switch takes a moment: the click waits for it, then launches.
+TEST_F(LaunchTest, AClickWaitsOutAnotherLaunchersBriefTurn) {
+    std::atomic<bool> held{false};
+    std::thread other([&] {
+        const auto turn = os.LockFolder(game.path(), 0);
+        held = true;
+        if (turn.lock) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto result = LaunchEdition(os, view, "Dru", {true, true, true});
+    other.join();
+    EXPECT_TRUE(result.started) << view.message();
+    EXPECT_EQ(Owner("Data"), "Dru");
+}
+
 TEST_F(LaunchTest, AnotherLaunchOfThisFolderHoldsTheClickBack) {
     std::atomic<bool> held{false}, release{false};
     std::thread other([&] {

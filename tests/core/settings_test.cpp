@@ -135,6 +135,31 @@ TEST(WriteIniValueTest, LineBreaksAndNulAreRefusedAndNothingChanges) {
     EXPECT_EQ(ReadFile(file), content);
 }
 
+// Core refuses such text itself: a system that would take any text (as the
+// Windows profile functions take a line break) is never asked.
+TEST(WriteIniValueTest, LineBreaksAndNulNeverReachTheSystem) {
+    class AnyTextOs : public TestOs {
+    public:
+        using TestOs::TestOs;
+        int writes = 0;
+        platform::Status WriteIni(const std::string&, const std::string&, const std::string&,
+                                  const std::string&) override {
+            ++writes;
+            return {};
+        }
+    };
+    TempFolder folder;
+    AnyTextOs os(folder.path());
+    for (const std::string& bad : {std::string("a\r\nEvil=1"), std::string("a\rb"), std::string("a\0b", 3)}) {
+        EXPECT_THROW(WriteIniValue(os, folder / "x.ini", "S", "K", bad), Error);
+        EXPECT_THROW(WriteIniValue(os, folder / "x.ini", "S", bad, "v"), Error);
+        EXPECT_THROW(WriteIniValue(os, folder / "x.ini", bad, "K", "v"), Error);
+    }
+    EXPECT_EQ(os.writes, 0);
+    WriteIniValue(os, folder / "x.ini", "S", "K", "fine");
+    EXPECT_EQ(os.writes, 1);
+}
+
 TEST(WriteIniValueTest, EmptyValueKeepsTheKeyAndMissingFileIsCreated) {
     TempFolder folder;
     TestOs os(folder.path());

@@ -83,6 +83,8 @@ TEST_P(RefusedRename, NothingStartsNothingIsLostAndTheNextClickWorks) {
     const std::string sharedBefore = "[Druification]\r\nOptions_File_Name=Mine.dat\r\nOptions_File_Path=.\\My\\\r\n";
     WriteFile(game / "Dru.ini", sharedBefore);
     LayOut(c.state.layout);
+    // Whose options "Dru.ini" holds, as a launch before this one left it.
+    WriteSetting(os, "Last options", "Options_In_Dru_Ini", "Pav");
 
     // What the player is told, and where the folders stand after the step that failed.
     Layout expected = c.state.layout;
@@ -113,6 +115,9 @@ TEST_P(RefusedRename, NothingStartsNothingIsLostAndTheNextClickWorks) {
     EXPECT_EQ(view.message(), message);
     EXPECT_EQ(Now(), expected);
     EXPECT_EQ(ReadFile(game / "Dru.ini"), sharedBefore) << "nothing handed over to the game";
+    // The record put back as it was; where the folders could not be, it trusts no one.
+    EXPECT_EQ(ReadSetting(os, "Last options", "Options_In_Dru_Ini"),
+              c.fault == Fault::ActivateAndRestore ? "None" : "Pav");
 
     os.failingRenames.clear();
     Reset();

@@ -30,8 +30,11 @@
 #include "posix/system_error.h"
 #include "temp_folder.h"
 
+using qs::platform::posix::FindIniKey;
 using qs::platform::posix::ReadIniKey;
+using qs::platform::posix::RemoveIniKey;
 using qs::platform::posix::WriteIniKey;
+using qs::test::Exists;
 using qs::test::ReadFile;
 using qs::test::TempFolder;
 using qs::test::FolderNames;
@@ -459,6 +462,87 @@ TEST(IniFile, NoCleanupWithoutAFolderLock) {
     ASSERT_EQ(ExitCode(writer), 0) << "3: no filter";
     EXPECT_EQ(ReadFile(ini), "[S]\r\nk=new\r\n") << "written all the same";
     EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{".Dru.ini.Ab3xY9", "Dru.ini"}));
+}
+
+// Runs `body` in a child whose fsync(2) calls, which the writer makes for
+// folders alone (files get fdatasync), fail with `error`.
+pid_t SpawnWithFolderSyncFailing(int error, const std::function<int()>& body) {
+    return Spawn([error, body] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            return 3;
+        return body();
+    });
+}
+
+// A folder the file system can't sync (EINVAL, as some FUSE mounts answer)
+// is no refusal; an I/O error is, and the file is written all the same: the
+// caller must take the write as done.
+TEST(IniFile, AFolderSyncRefusedOnlyForAnIoErrorAndTheFileIsWrittenEitherWay) {
+    const struct {
+        int error;
+        int expected;  // the write's errno; 0 when done
+    } cases[] = {{EINVAL, 0}, {EOPNOTSUPP, 0}, {EIO, EIO}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        TempFolder dir;
+        const std::string ini = dir / "Dru.ini";
+        WriteFile(ini, "[S]\r\nk=old\r\n");
+        const pid_t writer = SpawnWithFolderSyncFailing(c.error, [&] {
+            const qs::platform::Status written = WriteIniKey(ini, "S", "k", "new");
+            return written.code == c.expected ? 0 : 1;
+        });
+        EXPECT_EQ(ExitCode(writer), 0) << "1: another outcome, 3: no filter";
+        EXPECT_EQ(ReadFile(ini), "[S]\r\nk=new\r\n");
+        EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"Dru.ini"});
+    }
+}
+
+// A file of another user, written by root (a launcher run with sudo), stays
+// that user's with its mode: the player can go on writing it.
+TEST(IniFile, AnotherUsersFileKeepsItsOwnerAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to write another user's file";
+    TempFolder dir;
+    const std::string ini = dir / "Dru.ini";
+    WriteFile(ini, "[S]\r\nk=old\r\n");
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(chown(ini.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(ini.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteIniKey(ini, "S", "k", "new"));
+    ASSERT_TRUE(RemoveIniKey(ini, "S", "k"));
+    struct stat st {};
+    ASSERT_EQ(stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFile(ini), "[S]\r\n");
+}
+
+// A key taken back goes with its line, a section with all its lines; a
+// missing key or file is no refusal and makes nothing.
+TEST(IniFile, RemovingAKeyOrSectionKeepsEveryOtherByte) {
+    using IniKey = qs::platform::Os::IniKey;
+    TempFolder dir;
+    const std::string ini = dir / "Dru.ini";
+    WriteFile(ini, "; mine\n[S]\nA = 1\r\nk=v\r\n\n[T]\nk=t\n[U]\nu=1\n");
+    EXPECT_EQ(FindIniKey(ini, "s", "K"), IniKey::kThere);
+    ASSERT_TRUE(RemoveIniKey(ini, "s", "K"));
+    EXPECT_EQ(ReadFile(ini), "; mine\n[S]\nA = 1\r\n\n[T]\nk=t\n[U]\nu=1\n");
+    EXPECT_EQ(FindIniKey(ini, "S", "k"), IniKey::kNoKey);
+    EXPECT_EQ(FindIniKey(ini, "T", "k"), IniKey::kThere);
+    EXPECT_EQ(FindIniKey(ini, "V", "k"), IniKey::kNoSection);
+    ASSERT_TRUE(RemoveIniKey(ini, "S", "k"));
+    ASSERT_TRUE(RemoveIniKey(ini, "t", ""));
+    EXPECT_EQ(ReadFile(ini), "; mine\n[S]\nA = 1\r\n\n[U]\nu=1\n");
+    ASSERT_TRUE(RemoveIniKey(dir / "none.ini", "S", "k"));
+    EXPECT_EQ(FindIniKey(dir / "none.ini", "S", "k"), IniKey::kNoFile);
+    EXPECT_FALSE(Exists(dir / "none.ini"));
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ const LookupCase kLookups[] = {
     {"AmbiguousOnTheWay", {"old/", "OLD/"}, "Old/Data_Kel", Lookup::kAmbiguous, ""},
     {"ExactSpellingBeatsOtherCases", {"data/", "DATA/", "Data/"}, "Data", Lookup::kFound, "Data"},
     {"CyrillicInOtherCase", {"Данные/"}, "ДАННЫЕ", Lookup::kFound, "Данные"},
+    {"LettersAtTheEndsInOtherCase", {"Zürich/"}, "zÜRICH", Lookup::kFound, "Zürich"},
     {"FileInOtherCase", {"QUORVANE.EXE"}, "quorvane.exe", Lookup::kFound, "QUORVANE.EXE"},
     {"DotStepsLeftToTheSystem", {"old/", "data/"}, "Old/../Data", Lookup::kFound, "old/../data"},
 };
@@ -83,6 +84,9 @@ TEST(WineNames, CaseFoldsWhatWineFolds) {
     EXPECT_TRUE(SameNameToWine("Сохранения", "СОХРАНЕНИЯ"));
     EXPECT_TRUE(SameNameToWine("Ёлка", "ёЛКА"));
     EXPECT_TRUE(SameNameToWine("Été", "éTÉ"));
+    // The ends of the ASCII letters fold too.
+    EXPECT_TRUE(SameNameToWine("Zürich", "zÜRICH"));
+    EXPECT_TRUE(SameNameToWine("azAZ", "AZaz"));
     EXPECT_FALSE(SameNameToWine("Data", "Data_"));
     EXPECT_FALSE(SameNameToWine("Data", "Dota"));
     // Bytes that are no UTF-8 match only themselves.

@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <memory>
 
 #include <unistd.h>
@@ -868,6 +871,38 @@ private slots:
         // Whose data it is can't be told: no mark.
         QVERIFY(QDir().rename(Q(game("Data_Pav")), Q(game("Data_Pav_away"))));
         QTRY_VERIFY_WITH_TIMEOUT(!form.ButtonDru->IsActive(), 3000);
+    }
+
+    // While a click waits for another launcher's turn, the window is still
+    // painted, as the Win32 one is: a repaint asked for during the wait is
+    // done before the click ends, and the click then launches.
+    void windowKeepsPaintingWhileAClickWaitsForAnotherLauncher() {
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) ++paints;
+                return false;
+            }
+        } counter;
+        WriteSettings(game());
+        InstallAll();
+        MakeKelActive();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        std::atomic<bool> held{false};
+        std::thread other([&] {
+            const auto turn = os_->LockFolder(game(), 0);
+            held = true;
+            if (turn.lock) std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        });
+        while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        form.LMess->installEventFilter(&counter);
+        QTimer::singleShot(200, form.LMess, [&] { form.LMess->update(); });
+        QTest::mouseClick(form.ButtonDru, Qt::LeftButton);
+        const int paintedDuringTheClick = counter.paints;
+        other.join();
+        QVERIFY2(paintedDuringTheClick > 0, "nothing painted while the click waited");
+        QCOMPARE(Owner("Data"), std::string("Dru"));
     }
 
     // Every text of the window in an English session: no Cyrillic.

@@ -18,6 +18,16 @@ platform::Status TestOs::WriteIni(const std::string& p, const std::string& s, co
     return real().WriteIni(p, s, k, v);
 }
 
+platform::Status TestOs::RemoveIniKey(const std::string& p, const std::string& s, const std::string& k) {
+    if (Listed(deniedWrites, p) || Listed(deniedKeys, k)) return kDenied;
+    return real().RemoveIniKey(p, s, k);
+}
+
+platform::Status TestOs::RemoveFile(const std::string& p) {
+    if (Listed(deniedWrites, p)) return kDenied;
+    return real().RemoveFile(p);
+}
+
 platform::Status TestOs::Rename(const std::string& from, const std::string& to) {
     if (Listed(failingRenames, from)) return kRefused;
     platform::Status renamed = real().Rename(from, to);

@@ -48,6 +48,12 @@ public:
     }
     platform::Status WriteIni(const std::string& p, const std::string& s, const std::string& k,
                               const std::string& v) override;
+    IniKey FindIniKey(const std::string& p, const std::string& s, const std::string& k) override {
+        return real().FindIniKey(p, s, k);
+    }
+    platform::Status RemoveIniKey(const std::string& p, const std::string& s, const std::string& k) override;
+    platform::Status SyncFolder(const std::string& p) override { return real().SyncFolder(p); }
+    platform::Status RemoveFile(const std::string& p) override;
     std::string ReadRegistryString(const std::string&, const std::string&) override { return registryValue; }
     bool FolderExists(const std::string& p) override { return real().FolderExists(p); }
     bool IsLink(const std::string& p) override { return real().IsLink(p); }

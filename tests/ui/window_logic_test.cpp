@@ -303,9 +303,12 @@ TEST_F(AvailabilityTest, ActiveEditionIsTheOneOfferedWithoutItsParkedFolder) {
         std::vector<const char*> folders;
         Offered offered;
         std::optional<Button> expected;
+        const char* names = "Kel=Data_Kel\r\nDru=Data_Dru\r\nPav=Data_Pav\r\n";
     };
     const Case cases[] = {
         {{"Data", "Data_Dru", "Data_Pav"}, kAll, Kel},
+        // Names the switch refuses tell no owner: an empty one is no parked folder.
+        {{"Data", "Data_Dru", "Data_Pav"}, kAll, None, "Kel=\r\nDru=Data_Dru\r\nPav=Data_Pav\r\n"},
         {{"Data", "Data_Kel", "Data_Pav"}, kAll, Dru},
         {{"Data_Kel", "Data_Pav"}, kAll, None},             // no "Data"
         {{"Data", "Data_Pav"}, kAll, None},                 // two lack theirs: can't be told
@@ -316,8 +319,7 @@ TEST_F(AvailabilityTest, ActiveEditionIsTheOneOfferedWithoutItsParkedFolder) {
     for (const Case& c : cases) {
         TempFolder fresh;
         test::WriteFile(launcher / kSettingsFileName,
-                        "[Paths]\r\nAppPath=" + fresh.path() +
-                            "\r\n[Data folders]\r\nKel=Data_Kel\r\nDru=Data_Dru\r\nPav=Data_Pav\r\n");
+                        "[Paths]\r\nAppPath=" + fresh.path() + "\r\n[Data folders]\r\n" + c.names);
         for (const char* folder : c.folders) test::MakeFolder(fresh / folder);
         const auto index = ActiveEdition(os, c.offered);
         const std::optional<Button> active = index ? std::optional(static_cast<Button>(*index)) : None;

@@ -1,6 +1,8 @@
 # Checks the shipped exe: every DLL it imports is part of every Windows (no
 # MinGW runtime DLLs beside it), none of those it loads at first use, and it
-# stays under 1 MiB.
+# stays under 1 MiB, and it makes what it writes last: it flushes the INI
+# files it wrote (FlushFileBuffers) and renames folders written through
+# (MoveFileExW, with MOVEFILE_WRITE_THROUGH).
 # cmake -DEXE=<path> -DOBJDUMP=<objdump for the target> -P check_exe.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -38,4 +40,9 @@ endforeach()
 if(foreign)
   message(FATAL_ERROR "${EXE} imports DLLs that not every Windows has: ${foreign}")
 endif()
+foreach(function IN ITEMS FlushFileBuffers MoveFileExW)
+  if(NOT dump MATCHES "[ \t]${function}[\r\n]")
+    message(FATAL_ERROR "${EXE} does not import ${function}: what it writes may not last a power cut")
+  endif()
+endforeach()
 message(STATUS "${EXE}: ${size} bytes; imports ${imports}")

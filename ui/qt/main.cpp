@@ -239,6 +239,8 @@ void TFormMain::ShowActive(std::optional<Button> active) {
 
 void TFormMain::RequestQuit() { emit quitRequested(); }
 
+void TFormMain::WhileWaiting() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20); }
+
 void TFormMain::ShowError(const std::exception& error) {
     QMessageBox::critical(isVisible() ? this : nullptr, ApplicationTitle(),
                           QString::fromUtf8(ui::ErrorBoxText(error.what())));

@@ -42,6 +42,8 @@ public:
     void SetMessage(const std::string& text) override;
     // Emits quitRequested; the application quits once the current event returns.
     void RequestQuit() override;
+    // Paints (and runs timers) but takes no input, as the Win32 window's wait does.
+    void WhileWaiting() override;
 
     // The buttons' visibility, as the launch sees it.
     qs::Offered OfferedNow() const;

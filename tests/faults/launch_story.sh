@@ -1,0 +1,81 @@
+# What the launch fault scripts share: a game folder laid out before a launch,
+# a launch that must start, and the check that every edition then has its own
+# data and options. Sourced; needs $click, the launch_click executable.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+go=$work/go
+touch "$go"
+
+value() {  # file key: the key's value, "" when missing
+    sed -n "s/^$2=\(.*\)\r\?$/\1/p" "$1" 2>/dev/null | tr -d '\r' | head -1
+}
+
+lay_out() {  # active shared: whose data is "Data", whose options "Dru.ini" holds
+    rm -rf "$work/game" "$work/launcher"
+    mkdir -p "$work/game" "$work/launcher"
+    local code
+    for code in Kel Dru Pav; do
+        local folder=$work/game/Data_$code
+        [ "$code" = "$1" ] && folder=$work/game/Data
+        mkdir "$folder"
+        echo "$code" > "$folder/owner.txt"
+    done
+    for exe in quorvane.exe quorvanedru.exe quorvanepav.exe; do
+        printf '#!/bin/sh\nexit 0\n' > "$work/game/$exe"
+        chmod +x "$work/game/$exe"
+    done
+    cat > "$work/launcher/quorvane-shell.ini" <<INI
+[Paths]
+AppPath=$work/game/
+[Data folders]
+Kel=Data_Kel
+Dru=Data_Dru
+Pav=Data_Pav
+[Russian]
+Alt_Dru=RUS
+Alt_Pav=RUS_Pav
+[Last options]
+Dru_Options_File_Name=DruOwn.dat
+Dru_Options_File_Path=.\\dru\\
+Pav_Options_File_Name=PavOwn.dat
+Pav_Options_File_Path=.\\pav\\
+INI
+    local own=DruOwn.dat path='.\dru\'
+    [ "$2" = Pav ] && own=PavOwn.dat path='.\pav\'
+    printf '[Druification]\r\nOptions_File_Name=%s\r\nOptions_File_Path=%s\r\n' "$own" "$path" > "$work/game/Dru.ini"
+}
+
+launch() {  # code: a launch that must start its edition
+    local tries=0
+    # The edition started by the launch before may still be ending.
+    until "$click" "$work/launcher/" "$1" "$go" > "$work/message" 2>&1; do
+        tries=$((tries + 1))
+        if [ $tries -ge 50 ]; then
+            echo "launch of $1 stopped: $(cat "$work/message")"
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+check() {  # code just launched: "" when all is well, else what is wrong
+    local code=$1 wrong=
+    [ "$(cat "$work/game/Data/owner.txt" 2>/dev/null)" = "$code" ] || wrong+=" Data is not $code's;"
+    local edition own path name_now path_now
+    for edition in Dru Pav; do
+        own=${edition}Own.dat
+        path='.\dru\'
+        [ $edition = Pav ] && path='.\pav\'
+        if [ $edition = "$code" ]; then
+            name_now=$(value "$work/game/Dru.ini" Options_File_Name)
+            path_now=$(value "$work/game/Dru.ini" Options_File_Path)
+        else
+            name_now=$(value "$work/launcher/quorvane-shell.ini" ${edition}_Options_File_Name)
+            path_now=$(value "$work/launcher/quorvane-shell.ini" ${edition}_Options_File_Path)
+        fi
+        [ "$name_now" = "$own" ] && [ "$path_now" = "$path" ] ||
+            wrong+=" $edition has options '$name_now' '$path_now';"
+    done
+    echo "$wrong"
+}
+
