@@ -11,6 +11,7 @@
 #include "launch.h"
 #include "accessible_description.h"
 #include "dpi.h"
+#include "message_font.h"
 #include "message_line.h"
 #include "picture.h"
 #include "picture_button.h"
@@ -37,13 +38,6 @@ constexpr int kPictureIds[ui::kButtonCount] = {IDB_KEL, IDB_DRU, IDB_PAV};
 constexpr int kPicture2xIds[ui::kButtonCount] = {IDB_KEL_2X, IDB_DRU_2X, IDB_PAV_2X};
 // Resizable, minimisable, never maximised by its own button.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
-
-HFONT MessageFont(int dpi) {
-    return CreateFontW(-ui::Scaled(ui::kFontPixelHeight, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                       // Cyrillic asked for by name, so a face without it is not chosen.
-                       RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, WideFromUtf8(ui::kFontFace).c_str());
-}
 
 SIZE PictureSize(HBITMAP picture) {
     BITMAP b{};
@@ -414,7 +408,7 @@ void TFormMain::ApplyDpi() {
         MoveWindow(ButtonOf(static_cast<Button>(i)), b.left, b.top, b.width, b.height, FALSE);
     }
     HFONT old = messageFont_;
-    messageFont_ = MessageFont(dpi_);
+    messageFont_ = win32::MessageFont(dpi_);
     SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
     if (old) DeleteObject(old);
     MakePictures();
@@ -461,7 +455,7 @@ void TFormMain::CreateControls() {
     message_ = win32::MessageLineText(qs::text::kDesignMessage.str());
     fitted_ = message_;
     messageTip_ = qs::text::kMessageTooltip.str();
-    messageFont_ = MessageFont(dpi_);
+    messageFont_ = win32::MessageFont(dpi_);
     SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
 
     // Created in tab order, which is also their order on screen: Kel, Dru, Pav.
