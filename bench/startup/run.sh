@@ -58,7 +58,14 @@ log() { echo "run.sh: $*" >&2; }
 
 # ---- Builds ----
 log "building in $linux_build"
-[ -f "$linux_build/build.ninja" ] || cmake --preset linux -B "$linux_build" -DQS_BUILD_TESTS=OFF >/dev/null
+# A folder configured before the bench's packages came (the tests' build/linux
+# on a fresh machine) is configured again, so that it finds Xlib and DAMAGE
+# for the probe now.
+if [ -f "$linux_build/build.ninja" ]; then
+    cmake -S "$root" -B "$linux_build" >/dev/null
+else
+    cmake --preset linux -B "$linux_build" -DQS_BUILD_TESTS=OFF >/dev/null
+fi
 cmake --build "$linux_build" -j2 --target quorvane-shell minimal_qt startup_probe idle_floor >/dev/null
 probe=$linux_build/bench/startup/startup_probe
 [ -x "$probe" ] || { echo "run.sh: no startup_probe: install libx11-dev and libxdamage-dev" >&2; exit 1; }
