@@ -46,6 +46,9 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # through DESTDIR too (see package-options.cmake).
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package-options.cmake)
+# Reproducible: the staged files' times fixed before they are packed.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-times.cmake)
+set(CPACK_QS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

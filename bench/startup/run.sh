@@ -58,7 +58,14 @@ log() { echo "run.sh: $*" >&2; }
 
 # ---- Builds ----
 log "building in $linux_build"
-[ -f "$linux_build/build.ninja" ] || cmake --preset linux -B "$linux_build" -DQS_BUILD_TESTS=OFF >/dev/null
+# A folder configured before the bench's packages came (the tests' build/linux
+# on a fresh machine) is configured again, so that it finds Xlib and DAMAGE
+# for the probe now.
+if [ -f "$linux_build/build.ninja" ]; then
+    cmake -S "$root" -B "$linux_build" >/dev/null
+else
+    cmake --preset linux -B "$linux_build" -DQS_BUILD_TESTS=OFF >/dev/null
+fi
 cmake --build "$linux_build" -j2 --target quorvane-shell minimal_qt startup_probe idle_floor >/dev/null
 probe=$linux_build/bench/startup/startup_probe
 [ -x "$probe" ] || { echo "run.sh: no startup_probe: install libx11-dev and libxdamage-dev" >&2; exit 1; }
@@ -157,17 +164,20 @@ fi
 
 # ---- Windows under Wine: size and start-up ----
 if [ "$windows" -eq 1 ]; then
+    # A prefix of the bench's own, never the tests' (wineprefix beside it):
+    # their fixture sets Wine's X11 driver to manage windows itself, which maps
+    # the launcher as an override-redirect window the probe does not count,
+    # and a test's display settings must not leak into a figure either.
+    prefix=$windows_build/startup-wineprefix
     # Every Wine process of the prefix from an earlier run (maybe on another
     # display), its services included.
-    WINEPREFIX=$windows_build/wineprefix wineserver -k >/dev/null 2>&1 || true
-    WINEPREFIX=$windows_build/wineprefix wineserver -w 2>/dev/null || true
-    # One server for all rounds, and its services up before the first one.
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
+    # One server for all rounds, and its services up before the first one;
+    # Wine's own fonts in it, as on a player's prefix.
     prefix_began=$(date +%s.%N)
-    qs_wine_prefix "$windows_build/wineprefix"
+    qs_wine_prefix "$prefix"
     prefix_s=$(awk -v a="$prefix_began" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b-a}')
-    # Debian's Wine does not find its own fonts: as on a player's prefix, the
-    # faces the window draws with are there.
-    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 
     mkdir -p "$work/win/launcher" "$work/win/minimal"
     cp "$windows_build/quorvane-shell.exe" "$work/win/launcher/"

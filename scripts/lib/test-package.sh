@@ -60,12 +60,26 @@ status=0
 report=$(lintian --fail-on error --display-info --pedantic "$deb" 2>&1) || status=$?
 grep -v 'running with root privileges' <<<"$report" || true
 [ $status -eq 0 ] || fail "lintian found errors in the package"
+# The hardening tags (no PIE, no RELRO, no BIND_NOW, unfortified calls) at any level.
+! grep -E '(^|: )hardening-' <<<"$report" || fail "lintian finds the program not hardened"
 
 scratch=$(mktemp -d)
 trap 'rm -rf -- "$scratch"' EXIT
 chmod 755 "$scratch"
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+
+echo "== the program is built hardened: PIE, full RELRO, stack protector, fortified calls"
+program=$root/usr/bin/quorvane-shell
+header=$(readelf -h "$program") dynamic=$(readelf -d "$program") segments=$(readelf -lW "$program")
+symbols=$(readelf --dyn-syms -W "$program")
+grep -q 'Type:[[:space:]]*DYN' <<<"$header" && grep -q 'Flags:.*PIE' <<<"$dynamic" ||
+    fail "the program is not a position-independent executable"
+grep -q GNU_RELRO <<<"$segments" || fail "the program has no RELRO segment"
+grep -Eq 'BIND_NOW|Flags:.*NOW' <<<"$dynamic" || fail "the program's RELRO is partial: no BIND_NOW"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "the program has no stack protector"
+grep -Eq '__[a-z0-9_]+_chk(@|$| )' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" ||
+    fail "the program calls no fortified function"
 
 echo "== the tarball holds the same files"
 diff <(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||; s|/$||' | grep -v '^$' | sort) \
@@ -80,6 +94,15 @@ metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "${metainfo[@]}"
 grep -q '<launchable type="desktop-id">quorvane-shell.desktop</launchable>' "${metainfo[@]}" ||
     fail "the AppStream entry does not launch quorvane-shell.desktop"
+# Its screenshots are the pictures of docs/, and its newest release is the package's version.
+shots=$(sed -n 's|.*<image[^>]*>[^<]*/\([^/<]*\)</image>.*|\1|p' "${metainfo[@]}")
+[ -n "$shots" ] || fail "the AppStream entry has no screenshots"
+for shot in $shots; do
+    [ -f "docs/$shot" ] || fail "the AppStream entry shows $shot, which docs/ does not hold"
+done
+release=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "${metainfo[@]}" | head -1)
+version=$(dpkg-deb -f "$deb" Version)
+[ "$release" = "$version" ] || fail "the AppStream entry's newest release is \"$release\", the package's version $version"
 for size in 32 48 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/quorvane-shell.png
     [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $icon is not ${size}x${size}"

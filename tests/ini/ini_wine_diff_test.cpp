@@ -10,6 +10,10 @@
 // every line that no write touched, which Wine does not: it rewrites the whole
 // file (blank lines dropped, blanks around "=" and names trimmed) where
 // Windows edits the one line.
+//
+// It does a fixed amount of work whatever the machine's load, so its ctest
+// limit (tests/ini/CMakeLists.txt) is far above its time alone: a busy
+// machine makes it slower, never wrong; only a hang runs into the limit.
 #include <gtest/gtest.h>
 
 #include <spawn.h>

@@ -11,12 +11,29 @@ program=$1 resources=$2
 
 scratch=$(mktemp -d)
 wm= app=
+# Ends a process this script started and waits for it: asked first, killed
+# after two seconds (a window manager busy with a display that is going away
+# may never get to the request).
+end() {
+    local pid=$1
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
 cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+    [ -z "$app" ] || end "$app"
+    [ -z "$wm" ] || end "$wm"
     rm -rf "$scratch"
 }
+# On a failure, an interrupt and a timeout's TERM alike. Should this script be
+# killed outright, the programs it started die with it (--pdeathsig).
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # Kel and Pav installed: Pav's button shows, and Kel's, first in tab order,
 # is the one that takes the focus when the window is activated after a tick.
@@ -25,7 +42,7 @@ cp "$program" "$scratch/launcher/quorvane-shell"
 touch "$scratch/game/quorvane.exe" "$scratch/game/quorvanepav.exe"
 printf '[Paths]\nAppPath=%s/game/\n' "$scratch" >"$scratch/launcher/quorvane-shell.ini"
 
-HOME=$scratch/home fluxbox >/dev/null 2>&1 &
+HOME=$scratch/home setpriv --pdeathsig KILL fluxbox >/dev/null 2>&1 &
 wm=$!
 for _ in $(seq 100); do
     xwininfo -root -children 2>/dev/null | grep -q fluxbox && break
@@ -38,7 +55,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # pixels) once the first ticks have shown the button.
 open_at() {
     local scale=$1 window= info
-    HOME=$scratch/home QT_SCALE_FACTOR=$scale "$scratch/launcher/quorvane-shell" >/dev/null 2>&1 &
+    HOME=$scratch/home QT_SCALE_FACTOR=$scale setpriv --pdeathsig KILL "$scratch/launcher/quorvane-shell" >/dev/null 2>&1 &
     app=$!
     for _ in $(seq 100); do
         window=$(xdotool search --name '^Quorvane: Kel, Dru, Pav' 2>/dev/null | head -1) || true
@@ -52,8 +69,7 @@ open_at() {
     height=$(awk '/Height:/ {print $2}' <<<"$info")
     shot=$scratch/window-$scale.png
     import -window "$window" "$shot"
-    kill "$app"
-    wait "$app" 2>/dev/null || true
+    end "$app"
     app=
     echo "scale $scale: ${width}x${height}"
 }

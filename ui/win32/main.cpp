@@ -12,6 +12,7 @@
 #include "launch.h"
 #include "accessible_description.h"
 #include "dpi.h"
+#include "message_font.h"
 #include "message_line.h"
 #include "picture.h"
 #include "picture_button.h"
@@ -42,19 +43,6 @@ constexpr int kPictureIds[ui::kButtonCount] = {IDB_KEL, IDB_DRU, IDB_PAV};
 constexpr int kPicture2xIds[ui::kButtonCount] = {IDB_KEL_2X, IDB_DRU_2X, IDB_PAV_2X};
 // Resizable, minimisable, never maximised by its own button.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
-
-HFONT MessageFont(int dpi) {
-    return CreateFontW(-ui::Scaled(ui::kFontPixelHeight, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                       // Cyrillic asked for by name, so a face without it is not chosen.
-                       RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, WideFromUtf8(ui::kFontFace).c_str());
-}
-
-HFONT ButtonFont(int dpi) {
-    return CreateFontW(-ui::Scaled(ui::kFontPixelHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                       RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, WideFromUtf8(ui::kFontFace).c_str());
-}
 
 SIZE PictureSize(HBITMAP picture) {
     BITMAP b{};
@@ -471,11 +459,11 @@ void TFormMain::ApplyDpi() {
     const ui::Rect c = ui::Scaled(ui::kChooseFolderRect, dpi_);
     MoveWindow(ButtonChooseFolder, c.left, c.top, c.width, c.height, FALSE);
     HFONT oldButtonFont = buttonFont_;
-    buttonFont_ = ButtonFont(dpi_);
+    buttonFont_ = win32::MessageFont(dpi_, FW_NORMAL);
     SendMessageW(ButtonChooseFolder, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), FALSE);
     if (oldButtonFont) DeleteObject(oldButtonFont);
     HFONT old = messageFont_;
-    messageFont_ = MessageFont(dpi_);
+    messageFont_ = win32::MessageFont(dpi_);
     SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
     if (old) DeleteObject(old);
     MakePictures();
@@ -522,7 +510,7 @@ void TFormMain::CreateControls() {
     message_ = win32::MessageLineText(qs::text::kDesignMessage.str());
     fitted_ = message_;
     messageTip_ = qs::text::kMessageTooltip.str();
-    messageFont_ = MessageFont(dpi_);
+    messageFont_ = win32::MessageFont(dpi_);
     SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_), FALSE);
 
     // Created in tab order, which is also their order on screen: Kel, Dru, Pav.
@@ -540,7 +528,7 @@ void TFormMain::CreateControls() {
                                          WS_CHILD | WS_TABSTOP | BS_DEFPUSHBUTTON, c.left, c.top, c.width, c.height,
                                          handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kChooseFolderId)),
                                          instance_, nullptr);
-    buttonFont_ = ButtonFont(dpi_);
+    buttonFont_ = win32::MessageFont(dpi_, FW_NORMAL);
     SendMessageW(ButtonChooseFolder, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), FALSE);
     shellFolders_.SetOwner(handle_);
     // As small Win32 tools do: the window's own menu holds the rest.
