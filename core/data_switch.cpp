@@ -108,15 +108,23 @@ SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& g
         view.SetMessage(message);
         return std::move(done);
     };
-    auto foldersNotFound = [&] { return refuse(text::FoldersNotFound(os.ToUtf8(SettingsPath(os)))); };
+    auto foldersNotFound = [&](const std::vector<std::string>& missing = {}) {
+        return refuse(text::FoldersNotFound(os.ToUtf8(SettingsPath(os)), os.ToUtf8(game), missing));
+    };
     if (!chosenIndex || !ParkedNamesAreSound(os, game, parked)) return foldersNotFound();
 
     std::array<bool, 3> parkedExists{};
     for (size_t i = 0; i < kEditions.size(); ++i) parkedExists[i] = os.FolderExists(game + parked[i]);
     const std::string data = game + kActiveDataFolder;
-    const DataOwner owner = OwnerOfData(parkedExists, offered, os.FolderExists(data));
+    const bool dataExists = os.FolderExists(data);
+    const DataOwner owner = OwnerOfData(parkedExists, offered, dataExists);
     using Kind = DataOwner::Kind;
-    if (owner.kind == Kind::kUnknown) return foldersNotFound();
+    if (owner.kind == Kind::kUnknown) {
+        std::vector<std::string> missing;
+        if (!dataExists) missing.push_back(kActiveDataFolder);
+        for (size_t i : EditionsWithoutData(parkedExists, offered)) missing.push_back(os.ToUtf8(parked[i]));
+        return foldersNotFound(missing);
+    }
     if (owner == DataOwner{Kind::kEdition, *chosenIndex}) {
         // Its data is "Data" already: nothing moves, so a folder that takes
         // no rename still starts it. Its options are taken from "Dru.ini"
@@ -125,7 +133,7 @@ SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& g
         done.switched = true;
         return done;
     }
-    if (unlocked) return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason), *unlocked);
+    if (unlocked) return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason, unlocked->accessDenied), *unlocked);
 
     // Whatever happens from here, "Dru.ini" belongs to no one until the
     // launch has handed the chosen edition its options.

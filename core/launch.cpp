@@ -17,12 +17,14 @@ namespace {
 // may wait out brief locks for a while), short enough not to look hung.
 constexpr int kLockWaitMs = 5000;
 
-// The running edition of this game folder, as its executable's name; "" when none runs.
-std::string RunningEdition(platform::Os& os, const std::string& game) {
+// The running edition of this game folder; none when none runs.
+const Edition* RunningEdition(platform::Os& os, const std::string& game) {
     std::vector<std::string> programs;
     for (const Edition& e : kEditions) programs.push_back(game + std::string(e.executable));
     const std::string running = os.RunningProgram(programs);
-    return running.empty() ? running : running.substr(game.size());
+    for (size_t i = 0; i < programs.size(); ++i)
+        if (!running.empty() && running == programs[i]) return &kEditions[i];
+    return nullptr;
 }
 
 }  // namespace
@@ -38,14 +40,17 @@ LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code,
 
     // Read once: the folder locked is the folder switched and started in.
     const std::string game = GameFolder(os);
+    // Root's files in a player's folder would lock the player out of them.
+    if (const std::string owner = os.ForeignOwner(game); !owner.empty())
+        return stop(text::RunAsOwner(os.ToUtf8(game), owner));
     // Two launchers on one game folder take turns from here to the start, so
     // the second sees the edition the first started.
     const platform::Os::FolderTurn turn = os.LockFolder(game, kLockWaitMs);
     if (turn.busy) return stop(text::GameFolderBusy());
     // A running edition would go on with whatever data is "Data" at its next
     // file access: its saves would land in another edition's data.
-    if (const std::string running = RunningEdition(os, game); !running.empty())
-        return stop(text::GameRunning(os.ToUtf8(running)));
+    if (const Edition* running = RunningEdition(os, game))
+        return stop(text::GameRunning(std::string(running->name), std::string(running->executable)));
     // The edition would start in another working folder, or not at all, with
     // its data already moved: refused before anything moves.
     if (!os.WorkFolderFits(game)) return stop(text::GameFolderTooLong(os.ToUtf8(game)));
@@ -65,6 +70,8 @@ LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code,
     } catch (const Error& refused) {
         if (const UndoFailure back = Undo(undo); !back.status)
             view.SetMessage(text::RenameFailed(os.ToUtf8(back.folder), false, back.status.reason));
+        else if (refused.Path())
+            view.SetMessage(text::WriteRefused(*refused.Path()));
         return {.error = refused, .refusedForRights = refused.AccessDenied()};
     }
     if (const platform::Status started = os.StartProgram(program, game); !started) {
