@@ -19,12 +19,14 @@ class TFormMain : public QWidget, public qs::View {
     Q_OBJECT
 public:
     explicit TFormMain(qs::platform::Os& os, QWidget* parent = nullptr);
+    // Remembers where the window was, once it was placed.
+    ~TFormMain() override;
 
-    QLabel* LMess;
-    PictureButton* ButtonKel;
-    PictureButton* ButtonDru;
-    PictureButton* ButtonPav;
-    QTimer* Timer;
+    QLabel* LMess = nullptr;
+    PictureButton* ButtonKel = nullptr;
+    PictureButton* ButtonDru = nullptr;
+    PictureButton* ButtonPav = nullptr;
+    QTimer* Timer = nullptr;
 
     // qs::View
     void SetMessage(const std::string& text) override;
@@ -51,8 +53,13 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // On the monitor it opens on, whole, or where the player left it.
+    void PlaceOnScreen();
+    // The content centred in the window, whatever its size.
+    void LayOutContent();
     PictureButton* MakeButton(qs::ui::Button which, const char* picture);
     PictureButton* ButtonOf(qs::ui::Button which) const;
     std::optional<qs::ui::Button> FocusedButton() const;
@@ -76,6 +83,7 @@ private:
     void ShowError(const std::exception& error);
 
     qs::platform::Os& os_;
+    bool shown_ = false;  // shown once: its place is worth remembering
     QString message_;         // the message line's whole text
     int messageSets_ = 0;     // how often it was set, also to the same text
     bool notFoundShown_ = false;  // the line says the game was not found
