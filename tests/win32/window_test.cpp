@@ -175,6 +175,30 @@ TEST_F(FormMainTest, EnterWithModifiersAndEscapePressNothing) {
     EXPECT_EQ(Started(), game / "quorvanedru.exe");
 }
 
+// Ctrl+C copies the message line's whole text, also where the line cuts it;
+// a refusal is said to screen readers as an alert too.
+TEST_F(FormMainTest, CtrlCCopiesTheWholeMessage) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    const std::string text = "Could not rename a folder:\r\n'" + std::string(300, 'w') + "'";
+    form.SetMessage(text);
+    PressKey('C', {VK_CONTROL});
+    std::wstring copied;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (!OpenClipboard(nullptr)) return false;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* t = static_cast<const wchar_t*>(GlobalLock(data))) copied = t;
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return !copied.empty();
+    }));
+    EXPECT_EQ(copied, platform::win32::WideFromUtf8(text));
+    EXPECT_TRUE(os.starts.empty());
+}
+
 TEST_F(FormMainTest, TabAndArrowsWrapAndSkipHiddenButtons) {
     struct Step {
         const char* keys;
@@ -253,8 +277,10 @@ TEST_F(FormMainTest, RefusedSwitchLeavesTheErrorTextAndTheWindowOpen) {
     Open();
     ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
 
-    const std::wstring error = L"Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '" +
-                               platform::win32::WideFromUtf8(os.ToUtf8(settingsPath())) + L"')";
+    // The missing folders named, and that nothing was started.
+    const std::wstring error = platform::win32::WideFromUtf8(
+        text::FoldersNotFound(os.ToUtf8(settingsPath()), os.ToUtf8(game.path()), {"Data_Kel", "Data_Dru"}));
+    EXPECT_NE(error.find(L"'Data_Kel', 'Data_Dru'; игра не запущена"), std::wstring::npos);
     ClickCentreOf(form.ButtonPav);
     ASSERT_TRUE(PumpUntil([&] { return FormMessage(form) == error; }));
     PumpFor(300);
@@ -591,20 +617,28 @@ TEST_F(FormMainTest, FollowsAMoveToAMonitorOfAnotherDensity) {
     GetWindowRect(window, &before);
     const std::vector<RECT> at96 = layout();
 
-    // Whatever Windows suggests is taken; this one fits a small screen.
-    RECT suggested{20, 20, 20 + 1240, 20 + 420};
+    // Whatever Windows suggests is taken; this one is as wide as the screen
+    // and taller than the layout at 192 dpi, which stays centred in it.
+    RECT suggested{0, 20, GetSystemMetrics(SM_CXSCREEN), 20 + 480};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     PumpFor(500);
     RECT now{};
     GetWindowRect(window, &now);
     EXPECT_TRUE(EqualRect(&now, &suggested));
     const std::vector<RECT> at192 = layout();
+    const POINT by{at192[0].left - 2 * at96[0].left, at192[0].top - 2 * at96[0].top};
+    EXPECT_GT(by.y, 0);
     for (size_t i = 0; i < at96.size(); ++i) {
         const RECT& a = at96[i];
         const RECT& b = at192[i];
-        EXPECT_TRUE(b.left == 2 * a.left && b.top == 2 * a.top && b.right == 2 * a.right && b.bottom == 2 * a.bottom)
+        EXPECT_TRUE(b.left == 2 * a.left + by.x && b.top == 2 * a.top + by.y && b.right == 2 * a.right + by.x &&
+                    b.bottom == 2 * a.bottom + by.y)
             << "control " << i;
     }
+    RECT client{};
+    GetClientRect(window, &client);
+    // As much room right of Pav's button as left of Kel's, give or take the rounding.
+    EXPECT_LE(std::abs((client.right - at192[3].right) - at192[1].left), 2 * 2 + 1);
 
     // Kel's button shows the part of its larger picture from 6 px in, pixel for pixel.
     HBITMAP picture = win32::LoadPngPicture(GetModuleHandleW(nullptr), IDB_KEL_2X);

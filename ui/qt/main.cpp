@@ -123,8 +123,11 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
 }
 
 TFormMain::~TFormMain() {
-    // Where the player left it, for the next start; a window never shown was put nowhere.
-    if (shown_) ui::RememberPlace(os_, {pos().x(), pos().y()});
+    // Where the player left it, for the next start; a window never shown was
+    // put nowhere. The frame's corner, as the frame was guessed at the start,
+    // so that a window opened and closed again stays where it is.
+    const QPoint corner = geometry().topLeft() - GuessedCorner(devicePixelRatioF());
+    if (shown_) ui::RememberPlace(os_, {corner.x(), corner.y()});
 }
 
 namespace {
@@ -141,6 +144,11 @@ QMargins GuessedFrame(qreal ratio) {
 ui::Rect RectOfQ(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 
 }  // namespace
+
+QPoint TFormMain::GuessedCorner(qreal ratio) {
+    const QMargins frame = GuessedFrame(ratio);
+    return {frame.left(), frame.top()};
+}
 
 void TFormMain::PlaceOnScreen() {
     ui::WorkAreas areas;
@@ -159,9 +167,9 @@ void TFormMain::PlaceOnScreen() {
     const QSize outer = kClientSize.grownBy(frame);
     const ui::Rect place = ui::PlaceWindow(areas, ui::Point{pointer.x(), pointer.y()}, outer.width(), outer.height(),
                                            remembered);
-    // move() places the frame's corner.
-    move(place.left, place.top);
-    resize(QSize(place.width, place.height).shrunkBy(frame));
+    // The client area placed: before the window is shown, X11 has no frame
+    // for move() to place.
+    setGeometry(QRect(QPoint(place.left, place.top), QSize(place.width, place.height)).marginsRemoved(frame));
 }
 
 void TFormMain::resizeEvent(QResizeEvent* event) {

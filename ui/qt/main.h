@@ -58,6 +58,9 @@ protected:
 private:
     // On the monitor it opens on, whole, or where the player left it.
     void PlaceOnScreen();
+    // Where the client area lies from the frame's corner, as far as it can
+    // be told before the window manager has framed the window.
+    static QPoint GuessedCorner(qreal ratio);
     // The content centred in the window, whatever its size.
     void LayOutContent();
     PictureButton* MakeButton(qs::ui::Button which, const char* picture);
