@@ -223,8 +223,8 @@ TEST(OsTest, StartOfAProgramCutShortNamesIt) {
     const platform::Status started = os.StartProgram(program, t.path());
     ASSERT_FALSE(started);
     EXPECT_EQ(started.reason.find("%1"), std::string::npos) << started.reason;
-    if (started.code == ERROR_BAD_EXE_FORMAT)
-        EXPECT_NE(started.reason.find(os.ToUtf8(program)), std::string::npos) << started.reason;
+    EXPECT_EQ(started.code, ERROR_BAD_EXE_FORMAT);
+    EXPECT_NE(started.reason.find(os.ToUtf8(program)), std::string::npos) << started.reason;
 }
 #endif
 
