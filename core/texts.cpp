@@ -87,4 +87,8 @@ std::string EditionMissing(const std::string& program) { return Fill(kEditionMis
 
 std::string ElevationFailed(const std::string& reason) { return Fill(kElevationFailed, {reason}); }
 
+std::string WindowNotCreated(const std::string& reason) {
+    return reason.empty() ? kWindowNotCreated.str() : kWindowNotCreated.str() + "\n" + reason;
+}
+
 }  // namespace qs::text

@@ -109,6 +109,9 @@ inline constexpr Text kClickStarts{"Данные %1 уже в папке 'Data'.
 inline constexpr Text kActiveData{"Данные этого издания сейчас в папке 'Data'",
                                   "This edition's data is the 'Data' folder now"};
 
+// The window could not be made, for the system's reason.
+inline constexpr Text kWindowNotCreated{"Не удалось создать окно", "Unable to create the window"};
+
 // Asked after a refusal for lack of rights, below the refusal's own text.
 inline constexpr Text kAskElevation{"Недостаточно прав.\r\nЗапустить программу снова от имени администратора?",
                                     "Not enough rights.\r\nStart the program again as administrator?"};
@@ -200,5 +203,7 @@ std::string GameFolderBusy();
 std::string EditionMissing(const std::string& program);
 // The start as administrator failed, for the system's reason.
 std::string ElevationFailed(const std::string& reason);
+// The window could not be made, for the system's reason, when it gave one.
+std::string WindowNotCreated(const std::string& reason);
 
 }  // namespace qs::text

@@ -640,8 +640,12 @@ private slots:
         qs::WriteSetting(*os_, "Window", "Top", std::to_string(area.top() + 30));
         {
             TFormMain& form = OpenAndShow();
-            QCOMPARE(form.pos(), area.topLeft() + QPoint(40, 30));
-            form.move(area.topLeft() + QPoint(60, 50));
+            // The client area there, inside the frame it was guessed to have.
+            const QPoint inside = form.geometry().topLeft() - (area.topLeft() + QPoint(40, 30));
+            QVERIFY2(inside.x() >= 0 && inside.x() <= 8 && inside.y() >= 0 && inside.y() <= 40,
+                     qPrintable(QString("%1,%2").arg(inside.x()).arg(inside.y())));
+            form.move(form.pos() + QPoint(20, 20));
+            QTRY_COMPARE(form.geometry().topLeft(), area.topLeft() + QPoint(60, 50) + inside);
             form_.reset();
         }
         QCOMPARE(qs::ReadSetting(*os_, "Window", "Left"), std::to_string(area.left() + 60));
