@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFontDatabase>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -132,9 +131,9 @@ TFormMain::~TFormMain() {
 
 namespace {
 
-// The frame a window manager draws around the client area, in device
-// pixels, as far as it can be known before the window is shown: guessed
-// from the frame the layout was made for.
+// The frame a window manager draws around the client area, in Qt's
+// device-independent pixels, as far as it can be known before the window is
+// shown: the frame the layout was made for, in the screen's own pixels.
 QMargins GuessedFrame(qreal ratio) {
     const auto scaled = [ratio](int px) { return qCeil(px / ratio); };
     return {scaled(kDesignedBorder), scaled(kDesignedCaption + kDesignedBorder), scaled(kDesignedBorder),
@@ -188,7 +187,7 @@ void TFormMain::LayOutContent() {
 }
 
 PictureButton* TFormMain::MakeButton(Button which, const char* picture) {
-    // QIcon adds the "@2x" drawing beside the file when a screen is dense enough to use it.
+    // Its drawings, as made and at twice the size ("@2x"), are chosen from when drawn.
     auto* button = new PictureButton(QString::fromLatin1(picture), this);
     const size_t i = static_cast<size_t>(ui::Index(which));
     button->setObjectName(QStringLiteral("Button") + QString::fromLatin1(qs::kEditions[i].code.data(), 3));
