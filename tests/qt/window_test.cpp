@@ -2,6 +2,8 @@
 // timer offers, the keyboard, clicks that launch through the core (programs
 // are recorded, not started), and the error boxes.
 #include <QAccessible>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QClipboard>
 #include <QApplication>
 #include <QFontInfo>
@@ -629,6 +631,25 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), Q(text).replace("\r\n", "\n"));
         QVERIFY(form.LMess->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
         QCOMPARE(form.LMess->focusPolicy(), Qt::NoFocus);  // a click on it leaves the buttons' focus be
+    }
+
+    // The line's tooltip shows below it, never over the text the player reads.
+    void messageLineTooltipLeavesTheTextInSight() {
+        TFormMain& form = OpenAndShow();
+        form.SetMessage(qs::text::GameFolderBusy());
+        const QPoint at = form.LMess->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, at, form.LMess->mapToGlobal(at));
+        QApplication::sendEvent(form.LMess, &hover);
+        QWidget* tip = nullptr;
+        QTRY_VERIFY((tip = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "qtooltip_label" && w->isVisible()) return w;
+            return static_cast<QWidget*>(nullptr);
+        }()) != nullptr);
+        QCOMPARE(QToolTip::text(), form.LMess->toolTip());
+        QVERIFY2(tip->geometry().top() >= form.LMess->mapToGlobal(QPoint(0, form.LMess->height())).y(),
+                 qPrintable(QString::number(tip->geometry().top())));
+        QToolTip::hideText();
     }
 
     // Opened where it was left, as long as that is on a screen; the place
