@@ -593,6 +593,33 @@ std::vector<DWORD> ScreenPixels(HWND window, int& width, int& height) {
     return pixels;
 }
 
+// A refusal is drawn in orange red, the greeting in yellow.
+TEST_F(FormMainTest, ARefusalLooksOtherThanTheGreeting) {
+    InstallAll();  // else the ticks say that the game was not found
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    SetForegroundWindow(FormWindow(form));
+    const auto colours = [&] {
+        PumpFor(300);
+        int width = 0, height = 0, yellow = 0, orange = 0;
+        for (const DWORD p : ScreenPixels(form.LMess, width, height)) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            yellow += r > 200 && g > 200 && b < 60;
+            orange += r > 200 && g > 80 && g < 130 && b > 40 && b < 90;
+        }
+        return std::pair{yellow, orange};
+    };
+    form.SetMessage(text::kGreeting);
+    const auto [greetingYellow, greetingOrange] = colours();
+    EXPECT_GT(greetingYellow, 20);
+    EXPECT_EQ(greetingOrange, 0);
+    form.SetMessage(text::GameFolderBusy());
+    const auto [refusalYellow, refusalOrange] = colours();
+    EXPECT_EQ(refusalYellow, 0);
+    EXPECT_GT(refusalOrange, 20);
+}
+
 // Moved to a monitor of twice the density (Windows sends WM_DPICHANGED with
 // the rectangle it suggests), the window takes that rectangle, lays out its
 // controls at twice their places and sizes and shows the pictures drawn at
