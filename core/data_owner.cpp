@@ -23,4 +23,14 @@ DataOwner OwnerOfData(const std::array<bool, 3>& parked, const Offered& offered,
     return {Kind::kUnknown};
 }
 
+std::vector<size_t> EditionsWithoutData(const std::array<bool, 3>& parked, const Offered& offered) {
+    std::vector<size_t> lacking, offeredLacking;
+    for (size_t i = 0; i < parked.size(); ++i) {
+        if (parked[i]) continue;
+        lacking.push_back(i);
+        if (offered[i]) offeredLacking.push_back(i);
+    }
+    return offeredLacking.empty() ? lacking : offeredLacking;
+}
+
 }  // namespace qs

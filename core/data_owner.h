@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "editions.h"
 
@@ -23,5 +24,9 @@ struct DataOwner {
 
 // `parked`: one flag per edition, in table order, true when its parked folder exists.
 DataOwner OwnerOfData(const std::array<bool, 3>& parked, const Offered& offered, bool dataExists);
+
+// Where no owner is told, the editions whose data is to be looked for: the
+// offered ones without parked data, else every one without.
+std::vector<size_t> EditionsWithoutData(const std::array<bool, 3>& parked, const Offered& offered);
 
 }  // namespace qs

@@ -101,9 +101,11 @@ DataReading ReadDataOwner(platform::Os& os, const std::string& game, const Offer
     for (size_t i = 0; i < kEditions.size(); ++i)
         reading.parked[i] = ReadSetting(os, section::kDataFolders, std::string(kEditions[i].code));
     if (!ParkedNamesAreSound(os, game, reading.parked)) return reading;
-    std::array<bool, 3> parkedExists{};
-    for (size_t i = 0; i < kEditions.size(); ++i) parkedExists[i] = os.FolderExists(game + reading.parked[i]);
-    reading.owner = OwnerOfData(parkedExists, offered, os.FolderExists(game + kActiveDataFolder));
+    reading.sound = true;
+    for (size_t i = 0; i < kEditions.size(); ++i)
+        reading.parkedExists[i] = os.FolderExists(game + reading.parked[i]);
+    reading.dataExists = os.FolderExists(game + kActiveDataFolder);
+    reading.owner = OwnerOfData(reading.parkedExists, offered, reading.dataExists);
     return reading;
 }
 
@@ -118,14 +120,23 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
         view.SetMessage(message);
         return std::move(plan);
     };
-    auto foldersNotFound = [&] { return refuse(text::FoldersNotFound(os.ToUtf8(SettingsPath(os)))); };
+    auto foldersNotFound = [&](const std::vector<std::string>& missing = {}) {
+        return refuse(text::FoldersNotFound(os.ToUtf8(SettingsPath(os)), os.ToUtf8(game), missing));
+    };
     if (!chosenIndex) return foldersNotFound();
     const DataReading reading = ReadDataOwner(os, game, offered);
     const DataOwner& owner = reading.owner;
     const std::string chosen = reading.parked[*chosenIndex];
     const std::string data = game + kActiveDataFolder;
     using Kind = DataOwner::Kind;
-    if (owner.kind == Kind::kUnknown) return foldersNotFound();
+    if (owner.kind == Kind::kUnknown) {
+        if (!reading.sound) return foldersNotFound();
+        std::vector<std::string> missing;
+        if (!reading.dataExists) missing.push_back(kActiveDataFolder);
+        for (size_t i : EditionsWithoutData(reading.parkedExists, offered))
+            missing.push_back(os.ToUtf8(reading.parked[i]));
+        return foldersNotFound(missing);
+    }
     if (owner == DataOwner{Kind::kEdition, *chosenIndex}) {
         // Its data is "Data" already: nothing moves, so a folder that takes
         // no rename still starts it. Its options are taken from "Dru.ini"
@@ -134,7 +145,8 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
         plan.ok = true;
         return plan;
     }
-    if (unlocked) return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason), *unlocked);
+    if (unlocked)
+        return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason, unlocked->accessDenied), *unlocked);
 
     if (owner.kind == Kind::kEdition) KeepOptionsOf(os, kEditions[owner.edition], game);
     plan.moves = true;

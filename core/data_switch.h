@@ -21,6 +21,9 @@ inline constexpr char kActiveDataFolder[] = "Data";
 struct DataReading {
     std::array<std::string, 3> parked;  // each edition's parked name, in table order
     DataOwner owner;                    // kUnknown too for parked names that are not sound
+    bool sound = false;                 // the parked names lead to folders of their own
+    std::array<bool, 3> parkedExists{};
+    bool dataExists = false;
 };
 DataReading ReadDataOwner(platform::Os& os, const std::string& game, const Offered& offered);
 

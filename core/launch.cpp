@@ -20,12 +20,14 @@ namespace {
 // into slices, the window painted in between.
 constexpr int kLockSliceMs = 50;
 
-// The running edition of this game folder, as its executable's name; "" when none runs.
-std::string RunningEdition(platform::Os& os, const std::string& game) {
+// The running edition of this game folder; none when none runs.
+const Edition* RunningEdition(platform::Os& os, const std::string& game) {
     std::vector<std::string> programs;
     for (const Edition& e : kEditions) programs.push_back(game + std::string(e.executable));
     const std::string running = os.RunningProgram(programs);
-    return running.empty() ? running : running.substr(game.size());
+    for (size_t i = 0; i < programs.size(); ++i)
+        if (!running.empty() && running == programs[i]) return &kEditions[i];
+    return nullptr;
 }
 
 }  // namespace
@@ -41,6 +43,9 @@ LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code,
 
     // Read once: the folder locked is the folder switched and started in.
     const std::string game = GameFolder(os);
+    // Root's files in a player's folder would lock the player out of them.
+    if (const std::string owner = os.ForeignOwner(game); !owner.empty())
+        return stop(text::RunAsOwner(os.ToUtf8(game), owner));
     // Two launchers on one game folder take turns from here to the start, so
     // the second sees the edition the first started.
     // Waited for in slices, the window painted in between.
@@ -53,8 +58,8 @@ LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code,
     if (turn.busy) return stop(text::GameFolderBusy());
     // A running edition would go on with whatever data is "Data" at its next
     // file access: its saves would land in another edition's data.
-    if (const std::string running = RunningEdition(os, game); !running.empty())
-        return stop(text::GameRunning(os.ToUtf8(running)));
+    if (const Edition* running = RunningEdition(os, game))
+        return stop(text::GameRunning(std::string(running->name), std::string(running->executable)));
     // The edition would start in another working folder, or not at all, with
     // its data already moved: refused before anything moves.
     if (!os.WorkFolderFits(game)) return stop(text::GameFolderTooLong(os.ToUtf8(game)));
@@ -80,6 +85,8 @@ LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code,
         std::move(plan.steps.begin(), plan.steps.end(), std::back_inserter(steps));
         for (Step& step : HandOverOptions(os, edition, game)) steps.push_back(std::move(step));
     } catch (const Error& refused) {
+        // Refused before any step ran: nothing to take back.
+        if (refused.Path()) view.SetMessage(text::WriteRefused(*refused.Path()));
         return {.error = refused, .refusedForRights = refused.AccessDenied()};
     }
     steps.push_back({.target = program,
@@ -95,11 +102,17 @@ LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code,
         view.RequestQuit();
         return {.started = true};
     }
-    if (const std::string told = StepsFailure(os, outcome); !told.empty()) view.SetMessage(told);
     const bool refusedForRights = outcome.why.accessDenied;
-    // A refused write is the error box's, in the system's own words.
-    if (!outcome.failed->told) return {.error = Error(outcome.why.reason, refusedForRights), .refusedForRights = refusedForRights};
-    return {.refusedForRights = refusedForRights};
+    const std::string told = StepsFailure(os, outcome);
+    if (outcome.failed->told) {
+        view.SetMessage(told);
+        return {.refusedForRights = refusedForRights};
+    }
+    // A refused write is the error box's, in the system's own words; the
+    // line says the game was not started, or what could not be put back.
+    const std::string path = os.ToUtf8(outcome.failed->target);
+    view.SetMessage(told.empty() ? text::WriteRefused(path) : told);
+    return {.error = Error(outcome.why.reason, refusedForRights, path), .refusedForRights = refusedForRights};
 }
 
 }  // namespace qs

@@ -3,6 +3,7 @@
 
 #include "editions.h"
 #include "error.h"
+#include "texts.h"
 
 namespace qs {
 
@@ -16,11 +17,13 @@ std::string ReadIniValue(platform::Os& os, const std::string& path, const std::s
 void WriteIniValue(platform::Os& os, const std::string& path, const std::string& section,
                    const std::string& key, const std::string& value) {
     // The one place a refused write becomes the error the player is shown.
-    const auto refused = [&](bool accessDenied) { return Error("Unable to write to " + os.ToUtf8(path), accessDenied); };
+    const auto refused = [&](const platform::Status& why) {
+        return Error(text::UnableToWrite(os.ToUtf8(path), why.reason), why.accessDenied, os.ToUtf8(path));
+    };
+    // A line break would end the key early and start a line of its own.
     for (const std::string* text : {&section, &key, &value})
-        if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) throw refused(false);
-    if (const platform::Status written = os.WriteIni(path, section, key, value); !written)
-        throw refused(written.accessDenied);
+        if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) throw refused({});
+    if (const platform::Status written = os.WriteIni(path, section, key, value); !written) throw refused(written);
 }
 
 std::string ReadSetting(platform::Os& os, const std::string& section, const std::string& key) {

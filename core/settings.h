@@ -28,7 +28,7 @@ std::string SettingsPath(platform::Os& os);
 // One key of any INI file; "" when missing. Nothing is cached.
 std::string ReadIniValue(platform::Os& os, const std::string& path, const std::string& section,
                          const std::string& key);
-// Sets one key; throws Error "Unable to write to <path>" when refused, and for
+// Sets one key; throws Error text::UnableToWrite(<path>, reason) when refused, and for
 // text holding a line break or NUL, which would spill into other keys.
 void WriteIniValue(platform::Os& os, const std::string& path, const std::string& section,
                    const std::string& key, const std::string& value);

@@ -34,7 +34,13 @@ std::string Fill(const Text& text, std::initializer_list<std::string_view> args)
     return filled;
 }
 
-std::string FoldersNotFound(const std::string& settingsPath) { return Fill(kFoldersNotFound, {settingsPath}); }
+std::string FoldersNotFound(const std::string& settingsPath, const std::string& game,
+                            const std::vector<std::string>& missing) {
+    if (missing.empty()) return Fill(kFoldersNotFound, {settingsPath});
+    std::string named;
+    for (const std::string& folder : missing) named += (named.empty() ? "'" : ", '") + folder + "'";
+    return Fill(kFolderMissing, {game, named, settingsPath});
+}
 
 // The path goes on a line of its own: the message line does not wrap.
 std::string RenameFailed(const std::string& folder, bool restored, const std::string& reason) {
@@ -55,13 +61,27 @@ std::string StartFailed(const std::string& program, bool restored, const std::st
                       reason);
 }
 
-std::string GameFolderNotLocked(const std::string& folder, const std::string& reason) {
-    return WithReason(Fill(kGameFolderNotLocked, {folder}), reason);
+std::string GameFolderNotLocked(const std::string& folder, const std::string& reason, bool unwritable) {
+    return WithReason(Fill(unwritable ? kGameFolderNotWritable : kGameFolderNotLocked, {folder}), reason);
 }
+
+std::string RunAsOwner(const std::string& folder, const std::string& owner) {
+    return Fill(kRunAsOwner, {folder, owner});
+}
+
+// A box, not the message line: its lines end in "\n" alone.
+std::string UnableToWrite(const std::string& path, const std::string& reason) {
+    const std::string text = Fill(kUnableToWrite, {path});
+    return reason.empty() ? text : text + "\n" + reason;
+}
+
+std::string WriteRefused(const std::string& path) { return Fill(kWriteRefused, {path}); }
 
 std::string RunnerMissing(const std::string& runner) { return Fill(kRunnerMissing, {runner}); }
 
-std::string GameRunning(const std::string& executable) { return Fill(kGameRunning, {executable}); }
+std::string GameRunning(const std::string& edition, const std::string& executable) {
+    return Fill(kGameRunning, {edition, executable});
+}
 
 std::string GameFolderTooLong(const std::string& folder) { return Fill(kGameFolderTooLong, {folder}); }
 
@@ -77,6 +97,10 @@ std::string NoGameInFolder(const std::string& folder, const std::string& program
 
 std::string GameInProton(const std::string& prefix, const std::string& settingsPath, bool refused) {
     return (refused ? kProtonNotStarted.str() : std::string()) + Fill(kGameInProton, {prefix, {}, settingsPath});
+}
+
+std::string WindowNotCreated(const std::string& reason) {
+    return reason.empty() ? kWindowNotCreated.str() : kWindowNotCreated.str() + "\n" + reason;
 }
 
 }  // namespace qs::text

@@ -2,13 +2,13 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os.h"
 
 // Every text the launcher shows the player, in UTF-8, in each language it
 // speaks. Where the system refused something, its own words for why
-// (`reason`) end the text. The error texts of the system's own ("Unable to
-// write to ...") are not here: they are the same in every language.
+// (`reason`) end the text.
 namespace qs::text {
 
 // The language of every text below; set once at start, Russian until then.
@@ -36,8 +36,14 @@ inline constexpr Text kDesignMessage{"Тут будут сообщения", "Me
 inline constexpr Text kGreeting{"Во что будем играть?", "What shall we play?"};
 inline constexpr Text kMessageTooltip{"Выбирайте игру, и вперед!", "Choose a game, and off you go!"};
 
-inline constexpr Text kFoldersNotFound{"Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '%1')",
-                                       "Could not find one or more 'Data' folders\r\n\r\n(see '%1')"};
+inline constexpr Text kFoldersNotFound{"Не удалось найти одну или несколько папок 'Data', игра не запущена\r\n\r\n(см. '%1')",
+                                       "Could not find one or more 'Data' folders, the game was not started\r\n\r\n(see '%1')"};
+// %1 the game folder; %2 the missing folders' names, each in quotes; %3 the
+// settings file that names them.
+inline constexpr Text kFolderMissing{
+    "Нет в папке игры: %2; игра не запущена:\r\n'%1'\r\nПапки не тронуты (см. '%3')",
+    "Not found in the game folder: %2; the game was not started:\r\n'%1'\r\nThe folders were not touched (see "
+    "'%3')"};
 inline constexpr Text kRenameFailed{"Не удалось переименовать папку, игра не запущена:\r\n'%1'",
                                     "Could not rename a folder, the game was not started:\r\n'%1'"};
 inline constexpr Text kFileNotPutBack{"Не удалось вернуть файл как был, игра не запущена:\r\n'%1'",
@@ -47,9 +53,10 @@ inline constexpr Text kStaleDataNotRemoved{"Не удалось убрать л�
                                            "Could not move away a 'Data' folder of no edition, the game was not "
                                            "started:\r\n'%1'"};
 inline constexpr Text kStartFailed{"Не удалось запустить игру:\r\n'%1'", "Could not start the game:\r\n'%1'"};
+// %1 the edition's name ("Druvenna (Dru)"), %2 its program.
 inline constexpr Text kGameRunning{
-    "Игра уже запущена: '%1'.\r\nПапки не тронуты. Закройте игру и выберите снова.",
-    "The game is already running: '%1'.\r\nThe folders were not touched. Close the game and choose again."};
+    "Игра уже запущена: %1, '%2'.\r\nПапки не тронуты. Закройте игру и выберите снова.",
+    "The game is already running: %1, '%2'.\r\nThe folders were not touched. Close the game and choose again."};
 inline constexpr Text kGameFolderTooLong{
     "Путь к папке игры слишком длинный для игры, игра не запущена:\r\n'%1'\r\nПапки не тронуты. Перенесите "
     "игру в папку с более коротким путём.",
@@ -60,6 +67,19 @@ inline constexpr Text kGameFolderBusy{"Папки игры сейчас пере
                                       "choose again."};
 inline constexpr Text kGameFolderNotLocked{"Не удалось заблокировать папку игры, игра не запущена:\r\n'%1'",
                                            "Could not lock the game folder, the game was not started:\r\n'%1'"};
+inline constexpr Text kGameFolderNotWritable{"В папку игры нельзя записывать, игра не запущена:\r\n'%1'",
+                                             "The game folder can't be written to, the game was not started:\r\n'%1'"};
+// Root (sudo) on a game folder of another user: the files it made would be root's.
+inline constexpr Text kRunAsOwner{
+    "Папка игры принадлежит пользователю %2, игра не запущена:\r\n'%1'\r\nПапки не тронуты. Запустите "
+    "программу от имени %2, не от root (sudo).",
+    "The game folder belongs to the user %2, the game was not started:\r\n'%1'\r\nThe folders were not "
+    "touched. Run the launcher as %2, not as root (sudo)."};
+// A refused write, as the error box shows it; the system's reason follows.
+inline constexpr Text kUnableToWrite{"Не удалось записать файл %1", "Unable to write to %1"};
+// Below the message line's text after a refused write, with the box telling more.
+inline constexpr Text kWriteRefused{"Не удалось записать файл, игра не запущена:\r\n'%1'",
+                                    "Could not write a file, the game was not started:\r\n'%1'"};
 inline constexpr Text kRunnerMissing{
     "Не найден Wine ('%1'), игра не запущена.\r\nПапки не тронуты.\r\nУстановите Wine или укажите путь к нему "
     "в переменной WINE.",
@@ -90,6 +110,9 @@ inline constexpr Text kClickStarts{"Данные %1 уже в папке 'Data'.
 // The accessible description of the button whose data is "Data".
 inline constexpr Text kActiveData{"Данные этого издания сейчас в папке 'Data'",
                                   "This edition's data is the 'Data' folder now"};
+
+// The window could not be made, for the system's reason.
+inline constexpr Text kWindowNotCreated{"Не удалось создать окно", "Unable to create the window"};
 
 // Asked after a refusal for lack of rights, below the refusal's own text.
 inline constexpr Text kAskElevation{"Недостаточно прав.\r\nЗапустить программу снова от имени администратора?",
@@ -176,8 +199,10 @@ inline constexpr Text kStaleDataSetAside{
 
 // ---- Texts made of the table's ----
 
-// The data folders are not in a state the launcher understands.
-std::string FoldersNotFound(const std::string& settingsPath);
+// The data folders are not in a state the launcher understands; `missing`,
+// when known, the names of the folders of `game` that are not there.
+std::string FoldersNotFound(const std::string& settingsPath, const std::string& game = {},
+                            const std::vector<std::string>& missing = {});
 // A rename failed; `restored` when the folders are back as they were.
 std::string RenameFailed(const std::string& folder, bool restored, const std::string& reason = {});
 // A file the launch changed could not be put back as it was.
@@ -189,12 +214,20 @@ std::string StaleDataNotRemoved(const std::string& folder, const std::string& re
 std::string StartFailed(const std::string& program, bool restored, const std::string& reason = {});
 // An edition of this game folder still runs: switching its data away now
 // would hand it another edition's data.
-std::string GameRunning(const std::string& executable);
+// `edition` its name as the player knows it ("Druvenna (Dru)").
+std::string GameRunning(const std::string& edition, const std::string& executable);
 // The game folder's path is too long for the game's working folder.
 std::string GameFolderTooLong(const std::string& folder);
 // No lock on the game folder could be had, for the system's reason, and the
-// launch would move folders in it.
-std::string GameFolderNotLocked(const std::string& folder, const std::string& reason);
+// launch would move folders in it. `unwritable`: the system refused to
+// write there (rights, a read-only file system).
+std::string GameFolderNotLocked(const std::string& folder, const std::string& reason, bool unwritable = false);
+// The game folder is another user's and the launcher runs as root.
+std::string RunAsOwner(const std::string& folder, const std::string& owner);
+// A write refused, as the error box says it, with the system's reason when it gave one.
+std::string UnableToWrite(const std::string& path, const std::string& reason = {});
+// The message line after a refused write: the game was not started.
+std::string WriteRefused(const std::string& path);
 // What a Windows edition needs to start (Wine, on Linux) is not to be found.
 std::string RunnerMissing(const std::string& runner);
 // Another launcher is switching this game folder's data and has not finished.
@@ -209,5 +242,7 @@ std::string NoGameInFolder(const std::string& folder, const std::string& program
 // The game lies in a Steam Proton prefix and no Wine is chosen for it;
 // `refused` when a launch stopped for it.
 std::string GameInProton(const std::string& prefix, const std::string& settingsPath, bool refused);
+// The window could not be made, for the system's reason, when it gave one.
+std::string WindowNotCreated(const std::string& reason);
 
 }  // namespace qs::text

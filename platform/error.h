@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -8,13 +9,16 @@ namespace qs {
 // player as it stands (the window adds the closing full stop where due).
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& text, bool accessDenied = false)
-        : std::runtime_error(text), accessDenied_(accessDenied) {}
+    explicit Error(const std::string& text, bool accessDenied = false, std::optional<std::string> path = std::nullopt)
+        : std::runtime_error(text), accessDenied_(accessDenied), path_(std::move(path)) {}
     // Refused for lack of rights: an administrator could have done it.
     bool AccessDenied() const { return accessDenied_; }
+    // The file a refused write was for, UTF-8.
+    const std::optional<std::string>& Path() const { return path_; }
 
 private:
     bool accessDenied_;
+    std::optional<std::string> path_;
 };
 
 }  // namespace qs

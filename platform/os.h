@@ -107,6 +107,11 @@ public:
     // result says why.
     virtual FolderTurn LockFolder(const std::string& folder, int waitMs) = 0;
 
+    // The user a game folder belongs to when the launcher runs as root and
+    // the folder is another user's: what root made there would keep that
+    // player out of it. "" otherwise, and always on Windows.
+    virtual std::string ForeignOwner(const std::string& folder) = 0;
+
     // What the program at this path needs to start and is not to be found,
     // named as the player would look for it (Linux: the Wine that runs a
     // Windows program, "wine" or what WINE names); "" when nothing is missing.

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <string>
 
 #include "posix/system_error.h"
 
@@ -46,6 +48,23 @@ void ShareLikeTheFolder(int fd, const struct stat& folder) {
     (void)fchmod(fd, mode);
 }
 
+// A new lock file renamed over the one there, in one step, so that no other
+// launcher finds the name missing meanwhile; -1 with errno set when it can't be.
+int ReplaceLockFile(int folderFd, const struct stat& folder) {
+    const std::string made = std::string(kFolderLockFile) + "." + std::to_string(getpid());
+    const int fd = openat(folderFd, made.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return -1;
+    ShareLikeTheFolder(fd, folder);
+    if (renameat(folderFd, made.c_str(), folderFd, kFolderLockFile) != 0) {
+        const int error = errno;
+        unlinkat(folderFd, made.c_str(), 0);
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 // The lock file's descriptor, made when missing; -1 with errno set otherwise.
 int OpenLockFile(int folderFd) {
     struct stat folder {};
@@ -67,6 +86,9 @@ int OpenLockFile(int folderFd) {
         if (errno != EEXIST) return -1;
         fd = openat(folderFd, kFolderLockFile, kOpenFlags);
         if (fd >= 0) return fd;
+        // Made by another user who kept it to themselves: the folder's owner
+        // puts one of its own in its place rather than be locked out for good.
+        if (errno == EACCES && folder.st_uid == geteuid()) return ReplaceLockFile(folderFd, folder);
         if (errno != ENOENT) return -1;
     }
     return -1;

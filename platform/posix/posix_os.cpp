@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -29,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace qs::platform {
 namespace {
@@ -275,6 +277,17 @@ public:
         int error = 0;
         if (posix::StartDetached(*found, *folder, &error)) return {};
         return posix::ErrnoStatus(error ? error : ENOEXEC);
+    }
+
+    std::string ForeignOwner(const std::string& folder) override {
+        struct stat st {};
+        if (geteuid() != 0 || folder.empty() || !StatAsWine(folder, st) || st.st_uid == 0) return {};
+        // The name the player logs in with; the number where the system has none.
+        std::vector<char> buffer(16384);
+        struct passwd entry {}, *found = nullptr;
+        if (getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+            return found->pw_name;
+        return std::to_string(st.st_uid);
     }
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {

@@ -1,5 +1,6 @@
 #include "win32/system_error.h"
 
+#include "message_inserts.h"
 #include "win32/wide_text.h"
 
 #include <atomic>
@@ -19,7 +20,7 @@ DWORD Format(DWORD error, DWORD languageId, wchar_t** text) {
 
 void SetReasonLanguage(Language language) { reasonLanguage.store(static_cast<int>(language)); }
 
-Status ErrorStatus(DWORD error) {
+Status ErrorStatus(DWORD error, std::string_view subject) {
     Status status;
     // A failure that left no code behind still counts as one.
     status.code = error ? static_cast<int>(error) : static_cast<int>(ERROR_GEN_FAILURE);
@@ -37,7 +38,9 @@ Status ErrorStatus(DWORD error) {
         // The system's texts end with a line break, which the message line would show.
         while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
             wide.pop_back();
-        status.reason = Utf8FromWide(wide);
+        // Taken without its inserts: filled by Windows, an insert of another
+        // type than the path given would read past it.
+        status.reason = FillInserts(Utf8FromWide(wide), subject);
     }
     if (text) LocalFree(text);
     if (status.reason.empty()) status.reason = "Error " + std::to_string(status.code);

@@ -130,10 +130,13 @@ Status MoveToTrash(const std::string& pathAsGiven) {
     // The shell wants a full path without a closing separator ("C:\" keeps its own).
     while (given.size() > 3 && (given.back() == L'\\' || given.back() == L'/')) given.pop_back();
     const std::wstring path = FullPath(given);
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return Failure(GetLastError());
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return ErrorStatus(GetLastError(), Utf8FromWide(path));
 
     const ComApartment com;
-    return Recycle(path);
+    const Status recycled = Recycle(path);
+    // Told again naming the item, for a text with a place for it.
+    return recycled ? recycled : ErrorStatus(static_cast<DWORD>(recycled.code), Utf8FromWide(path));
 }
 
 }  // namespace qs::platform::win32

@@ -97,18 +97,27 @@ bool WaitKeepingPainted(DWORD ms, HANDLE handle = nullptr) {
     }
 }
 
+// A path as the player reads it in a message.
+std::string Utf8Path(const std::string& ansi) { return win32::Utf8FromWide(win32::WideFromAnsi(ansi)); }
+
+// The last error, read before anything else can change it, naming `ansiPath`.
+Status LastErrorAbout(const std::string& ansiPath) {
+    const DWORD error = GetLastError();
+    return win32::ErrorStatus(error, Utf8Path(ansiPath));
+}
+
 // Scanners and indexers open a file for a moment just after it changed; a
 // rename or removal refused meanwhile is tried again with growing pauses,
 // about two seconds in all, before the refusal counts.
 template <class Call>
-Status WaitingOutBriefLocks(Call call) {
+Status WaitingOutBriefLocks(const std::string& path, Call call) {
     constexpr DWORD kBudgetMs = 2000;
     DWORD waited = 0;
     for (DWORD pause = 25;; pause *= 2) {
         if (call()) return {};
         const DWORD error = GetLastError();
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || waited >= kBudgetMs)
-            return win32::ErrorStatus(error);
+            return win32::ErrorStatus(error, Utf8Path(path));
         pause = std::min(pause, kBudgetMs - waited);
         WaitKeepingPainted(pause);
         waited += pause;
@@ -153,8 +162,8 @@ private:
 Status FlushFile(const std::string& path) {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return win32::LastErrorStatus();
-    const Status status = FlushFileBuffers(file) ? Status{} : win32::LastErrorStatus();
+    if (file == INVALID_HANDLE_VALUE) return LastErrorAbout(path);
+    const Status status = FlushFileBuffers(file) ? Status{} : LastErrorAbout(path);
     CloseHandle(file);
     return status;
 }
@@ -166,7 +175,7 @@ Status EditIni(const std::string& path, const std::string& section, const std::s
     if (lock.busy()) return win32::ErrorStatus(WAIT_TIMEOUT);
     const BOOL ok =
         WritePrivateProfileStringA(section.c_str(), key.empty() ? nullptr : key.c_str(), value, path.c_str());
-    Status status = ok ? Status{} : win32::LastErrorStatus();
+    Status status = ok ? Status{} : LastErrorAbout(path);
     ReleaseIni(path);
     if (status) status = FlushFile(path);
     return status;
@@ -295,7 +304,7 @@ public:
     Status Rename(const std::string& from, const std::string& to) override {
         const std::wstring source = win32::WideFromAnsi(from), target = win32::WideFromAnsi(to);
         return WaitingOutBriefLocks(
-            [&] { return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
+            from, [&] { return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
     }
 
     // The renames wrote through already.
@@ -304,16 +313,17 @@ public:
     Status RemoveFile(const std::string& path) override {
         if (DeleteFileA(path.c_str())) return {};
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND ? Status{} : win32::ErrorStatus(error);
+        return error == ERROR_FILE_NOT_FOUND ? Status{} : win32::ErrorStatus(error, Utf8Path(path));
     }
 
     Status RemoveLink(const std::string& path) override {
         const DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) return win32::LastErrorStatus();
+        if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrorAbout(path);
         constexpr DWORD kFolderLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-        if ((attributes & kFolderLink) != kFolderLink) return win32::ErrorStatus(ERROR_NOT_A_REPARSE_POINT);
+        if ((attributes & kFolderLink) != kFolderLink)
+            return win32::ErrorStatus(ERROR_NOT_A_REPARSE_POINT, Utf8Path(path));
         // A junction or folder link goes like an empty folder, its target untouched.
-        return WaitingOutBriefLocks([&] { return RemoveDirectoryA(path.c_str()) != 0; });
+        return WaitingOutBriefLocks(path, [&] { return RemoveDirectoryA(path.c_str()) != 0; });
     }
 
     // A program's working folder holds MAX_PATH - 2 characters without its
@@ -337,9 +347,9 @@ public:
         info.lpDirectory = workFolder.c_str();
         info.nShow = SW_SHOWDEFAULT;
         const auto execute = win32::ShellFunction<decltype(&ShellExecuteExA)>("ShellExecuteExA");
-        if (!execute) return win32::LastErrorStatus();
+        if (!execute) return LastErrorAbout(program);
         const win32::ComApartment com;
-        return execute(&info) ? Status{} : win32::LastErrorStatus();
+        return execute(&info) ? Status{} : LastErrorAbout(program);
     }
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {
@@ -349,7 +359,7 @@ public:
         FolderTurn turn;
         const HANDLE mutex = CreateMutexW(nullptr, FALSE, LockName(L"folder", path).c_str());
         if (!mutex) {
-            turn.status = win32::LastErrorStatus();
+            turn.status = LastErrorAbout(folder);
             return turn;
         }
         if (WaitKeepingPainted(static_cast<DWORD>(waitMs), mutex)) {
@@ -360,6 +370,9 @@ public:
         turn.busy = true;
         return turn;
     }
+
+    // New files take the folder's rights from its ACL, whoever makes them.
+    std::string ForeignOwner(const std::string&) override { return {}; }
 
     // The shell starts a Windows program itself.
     std::string MissingRunner(const std::string&) override { return {}; }

@@ -31,6 +31,7 @@ struct SwitchCase {
     bool result;
     Layout after;
     Message message;
+    std::vector<std::string> missing = {};  // named by NotFound
 };
 
 const SwitchCase kCases[] = {
@@ -47,9 +48,9 @@ const SwitchCase kCases[] = {
     {"NoDataAllParked", {"", "Kel", "Dru", "Pav"}, {true, true, true}, "Kel", true,
      {"Kel", "", "Dru", "Pav"}, Message::Greeting},
     {"TwoOfferedWithoutParkedFolder", {"Kel", "", "", "Pav"}, {true, true, true}, "Pav", false,
-     {"Kel", "", "", "Pav"}, Message::NotFound},
+     {"Kel", "", "", "Pav"}, Message::NotFound, {"Data_Kel", "Data_Dru"}},
     {"OneWithoutParkedFolderButNoData", {"", "", "Dru", "Pav"}, {true, true, true}, "Dru", false,
-     {"", "", "Dru", "Pav"}, Message::NotFound},
+     {"", "", "Dru", "Pav"}, Message::NotFound, {"Data", "Data_Kel"}},
     {"OnlyKelInstalled", {"Kel", "", "", ""}, {true, false, false}, "Kel", true,
      {"Kel", "", "", ""}, Message::Greeting},
     {"OnlyKelOfferedOthersParked", {"Kel", "", "Dru", "Pav"}, {true, false, false}, "Kel", true,
@@ -58,7 +59,7 @@ const SwitchCase kCases[] = {
     {"DataOfEditionNotOfferedIsKept", {"Kel", "", "Dru", "Pav"}, {false, true, true}, "Dru", true,
      {"Dru", "Kel", "", "Pav"}, Message::Greeting},
     {"DataOfUnknownNotOfferedOwnerIsKept", {"Kel", "Kel", "", ""}, {true, false, false}, "Kel", false,
-     {"Kel", "Kel", "", ""}, Message::NotFound},
+     {"Kel", "Kel", "", ""}, Message::NotFound, {"Data_Dru", "Data_Pav"}},
     {"NoDataNotOfferedWithoutParkedFolder", {"", "Kel", "Dru", ""}, {true, true, false}, "Dru", true,
      {"Dru", "Kel", "", ""}, Message::Greeting},
 };
@@ -85,7 +86,9 @@ TEST_P(SwitchTable, FoldersResultAndMessage) {
     EXPECT_EQ(view.messages.front(), text::kGreeting);
     switch (c.message) {
         case Message::Greeting: EXPECT_EQ(view.message(), text::kGreeting); break;
-        case Message::NotFound: EXPECT_EQ(view.message(), text::FoldersNotFound(settingsPath())); break;
+        case Message::NotFound:
+            EXPECT_EQ(view.message(), text::FoldersNotFound(settingsPath(), game.path(), c.missing));
+            break;
         default: FAIL();
     }
 }
@@ -404,8 +407,10 @@ TEST_F(SwitchDataFolderTest, WithoutALockOnlyAMoveIsRefused) {
 
 TEST_F(SwitchDataFolderTest, ErrorTextNamesTheSettingsFile) {
     EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true}));
-    const std::string expected = std::string("Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '") +
-                                 launcher.path() + "quorvane-shell.ini')";
+    // Which folders are missing, and that nothing was started or moved.
+    const std::string expected =
+        "Нет в папке игры: 'Data', 'Data_Kel', 'Data_Dru', 'Data_Pav'; игра не запущена:\r\n'" + game.path() +
+        "'\r\nПапки не тронуты (см. '" + launcher.path() + "quorvane-shell.ini')";
     EXPECT_EQ(view.message(), expected);
 }
 

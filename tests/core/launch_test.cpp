@@ -132,7 +132,7 @@ TEST_F(LaunchTest, RefusedWriteToSharedFilePutsFoldersBackAndStartsNothing) {
         os.deniedKeys = c.wholeFile ? std::vector<std::string>{} : std::vector<std::string>{"Options_File_Path"};
         const LaunchOutcome launched = Launch(c.code);
         ASSERT_TRUE(launched.error);
-        EXPECT_EQ(std::string(launched.error->what()), "Unable to write to " + game / "Dru.ini");
+        EXPECT_EQ(std::string(launched.error->what()), text::UnableToWrite(game / "Dru.ini", TestOs::kDenied.reason));
         EXPECT_TRUE(launched.refusedForRights) << "the test refuses as for lack of rights";
         EXPECT_EQ(Owner("Data"), "Kel");
         EXPECT_EQ(Owner("Data_Dru"), "Dru");
@@ -141,7 +141,7 @@ TEST_F(LaunchTest, RefusedWriteToSharedFilePutsFoldersBackAndStartsNothing) {
         EXPECT_EQ(shared("Alternate_Script_Location"), "..\\Old\\");
         EXPECT_EQ(shared("Options_File_Name"), "Old.dat");
         EXPECT_EQ(shared("Options_File_Path"), ".\\Old\\");
-        EXPECT_EQ(view.message(), text::kGreeting);
+        EXPECT_EQ(view.message(), text::WriteRefused(game / "Dru.ini")) << "the game was not started";
         EXPECT_TRUE(os.starts.empty());
         EXPECT_FALSE(view.quitRequested);
     }
@@ -273,7 +273,8 @@ TEST_F(LaunchTest, RunningEditionBlocksEveryClick) {
             SCOPED_TRACE(std::string(running.code) + " runs, " + std::string(clicked.code) + " clicked");
             view = RecordingView();
             EXPECT_FALSE(LaunchEdition(os, view, clicked.code, {true, true, true}).started);
-            EXPECT_EQ(view.message(), text::GameRunning(std::string(running.executable)));
+            EXPECT_EQ(view.message(), text::GameRunning(std::string(running.name), std::string(running.executable)));
+            EXPECT_NE(view.message().find(std::string(running.name)), std::string::npos) << "named as players call it";
             EXPECT_FALSE(view.quitRequested);
             EXPECT_TRUE(os.starts.empty());
             EXPECT_TRUE(os.renames.empty());

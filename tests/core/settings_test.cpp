@@ -5,6 +5,7 @@
 #include "error.h"
 #include "game_fixture.h"
 #include "settings.h"
+#include "texts.h"
 
 namespace qs::test {
 namespace {
@@ -105,7 +106,9 @@ TEST_F(SeedSettingsTest, RefusedWriteRaisesAndKeepsFile) {
             SeedSettings(os);
             FAIL() << "no error";
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path());
+            const std::string said = e.what();
+            EXPECT_EQ(said.substr(0, said.find('\n')), text::UnableToWrite(path()));
+            EXPECT_GT(said.size(), text::UnableToWrite(path()).size() + 1) << "the system's reason follows";
         }
     }
     EXPECT_EQ(ReadFile(path()), content);

@@ -13,9 +13,13 @@ struct Restore {
 TEST(TextsTest, FillPutsEachArgumentInOnce) {
     Restore restore;
     EXPECT_EQ(FoldersNotFound("/a/%1/%2/b.ini"),
-              "Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '/a/%1/%2/b.ini')");
+              "Не удалось найти одну или несколько папок 'Data', игра не запущена\r\n\r\n(см. '/a/%1/%2/b.ini')");
     SetLanguage(platform::Language::kEnglish);
-    EXPECT_EQ(FoldersNotFound("/a/%1/b.ini"), "Could not find one or more 'Data' folders\r\n\r\n(see '/a/%1/b.ini')");
+    EXPECT_EQ(FoldersNotFound("/a/%1/b.ini"),
+              "Could not find one or more 'Data' folders, the game was not started\r\n\r\n(see '/a/%1/b.ini')");
+    EXPECT_EQ(FoldersNotFound("/s.ini", "/g/%2/", {"Data", "Data_%1"}),
+              "Not found in the game folder: 'Data', 'Data_%1'; the game was not started:\r\n'/g/%2/'\r\nThe "
+              "folders were not touched (see '/s.ini')");
     EXPECT_EQ(Fill(kNeedsCode, {}), "%1 needs an edition code: Kel, Dru or Pav") << "a missing argument stays";
     EXPECT_EQ(RenameFailed("/g/Data", true, "Permission denied"),
               "Could not rename a folder, the game was not started:\r\n'/g/Data'\r\nThe folders were left as they "
@@ -27,6 +31,41 @@ TEST(TextsTest, RussianSessionKeepsItsTexts) {
     EXPECT_EQ(std::string(kGreeting), "Во что будем играть?");
     EXPECT_EQ(GameFolderBusy(), "Папки игры сейчас переключает другой запуск.\r\nПодождите и выберите снова.");
     EXPECT_EQ(RenameFailed("/g/Data", false), "Не удалось переименовать папку, игра не запущена:\r\n'/g/Data'");
+}
+
+// What players read when a launch stops: the edition by its name, and why
+// the game folder takes no lock when the system refused to write there.
+TEST(TextsTest, StoppedLaunchesInPlayersWords) {
+    Restore restore;
+    const struct {
+        platform::Language language;
+        std::string running, unwritable, rootRun, refusedWrite, refusedBox;
+    } cases[] = {
+        {platform::Language::kRussian,
+         "Игра уже запущена: Druvenna (Dru), 'quorvanedru.exe'.\r\nПапки не тронуты. Закройте игру и выберите снова.",
+         "В папку игры нельзя записывать, игра не запущена:\r\n'/g/'\r\nОтказано в доступе",
+         "Папка игры принадлежит пользователю ann, игра не запущена:\r\n'/g/'\r\nПапки не тронуты. Запустите "
+         "программу от имени ann, не от root (sudo).",
+         "Не удалось записать файл, игра не запущена:\r\n'/g/Dru.ini'",
+         "Не удалось записать файл /g/Dru.ini\nОтказано в доступе"},
+        {platform::Language::kEnglish,
+         "The game is already running: Druvenna (Dru), 'quorvanedru.exe'.\r\nThe folders were not touched. Close "
+         "the game and choose again.",
+         "The game folder can't be written to, the game was not started:\r\n'/g/'\r\nОтказано в доступе",
+         "The game folder belongs to the user ann, the game was not started:\r\n'/g/'\r\nThe folders were not "
+         "touched. Run the launcher as ann, not as root (sudo).",
+         "Could not write a file, the game was not started:\r\n'/g/Dru.ini'",
+         "Unable to write to /g/Dru.ini\nОтказано в доступе"},
+    };
+    for (const auto& c : cases) {
+        SetLanguage(c.language);
+        EXPECT_EQ(GameRunning("Druvenna (Dru)", "quorvanedru.exe"), c.running);
+        EXPECT_EQ(GameFolderNotLocked("/g/", "Отказано в доступе", true), c.unwritable);
+        EXPECT_EQ(RunAsOwner("/g/", "ann"), c.rootRun);
+        EXPECT_EQ(WriteRefused("/g/Dru.ini"), c.refusedWrite);
+        EXPECT_EQ(UnableToWrite("/g/Dru.ini", "Отказано в доступе"), c.refusedBox);
+    }
+    EXPECT_EQ(UnableToWrite("/g/Dru.ini"), "Unable to write to /g/Dru.ini") << "no reason, no line for it";
 }
 
 }  // namespace

@@ -183,8 +183,8 @@ TEST_P(RealRefusedRename, StartsNothingAndKeepsTheFolders) {
     const std::string why = platform::posix::ErrnoStatus(EPERM).reason;
     if (*r.failedFolder)
         EXPECT_EQ(view.message(), text::RenameFailed(game / r.failedFolder, r.restored, why));
-    else  // a game folder that takes no new name takes no lock file either
-        EXPECT_EQ(view.message(), text::GameFolderNotLocked(game.path(), why));
+    else  // a game folder that takes no new name takes no lock file either: said as "can't be written"
+        EXPECT_EQ(view.message(), text::GameFolderNotLocked(game.path(), why, true));
     EXPECT_EQ(Now(), before);
 }
 

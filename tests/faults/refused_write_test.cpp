@@ -1,7 +1,8 @@
 // Writes refused during a launch, end to end on a real game folder: the
 // launcher's settings file, or the game's "Dru.ini", alone or with its folder.
-// The refusal is raised as "Unable to write to <path>" for the window's error
-// box, nothing starts, the refused file keeps every byte, and the folders
+// The refusal is raised as "Unable to write to <path>" and the system's
+// reason for the window's error box, the message line says the game was not
+// started, nothing starts, the refused file keeps every byte, and the folders
 // stand exactly where the launch had got to when the write came. A read-only
 // folder alone refuses nothing: its writable file is written where it stands.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "error.h"
 #include "launch_fixture.h"
 #include "settings.h"
+#include "texts.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -125,7 +127,11 @@ TEST_P(RefusedWrite, RaisesStartsNothingAndLosesNothing) {
 
     EXPECT_EQ(Now(), c.after);
     if (c.raises) {
-        EXPECT_EQ(error, "Unable to write to " + refused);
+        // The file, then the system's reason on a line of its own.
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->substr(0, error->find('\n')), text::UnableToWrite(refused)) << *error;
+        EXPECT_GT(error->size(), text::UnableToWrite(refused).size() + 1) << "no reason given";
+        EXPECT_EQ(view.message(), text::WriteRefused(refused)) << "the line says the game was not started";
         EXPECT_TRUE(os.starts.empty());
         EXPECT_FALSE(view.quitRequested);
         EXPECT_EQ(ReadFile(refused), shared ? sharedBefore : settingsBefore);

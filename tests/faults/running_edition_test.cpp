@@ -43,7 +43,7 @@ TEST_P(RunningEdition, BlocksEveryClickUntilItEnds) {
         SCOPED_TRACE(std::string(clicked.code) + " clicked while " + std::string(running.code) + " runs");
         Reset();
         Click(std::string(clicked.code));
-        EXPECT_EQ(view.message(), text::GameRunning(std::string(running.executable)));
+        EXPECT_EQ(view.message(), text::GameRunning(std::string(running.name), std::string(running.executable)));
         EXPECT_TRUE(os.starts.empty());
         EXPECT_FALSE(view.quitRequested);
         EXPECT_EQ(Now(), before);

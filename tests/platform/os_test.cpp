@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "message_inserts.h"
 #include "os.h"
 #include "path_separator.h"
 #include "stand_in.h"
@@ -15,7 +16,10 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <fstream>
 #include <thread>
+
+#include "win32/system_error.h"
 #else
 #include <locale.h>
 #include <string.h>
@@ -158,6 +162,71 @@ TEST(OsTest, RemoveLinkTakesTheLinkAloneAndRefusesEverythingElse) {
 }
 
 TEST(OsTest, AsciiTextIsTheSameInUtf8) { EXPECT_EQ(os.ToUtf8("C:\\Games\\Q&A\\"), "C:\\Games\\Q&A\\"); }
+
+// A system text's inserts never reach the player unfilled.
+TEST(SystemMessageInserts, FilledWithTheSubjectOrDropped) {
+    const struct {
+        const char *message, *subject, *filled;
+    } cases[] = {
+        {"Bad EXE format for %1.", "C:\\g\\quorvanedru.exe", "Bad EXE format for C:\\g\\quorvanedru.exe."},
+        {"Bad EXE format for %1.", "", "Bad EXE format for."},
+        {"%1 is not a valid Win32 application.", "C:\\q.exe", "C:\\q.exe is not a valid Win32 application."},
+        {"The version of %1 is not compatible with %2.", "a.exe", "The version of a.exe is not compatible with a.exe."},
+        {"Cannot run %1!s! in Win32 mode.", "b.exe", "Cannot run b.exe in Win32 mode."},
+        {"Insert %12 and %1!d!%%", "x", "Insert x and x%%"},
+        {"No inserts at all.", "x", "No inserts at all."},
+        {"100% sure, %0", "x", "100% sure, %0"},
+        {"Trailing %", "x", "Trailing %"},
+        {"Path with %1 in it: %1", "C:\\%1\\", "Path with C:\\%1\\ in it: C:\\%1\\"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::FillInserts(c.message, c.subject), c.filled) << c.message;
+}
+
+#ifdef _WIN32
+// The system's own texts of the errors a start, a rename or a write can
+// meet, in both languages: each names its subject where it has an insert
+// for one, and none keeps a placeholder.
+TEST(SystemMessageInserts, SystemErrorsNameTheirSubject) {
+    const std::string subject = "C:\\Games\\Quorvane\\quorvanedru.exe";
+    const DWORD codes[] = {ERROR_BAD_EXE_FORMAT,     ERROR_INVALID_EXE_SIGNATURE, ERROR_EXE_MACHINE_TYPE_MISMATCH,
+                           ERROR_EXE_MARKED_INVALID, ERROR_BAD_FORMAT,            ERROR_FILE_NOT_FOUND,
+                           ERROR_ACCESS_DENIED,      ERROR_SHARING_VIOLATION,     ERROR_CHILD_NOT_COMPLETE,
+                           ERROR_INVALID_ORDINAL,    ERROR_INVALID_DLL,           ERROR_DISK_FULL};
+    for (const platform::Language language : {platform::Language::kEnglish, platform::Language::kRussian}) {
+        platform::win32::SetReasonLanguage(language);
+        for (const DWORD code : codes) {
+            const std::string reason = platform::win32::ErrorStatus(code, subject).reason;
+            SCOPED_TRACE(std::to_string(code) + ": " + reason);
+            EXPECT_FALSE(reason.empty());
+            for (size_t at = reason.find('%'); at != std::string::npos; at = reason.find('%', at + 1))
+                EXPECT_FALSE(at + 1 < reason.size() && reason[at + 1] >= '1' && reason[at + 1] <= '9');
+        }
+        EXPECT_NE(platform::win32::ErrorStatus(ERROR_BAD_EXE_FORMAT, subject).reason.find(subject), std::string::npos);
+    }
+    platform::win32::SetReasonLanguage(platform::Language::kRussian);
+}
+
+// An edition's program cut short (a PE header and no sections): the start
+// fails, and the reason names the program.
+TEST(OsTest, StartOfAProgramCutShortNamesIt) {
+    TempFolder t;
+    const std::string program = t / "quorvanedru.exe";
+    {
+        std::string image(0x40, '\0');
+        image[0] = 'M', image[1] = 'Z';
+        image[0x3C] = 0x40;  // the PE header right after the DOS one
+        image += std::string("PE\0\0", 4);
+        image += std::string("\x4C\x01\0\0", 4);                  // i386, no sections
+        image += std::string(12, '\0') + std::string("\0\0\x02\x01", 4);  // no optional header; an executable
+        std::ofstream(program, std::ios::binary) << image;
+    }
+    const platform::Status started = os.StartProgram(program, t.path());
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.reason.find("%1"), std::string::npos) << started.reason;
+    EXPECT_EQ(started.code, ERROR_BAD_EXE_FORMAT);
+    EXPECT_NE(started.reason.find(os.ToUtf8(program)), std::string::npos) << started.reason;
+}
+#endif
 
 TEST(OsTest, StartOfMissingProgramFails) {
     TempFolder t;

@@ -279,12 +279,25 @@ TEST_F(FolderLock, OnlyUsersWhoMaySwitchTheFolderShareIt) {
     EXPECT_EQ(st.st_uid, kNobody);
     EXPECT_EQ(InChild(game), "lock");
 
-    // A file another user planted that the player may not open.
+    // A file another user made once and kept to themselves (root, an older
+    // launcher): the folder's owner puts a lock file of its own in its place.
+    std::filesystem::remove(lockFile());
+    WriteFile(lockFile(), "");
+    ASSERT_EQ(chmod(lockFile().c_str(), 0600), 0);
+    EXPECT_EQ(InChild(game), "lock");
+    ASSERT_EQ(stat(lockFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody) << "the owner's own now";
+    EXPECT_EQ(InChild(game), "lock") << "and again";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game), {}), 1) << "nothing else left behind";
+
+    // In a folder that is not theirs, a user still can't take over another's lock file.
+    ASSERT_EQ(chown(game.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(game.c_str(), 0777), 0);
     std::filesystem::remove(lockFile());
     WriteFile(lockFile(), "");
     ASSERT_EQ(chmod(lockFile().c_str(), 0600), 0);
     EXPECT_EQ(InChild(game), "refused: EACCES");
-    ASSERT_EQ(chown(game.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(game.c_str(), 0755), 0);
 }
 
 // The lock needs no runtime folder: unset, unusable or another user's, the

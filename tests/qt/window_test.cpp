@@ -2,6 +2,9 @@
 // timer offers, the keyboard, clicks that launch through the core (programs
 // are recorded, not started), and the error boxes.
 #include <QAccessible>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QClipboard>
 #include <QApplication>
 #include <QFontInfo>
 #include <QMessageBox>
@@ -502,9 +505,11 @@ private slots:
 
         QTest::mouseClick(form.ButtonPav, Qt::LeftButton);
         QCOMPARE(FocusName(), QString("ButtonPav"));  // a click takes the focus
-        const QString expected = Q(qs::text::FoldersNotFound(settingsPath())).replace("\r\n", "\n");
+        const QString expected =
+            Q(qs::text::FoldersNotFound(settingsPath(), game(), {"Data", "Data_Kel", "Data_Dru", "Data_Pav"}))
+                .replace("\r\n", "\n");
         QVERIFY(expected.contains("R&D/quorvane-shell.ini"));
-        QCOMPARE(form.LMess->text(), expected);
+        QCOMPARE(form.LMess->accessibleName(), expected);  // whole; the line may cut a path
         QVERIFY(os_->starts.empty());
         QCOMPARE(quit.count(), 0);
         QVERIFY(form.isVisible());
@@ -513,7 +518,8 @@ private slots:
         // and the refusal blinks, so that it is seen to be said again.
         Key(Qt::Key_Return);
         QCOMPARE(form.LMess->text(), QString());
-        QTRY_COMPARE(form.LMess->text(), expected);
+        QTRY_VERIFY(!form.LMess->text().isEmpty());
+        QCOMPARE(form.LMess->accessibleName(), expected);
         QVERIFY(os_->starts.empty());
     }
 
@@ -527,7 +533,7 @@ private slots:
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x) {
                     const QColor c = image.pixelColor(x, y);
-                    if (c.red() > 128 && c.green() > 128 && c.blue() < 100) box |= QRect(x, y, 1, 1);
+                    if (c.red() > 32 && c.blue() < c.red() / 2) box |= QRect(x, y, 1, 1);  // yellow or orange red
                 }
             return box.size();
         };
@@ -590,10 +596,12 @@ private slots:
         QAccessibleInterface* line = QAccessible::queryAccessibleInterface(form.LMess);
         QVERIFY(line);
 
-        static QList<QObject*> renamed;
+        static QList<QObject*> renamed, alerted;
         renamed.clear();
+        alerted.clear();
         const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
             if (e->type() == QAccessible::NameChanged) renamed << e->object();
+            if (e->type() == QAccessible::Alert) alerted << e->object();
         });
         const struct {
             std::string text;
@@ -618,6 +626,66 @@ private slots:
         }
         QAccessible::installUpdateHandler(previous);
         QCOMPARE(mismatch, QString());
+        // The refusal, not the greeting, also came as an alert.
+        QCOMPARE(alerted.count(form.LMess), 1);
+    }
+
+    // The message line's text can be had whole: Ctrl+C copies it, also
+    // where the line cuts it, and the mouse can select it.
+    void messageLineCopiesItsWholeText() {
+        TFormMain& form = OpenAndShow();
+        const std::string text = "Could not rename a folder:\r\n'" + std::string(300, 'w') + "'";
+        form.SetMessage(text);
+        QVERIFY(form.LMess->text().contains(QChar(0x2026)));
+        QGuiApplication::clipboard()->clear();
+        Key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), Q(text).replace("\r\n", "\n"));
+        QVERIFY(form.LMess->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QCOMPARE(form.LMess->focusPolicy(), Qt::NoFocus);  // a click on it leaves the buttons' focus be
+    }
+
+    // The line's tooltip shows below it, never over the text the player reads.
+    void messageLineTooltipLeavesTheTextInSight() {
+        TFormMain& form = OpenAndShow();
+        form.SetMessage(qs::text::GameFolderBusy());
+        const QPoint at = form.LMess->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, at, form.LMess->mapToGlobal(at));
+        QApplication::sendEvent(form.LMess, &hover);
+        QWidget* tip = nullptr;
+        QTRY_VERIFY((tip = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "qtooltip_label" && w->isVisible()) return w;
+            return static_cast<QWidget*>(nullptr);
+        }()) != nullptr);
+        QCOMPARE(QToolTip::text(), form.LMess->toolTip());
+        QVERIFY2(tip->geometry().top() >= form.LMess->mapToGlobal(QPoint(0, form.LMess->height())).y(),
+                 qPrintable(QString::number(tip->geometry().top())));
+        QToolTip::hideText();
+    }
+
+    // Opened where it was left, as long as that is on a screen; the place
+    // is recorded when it closes.
+    void windowOpensWhereItWasLeft() {
+        WriteSettings(game());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        qs::WriteSetting(*os_, "Window", "Left", std::to_string(area.left() + 40));
+        qs::WriteSetting(*os_, "Window", "Top", std::to_string(area.top() + 30));
+        {
+            TFormMain& form = OpenAndShow();
+            // The client area there, inside the frame it was guessed to have.
+            const QPoint inside = form.geometry().topLeft() - (area.topLeft() + QPoint(40, 30));
+            QVERIFY2(inside.x() >= 0 && inside.x() <= 8 && inside.y() >= 0 && inside.y() <= 40,
+                     qPrintable(QString("%1,%2").arg(inside.x()).arg(inside.y())));
+            form.move(form.pos() + QPoint(20, 20));
+            QTRY_COMPARE(form.geometry().topLeft(), area.topLeft() + QPoint(60, 50) + inside);
+            form_.reset();
+        }
+        QCOMPARE(qs::ReadSetting(*os_, "Window", "Left"), std::to_string(area.left() + 60));
+        QCOMPARE(qs::ReadSetting(*os_, "Window", "Top"), std::to_string(area.top() + 50));
+        // Off every screen (a monitor gone): centred on one again.
+        qs::WriteSetting(*os_, "Window", "Left", "-30000");
+        TFormMain& form = OpenAndShow();
+        QVERIFY(area.contains(form.frameGeometry()));
     }
 
     void errorOfAnyTypeInAClickIsShownWhileTicksShowNone() {
@@ -656,7 +724,8 @@ private slots:
         QCOMPARE(box.shown, 1);
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.title, ApplicationTitle());
-        QCOMPARE(box.text, Q("Unable to write to " + settingsPath() + "."));
+        // In the session's language, with the system's reason.
+        QCOMPARE(box.text, Q(ui::ErrorBoxText(qs::text::UnableToWrite(settingsPath(), FaultyOs::kRefused.reason))));
         // The timer ran while the box was open.
         QVERIFY(box.readyWhileOpen);
         QCOMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
@@ -691,7 +760,9 @@ private slots:
         BoxCloser box;
         QTest::mouseClick(form.ButtonDru, Qt::LeftButton);
         QCOMPARE(box.shown, 1);
-        QCOMPARE(box.text, Q("Unable to write to " + game("Dru.ini") + "."));
+        QCOMPARE(box.text, Q(ui::ErrorBoxText(qs::text::UnableToWrite(game("Dru.ini"), FaultyOs::kRefused.reason))));
+        // After the box, the line still says that the game was not started.
+        QCOMPARE(form.LMess->text(), Q(qs::text::WriteRefused(game("Dru.ini"))).replace("\r\n", "\n"));
         QVERIFY(os_->starts.empty());
         QCOMPARE(quit.count(), 0);
         QVERIFY(form.isVisible());
@@ -742,10 +813,19 @@ private slots:
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        QCOMPARE(form.pos(), QPoint(148, 176));
+        // Centred, whole, in the screen's free area.
+        const QRect area = form.screen()->availableGeometry();
+        QVERIFY(area.contains(form.frameGeometry()));
+        QVERIFY(qAbs(form.frameGeometry().center().x() - area.center().x()) <= 8);
+        QCOMPARE(form.size(), QSize(642, 180));
         QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::black));
         QCOMPARE(form.LMess->geometry(), QRect(70, 113, 497, 57));
+        // Yellow for the greeting, orange red for what was not done.
+        form.SetMessage(qs::text::kGreeting);
         QCOMPARE(form.LMess->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        form.SetMessage(qs::text::GameFolderBusy());
+        QCOMPARE(form.LMess->palette().color(QPalette::WindowText), QColor(255, 104, 64));
+        form.SetMessage(qs::text::kGreeting);
         QCOMPARE(form.LMess->toolTip(), QString::fromUtf8("Выбирайте игру, и вперед!"));
         const QFontInfo messageFont(form.LMess->font());
         QCOMPARE(messageFont.pixelSize(), 11);
@@ -793,9 +873,9 @@ private slots:
         BoxCloser closer;
         form.ShowStoppedLaunch(launch);
         QCOMPARE(closer.shown, 1);
-        QCOMPARE(closer.text, Q("Unable to write to " + game("Dru.ini") + "."));
+        QCOMPARE(closer.text, Q(ui::ErrorBoxText(qs::text::UnableToWrite(game("Dru.ini"), FaultyOs::kRefused.reason))));
         QCOMPARE(closer.icon, QMessageBox::Critical);
-        QTRY_COMPARE(form.LMess->text(), QString::fromStdString(qs::text::kGreeting));
+        QTRY_COMPARE(form.LMess->text(), Q(qs::text::WriteRefused(game("Dru.ini"))).replace("\r\n", "\n"));
         QVERIFY(form.isVisible());
         QVERIFY(os_->starts.empty());
     }

@@ -66,6 +66,7 @@ public:
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {
         return real().LockFolder(folder, waitMs);
     }
+    std::string ForeignOwner(const std::string& folder) override { return real().ForeignOwner(folder); }
     std::string MissingRunner(const std::string& program) override { return real().MissingRunner(program); }
     std::string RunningProgram(const std::vector<std::string>& programs) override;
     platform::Status MoveToTrash(const std::string& p) override;

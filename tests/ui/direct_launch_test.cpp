@@ -80,9 +80,9 @@ TEST_F(DirectLaunchTest, ARefusedDruIniWriteIsKeptForTheErrorBox) {
     const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Dru");
     EXPECT_FALSE(launch.Started());
     ASSERT_TRUE(launch.outcome.error);
-    EXPECT_EQ(std::string(launch.outcome.error->what()), "Unable to write to " + (game / "Dru.ini"));
+    EXPECT_EQ(std::string(launch.outcome.error->what()), text::UnableToWrite(game / "Dru.ini", TestOs::kDenied.reason));
     EXPECT_TRUE(launch.outcome.refusedForRights);
-    EXPECT_EQ(launch.message, std::string(text::kGreeting)) << "as after a click: the switch set the greeting";
+    EXPECT_EQ(launch.message, text::WriteRefused(game / "Dru.ini")) << "as after a click";
     EXPECT_EQ(Owner("Data"), "Kel") << "the folders put back, as after a click";
     EXPECT_TRUE(os.starts.empty());
 }

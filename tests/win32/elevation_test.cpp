@@ -117,7 +117,10 @@ protected:
         ASSERT_EQ(form.OfferedNow(), (Offered{true, true, true}));
     }
     // The refused "Dru.ini" write, with its full stop, as the box shows it.
-    std::wstring DruIniRefusal() { return W("Unable to write to " + (game / "Dru.ini") + "."); }
+    std::wstring DruIniRefusal() { return Refusal(game / "Dru.ini"); }
+    std::wstring Refusal(const std::string& path) {
+        return W(ui::ErrorBoxText(text::UnableToWrite(path, TestOs::kDenied.reason)));
+    }
     std::wstring Offer(const std::wstring& refusal) { return refusal + L"\r\n\r\n" + W(text::kAskElevation.str()); }
 
     FakeRights rights;
@@ -196,7 +199,11 @@ TEST_F(ElevationTest, NoOfferWhereAdministratorRightsCantHelp) {
         WriteBlocker blocker(game / "Dru.ini");
         BoxAnswerer boxes({});
         form.ButtonPavClick();
-        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{DruIniRefusal()});
+        // The plain box, with the system's own reason.
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        const std::wstring head = W(text::UnableToWrite(game / "Dru.ini")) + L"\n";
+        EXPECT_EQ(boxes.Texts()[0].substr(0, head.size()), head);
+        EXPECT_GT(boxes.Texts()[0].size(), head.size() + 1);
     }
     EXPECT_TRUE(rights.starts.empty());
     EXPECT_FALSE(form.QuitRequested());
@@ -208,7 +215,7 @@ TEST_F(ElevationTest, ARefusalWhileSeedingStartsAgainWithoutArguments) {
     BoxAnswerer boxes({IDYES});
     ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
     ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(boxes.Texts()[0], Offer(W("Unable to write to " + settingsPath() + ".")));
+    EXPECT_EQ(boxes.Texts()[0], Offer(Refusal(settingsPath())));
     EXPECT_EQ(rights.starts, std::vector<std::string>{""});
     EXPECT_TRUE(form.QuitRequested()) << "the entry then shows no window";
 }

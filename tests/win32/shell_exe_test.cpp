@@ -195,7 +195,14 @@ TEST_F(ShellExeTest, FirstStartWritesTheSettingsFileFromTheRegistry) {
         "Pav_Options_File_Name=Pav_fix.dat",
         "Pav_Options_File_Path=.\\Data\\",
     };
-    EXPECT_EQ(NonEmptyLines(ReadFile(settingsPath())), expected);
+    std::vector<std::string> written = NonEmptyLines(ReadFile(settingsPath()));
+    // Closed, it recorded where it was.
+    ASSERT_GE(written.size(), 3u);
+    EXPECT_EQ(written[written.size() - 3], "[Window]");
+    EXPECT_EQ(written[written.size() - 2].rfind("Left=", 0), 0u);
+    EXPECT_EQ(written[written.size() - 1].rfind("Top=", 0), 0u);
+    written.resize(written.size() - 3);
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(ShellExeTest, ErrorAtStartIsShownInABoxAndTheWindowStillOpens) {
@@ -207,9 +214,16 @@ TEST_F(ShellExeTest, ErrorAtStartIsShownInABoxAndTheWindowStillOpens) {
     ASSERT_TRUE(box);
     EXPECT_EQ(TextOf(box), L"quorvane-shell") << "titled with the application title";
     const std::string path = settingsPath();  // ASCII: a temporary folder
-    const std::wstring text = L"Unable to write to " + std::wstring(path.begin(), path.end()) + L".";
+    // The file, in the session's language, then the system's reason, with the full stop.
     const std::vector<std::wstring> texts = ChildTexts(box);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << "the error with its full stop";
+    const bool said = std::any_of(texts.begin(), texts.end(), [&](const std::wstring& t) {
+        for (const char* refused : {text::kUnableToWrite.ru, text::kUnableToWrite.en}) {
+            const std::wstring head = platform::win32::WideFromUtf8(text::Fill({refused, refused}, {path})) + L"\n";
+            if (t.size() > head.size() + 1 && t.compare(0, head.size(), head) == 0 && t.back() == L'.') return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(said) << "the refused write, with the system's reason";
 
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     const HWND window = Window();
@@ -487,7 +501,8 @@ std::vector<std::pair<int, int>> YellowBands(HWND control) {
         bool yellow = false;
         for (int x = 0; x < width && !yellow; ++x) {
             const DWORD p = pixels[y * width + x];  // 0x00RRGGBB
-            yellow = ((p >> 16) & 0xFF) > 128 && ((p >> 8) & 0xFF) > 128 && (p & 0xFF) < 100;
+            // Yellow, or the orange red of a refusal.
+            yellow = ((p >> 16) & 0xFF) > 128 && (p & 0xFF) < 100;
         }
         if (!yellow) continue;
         if (!bands.empty() && bands.back().second == y - 1) {
@@ -506,6 +521,7 @@ std::vector<std::pair<int, int>> YellowBands(HWND control) {
 // The window and its controls as they stand, in the window's client coordinates.
 struct Layout {
     SIZE client{}, outer{};
+    RECT frame{}, workArea{};  // on the screen
     std::vector<RECT> controls;
     int messageHeight = 0;
 };
@@ -517,6 +533,11 @@ Layout LayoutOf(HWND window) {
     layout.client = {r.right, r.bottom};
     GetWindowRect(window, &r);
     layout.outer = {r.right - r.left, r.bottom - r.top};
+    layout.frame = r;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    layout.workArea = monitor.rcWork;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT c{};
         GetWindowRect(child, &c);
@@ -528,9 +549,11 @@ Layout LayoutOf(HWND window) {
 }
 
 // A window that kept its 96-dpi size on a screen of twice the density showed
-// its inside shrunk, and the last line of a four-line message cut in half.
-TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeAndAFourLineMessageFits) {
-    // Executables but no data folders: a click is refused with a message of three lines, the middle one empty.
+// its inside shrunk, and the last line of a four-line message cut in half;
+// one placed at its designed corner scaled had its right end and its close
+// button off a screen of 1280 pixels.
+TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAndAFourLineMessageFits) {
+    // Executables but no data folders: a click is refused with a message of three lines.
     for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) WriteFile(game / name, "");
 
     // Opens the window, shows the refusal; its layout, and the message's bands of text.
@@ -547,10 +570,10 @@ TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeAndAFourLineMessage
         PostMessageW(buttons[1], BM_CLICK, 0, 0);
         ASSERT_TRUE(WaitUntil([&] { return TextOf(message).find(L"'Data'") != std::wstring::npos; }));
         SetForegroundWindow(window);
-        const bool two = WaitUntil([&] { return (bands = YellowBands(message)).size() == 2; });
+        const bool three = WaitUntil([&] { return (bands = YellowBands(message)).size() == 3; });
         std::string seen;
         for (const auto& [top, bottom] : bands) seen += " " + std::to_string(top) + "-" + std::to_string(bottom);
-        ASSERT_TRUE(two) << "the refusal shows as two lines of text; rows with text:" << seen;
+        ASSERT_TRUE(three) << "the refusal shows as three lines of text; rows with text:" << seen;
         layout = LayoutOf(window);
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(ExitCode(), 0u);
@@ -567,23 +590,36 @@ TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeAndAFourLineMessage
         ASSERT_NO_FATAL_FAILURE(open(at192, bands192, &dpi));
     }
 
-    EXPECT_EQ(at192.client.cx, 2 * at96.client.cx);
+    // Wholly on the screen at each density, frame and title bar included.
+    for (const Layout* at : {&at96, &at192}) {
+        const RECT& f = at->frame;
+        const RECT& w = at->workArea;
+        EXPECT_TRUE(f.left >= w.left && f.top >= w.top && f.right <= w.right && f.bottom <= w.bottom)
+            << f.left << "," << f.top << "-" << f.right << "," << f.bottom << " in " << w.right << "x" << w.bottom;
+    }
+    // Twice as large, as far as the screen has room; the controls at twice
+    // their places, all moved alike to stay centred where it had not.
+    const LONG room = at192.workArea.right - at192.workArea.left;
     EXPECT_EQ(at192.client.cy, 2 * at96.client.cy);
+    if (at192.outer.cx < room) EXPECT_EQ(at192.client.cx, 2 * at96.client.cx);
+    EXPECT_LE(at192.outer.cx, room);
     ASSERT_EQ(at192.controls.size(), at96.controls.size());
+    const POINT by{at192.controls[0].left - 2 * at96.controls[0].left, at192.controls[0].top - 2 * at96.controls[0].top};
+    EXPECT_EQ(by.y, 0);
+    EXPECT_EQ(by.x, (at192.client.cx - 2 * at96.client.cx) / 2 - ((at192.client.cx - 2 * at96.client.cx) % 2 != 0));
     for (size_t i = 0; i < at96.controls.size(); ++i) {
         const RECT& a = at96.controls[i];
         const RECT& b = at192.controls[i];
-        EXPECT_TRUE(b.left == 2 * a.left && b.top == 2 * a.top && b.right == 2 * a.right && b.bottom == 2 * a.bottom)
+        EXPECT_TRUE(b.left == 2 * a.left + by.x && b.top == 2 * a.top + by.y && b.right == 2 * a.right + by.x &&
+                    b.bottom == 2 * a.bottom + by.y)
             << "control " << i << " at " << b.left << "," << b.top << "-" << b.right << "," << b.bottom;
+        EXPECT_TRUE(b.left >= 0 && b.right <= at192.client.cx) << "control " << i << " whole in the window";
     }
-    // The frame is Windows' own at each density: about twice as large too.
-    EXPECT_NEAR(at192.outer.cx, 2 * at96.outer.cx, 16);
-    EXPECT_NEAR(at192.outer.cy, 2 * at96.outer.cy, 16);
 
     // A four-line message, lines one pitch apart as the first and the third
     // are here, fits the message line's height: every line whole.
     for (const auto& [bands, label] : {std::pair{bands96, at96.messageHeight}, std::pair{bands192, at192.messageHeight}}) {
-        const int pitch = (bands[1].first - bands[0].first) / 2;
+        const int pitch = bands[1].first - bands[0].first;
         const int firstLine = bands[0].second - bands[0].first + 1;
         EXPECT_LE(3 * pitch + firstLine, label) << "line pitch " << pitch << ", label " << label;
     }

@@ -175,6 +175,30 @@ TEST_F(FormMainTest, EnterWithModifiersAndEscapePressNothing) {
     EXPECT_EQ(Started(), game / "quorvanedru.exe");
 }
 
+// Ctrl+C copies the message line's whole text, also where the line cuts it;
+// a refusal is said to screen readers as an alert too.
+TEST_F(FormMainTest, CtrlCCopiesTheWholeMessage) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    const std::string text = "Could not rename a folder:\r\n'" + std::string(300, 'w') + "'";
+    form.SetMessage(text);
+    PressKey('C', {VK_CONTROL});
+    std::wstring copied;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (!OpenClipboard(nullptr)) return false;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* t = static_cast<const wchar_t*>(GlobalLock(data))) copied = t;
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return !copied.empty();
+    }));
+    EXPECT_EQ(copied, platform::win32::WideFromUtf8(text));
+    EXPECT_TRUE(os.starts.empty());
+}
+
 TEST_F(FormMainTest, TabAndArrowsWrapAndSkipHiddenButtons) {
     struct Step {
         const char* keys;
@@ -253,8 +277,10 @@ TEST_F(FormMainTest, RefusedSwitchLeavesTheErrorTextAndTheWindowOpen) {
     Open();
     ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
 
-    const std::wstring error = L"Не удалось найти одну или несколько папок 'Data'\r\n\r\n(см. '" +
-                               platform::win32::WideFromUtf8(os.ToUtf8(settingsPath())) + L"')";
+    // The missing folders named, and that nothing was started.
+    const std::wstring error = platform::win32::WideFromUtf8(
+        text::FoldersNotFound(os.ToUtf8(settingsPath()), os.ToUtf8(game.path()), {"Data_Kel", "Data_Dru"}));
+    EXPECT_NE(error.find(L"'Data_Kel', 'Data_Dru'; игра не запущена"), std::wstring::npos);
     ClickCentreOf(form.ButtonPav);
     ASSERT_TRUE(PumpUntil([&] { return FormMessage(form) == error; }));
     PumpFor(300);
@@ -567,6 +593,33 @@ std::vector<DWORD> ScreenPixels(HWND window, int& width, int& height) {
     return pixels;
 }
 
+// A refusal is drawn in orange red, the greeting in yellow.
+TEST_F(FormMainTest, ARefusalLooksOtherThanTheGreeting) {
+    InstallAll();  // else the ticks say that the game was not found
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    SetForegroundWindow(FormWindow(form));
+    const auto colours = [&] {
+        PumpFor(300);
+        int width = 0, height = 0, yellow = 0, orange = 0;
+        for (const DWORD p : ScreenPixels(form.LMess, width, height)) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            yellow += r > 200 && g > 200 && b < 60;
+            orange += r > 200 && g > 80 && g < 130 && b > 40 && b < 90;
+        }
+        return std::pair{yellow, orange};
+    };
+    form.SetMessage(text::kGreeting);
+    const auto [greetingYellow, greetingOrange] = colours();
+    EXPECT_GT(greetingYellow, 20);
+    EXPECT_EQ(greetingOrange, 0);
+    form.SetMessage(text::GameFolderBusy());
+    const auto [refusalYellow, refusalOrange] = colours();
+    EXPECT_EQ(refusalYellow, 0);
+    EXPECT_GT(refusalOrange, 20);
+}
+
 // Moved to a monitor of twice the density (Windows sends WM_DPICHANGED with
 // the rectangle it suggests), the window takes that rectangle, lays out its
 // controls at twice their places and sizes and shows the pictures drawn at
@@ -591,20 +644,28 @@ TEST_F(FormMainTest, FollowsAMoveToAMonitorOfAnotherDensity) {
     GetWindowRect(window, &before);
     const std::vector<RECT> at96 = layout();
 
-    // Whatever Windows suggests is taken; this one fits a small screen.
-    RECT suggested{20, 20, 20 + 1240, 20 + 420};
+    // Whatever Windows suggests is taken; this one is as wide as the screen
+    // and taller than the layout at 192 dpi, which stays centred in it.
+    RECT suggested{0, 20, GetSystemMetrics(SM_CXSCREEN), 20 + 480};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     PumpFor(500);
     RECT now{};
     GetWindowRect(window, &now);
     EXPECT_TRUE(EqualRect(&now, &suggested));
     const std::vector<RECT> at192 = layout();
+    const POINT by{at192[0].left - 2 * at96[0].left, at192[0].top - 2 * at96[0].top};
+    EXPECT_GT(by.y, 0);
     for (size_t i = 0; i < at96.size(); ++i) {
         const RECT& a = at96[i];
         const RECT& b = at192[i];
-        EXPECT_TRUE(b.left == 2 * a.left && b.top == 2 * a.top && b.right == 2 * a.right && b.bottom == 2 * a.bottom)
+        EXPECT_TRUE(b.left == 2 * a.left + by.x && b.top == 2 * a.top + by.y && b.right == 2 * a.right + by.x &&
+                    b.bottom == 2 * a.bottom + by.y)
             << "control " << i;
     }
+    RECT client{};
+    GetClientRect(window, &client);
+    // As much room right of Pav's button as left of Kel's, give or take the rounding.
+    EXPECT_LE(std::abs((client.right - at192[3].right) - at192[1].left), 2 * 2 + 1);
 
     // Kel's button shows the part of its larger picture from 6 px in, pixel for pixel.
     HBITMAP picture = win32::LoadPngPicture(GetModuleHandleW(nullptr), IDB_KEL_2X);

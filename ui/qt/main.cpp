@@ -2,18 +2,24 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 
 #include "elide_path.h"
 #include "error.h"
 #include "game_folder_choice.h"
 #include "launch.h"
+#include "message_look.h"
 #include "settings.h"
 #include "system_folders_qt.h"
 #include "texts.h"
+#include "window_place.h"
 
 namespace ui = qs::ui;
 using ui::Button;
@@ -65,8 +71,6 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
     setFont(WindowFont(false));
-    // move() places the frame's corner, as the designed position means.
-    move(ui::kWindowRect.left, ui::kWindowRect.top);
     resize(kClientSize);
     // Scaling for a dense screen, Qt's X11 window asks the window manager
     // for resize steps of the scale factor from a base size, and sends the
@@ -92,6 +96,7 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     LMess->setPalette(messagePalette);
     LMess->setAutoFillBackground(true);
     LMess->setToolTip(QString::fromStdString(qs::text::kMessageTooltip));
+    LMess->installEventFilter(this);
     blink_ = new QTimer(this);
     blink_->setSingleShot(true);
     blink_->setInterval(ui::kBlinkMs);
@@ -137,11 +142,78 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     Timer->start();
 
     OnOpen();
+    PlaceOnScreen();
+}
+
+TFormMain::~TFormMain() {
+    // Where the player left it, for the next start; a window never shown was
+    // put nowhere. The frame's corner, as the frame was guessed at the start,
+    // so that a window opened and closed again stays where it is.
+    const QPoint corner = geometry().topLeft() - GuessedCorner(devicePixelRatioF());
+    if (shown_) ui::RememberPlace(os_, {corner.x(), corner.y()});
+}
+
+namespace {
+
+// The frame a window manager draws around the client area, in Qt's
+// device-independent pixels, as far as it can be known before the window is
+// shown: the frame the layout was made for, in the screen's own pixels.
+QMargins GuessedFrame(qreal ratio) {
+    const auto scaled = [ratio](int px) { return qCeil(px / ratio); };
+    return {scaled(kDesignedBorder), scaled(kDesignedCaption + kDesignedBorder), scaled(kDesignedBorder),
+            scaled(kDesignedBorder)};
+}
+
+ui::Rect RectOfQ(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+
+}  // namespace
+
+QPoint TFormMain::GuessedCorner(qreal ratio) {
+    const QMargins frame = GuessedFrame(ratio);
+    return {frame.left(), frame.top()};
+}
+
+void TFormMain::PlaceOnScreen() {
+    ui::WorkAreas areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) areas.push_back(RectOfQ(primary->availableGeometry()));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) areas.push_back(RectOfQ(screen->availableGeometry()));
+    const QPoint pointer = QCursor::pos();
+    std::optional<ui::Point> remembered;
+    try {
+        remembered = ui::RememberedPlace(os_);
+    } catch (...) {
+    }
+    const QScreen* under = QGuiApplication::screenAt(pointer);
+    const QMargins frame = GuessedFrame(under ? under->devicePixelRatio() : primary ? primary->devicePixelRatio() : 1);
+    const QSize outer = kClientSize.grownBy(frame);
+    const ui::Rect place = ui::PlaceWindow(areas, ui::Point{pointer.x(), pointer.y()}, outer.width(), outer.height(),
+                                           remembered);
+    // The client area placed: before the window is shown, X11 has no frame
+    // for move() to place.
+    setGeometry(QRect(QPoint(place.left, place.top), QSize(place.width, place.height)).marginsRemoved(frame));
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOutContent();
+}
+
+void TFormMain::LayOutContent() {
+    if (!ButtonPav) return;  // not all made yet
+    // Made larger or smaller, the window keeps its content in the middle.
+    const ui::Point offset = ui::ContentOffset(width(), height(), kClientSize.width(), kClientSize.height());
+    const QPoint by(offset.x, offset.y);
+    LMess->move(RectOf(ui::kMessageRect).topLeft() + by);
+    for (Button b : {Button::Kel, Button::Dru, Button::Pav})
+        ButtonOf(b)->move(RectOf(ui::kButtonRects[static_cast<size_t>(ui::Index(b))]).topLeft() + by);
+    if (ButtonChooseFolder) ButtonChooseFolder->move(RectOf(ui::kChooseFolderRect).topLeft() + by);
 }
 
 PictureButton* TFormMain::MakeButton(Button which, const char* picture) {
-    // QIcon adds the "@2x" drawing beside the file when a screen is dense enough to use it.
-    auto* button = new PictureButton(QIcon(QString::fromLatin1(picture)), this);
+    // Its drawings, as made and at twice the size ("@2x"), are chosen from when drawn.
+    auto* button = new PictureButton(QString::fromLatin1(picture), this);
     const size_t i = static_cast<size_t>(ui::Index(which));
     button->setObjectName(QStringLiteral("Button") + QString::fromLatin1(qs::kEditions[i].code.data(), 3));
     button->setGeometry(RectOf(ui::kButtonRects[i]));
@@ -195,11 +267,22 @@ void TFormMain::ShowMessage(const QString& text) {
         return;
     }
     message_ = text;
+    // A refusal or failure in another colour than the greeting.
+    const bool trouble = ui::IsTrouble(text.toStdString());
+    QPalette palette = LMess->palette();
+    palette.setColor(QPalette::WindowText, ColorOf(trouble ? ui::kTroubleText : ui::kMessageText));
+    LMess->setPalette(palette);
     // QLabel's own accessible name drops an "&" as a mnemonic, which this
     // line never has: the name is set to the whole text. Setting it
     // announces it, also when it is the same again: only a change is news.
     if (LMess->accessibleName() != text) LMess->setAccessibleName(text);
     DrawMessage();
+    // A screen reader reads out an alert, where a changed name of static
+    // text may pass unsaid.
+    if (trouble) {
+        QAccessibleEvent alert(LMess, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void TFormMain::DrawMessage() {
@@ -216,6 +299,13 @@ void TFormMain::DrawMessage() {
         lines << QString::fromStdString(shown);
     }
     LMess->setText(lines.join(QLatin1Char('\n')));
+    // The mouse can select the text, as the player may want to quote it
+    // (Ctrl+C copies it whole: HandleKey). Not a text taller than the line:
+    // Qt lays selectable text out from the top, where the line cuts it at
+    // its top and bottom alike, centred.
+    const bool fits = lines.size() * metrics.lineSpacing() <= LMess->height();
+    LMess->setTextInteractionFlags(fits ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    LMess->setFocusPolicy(Qt::NoFocus);
     // Where a path is cut, the whole text is a hover away.
     LMess->setToolTip(cut ? message_ : QString::fromStdString(qs::text::kMessageTooltip));
 }
@@ -361,6 +451,13 @@ std::optional<ui::Key> KeyOf(const QKeyEvent* key, ui::Modifiers& mods) {
 // Enter, Escape, Tab and the arrows, wherever the focus is. Qt gives default
 // buttons to dialogs only, and its arrow handling would leave the buttons.
 bool TFormMain::HandleKey(QKeyEvent* key) {
+    if (key->matches(QKeySequence::Copy)) {
+        // What the mouse selected, where it selected part of the line; else all of it.
+        const QString selected = LMess->selectedText();
+        const bool part = !selected.isEmpty() && selected != LMess->text();
+        QGuiApplication::clipboard()->setText(part ? selected : message_);
+        return true;
+    }
     ui::Modifiers mods;
     const auto k = KeyOf(key, mods);
     if (!k) return false;
@@ -380,6 +477,11 @@ bool TFormMain::HandleKey(QKeyEvent* key) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LMess && event->type() == QEvent::ToolTip) {
+        // Below the line, never over the text the player reads.
+        QToolTip::showText(LMess->mapToGlobal(QPoint(0, LMess->height() + 2)), LMess->toolTip(), LMess);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && watched->parent() == this)
         return HandleKey(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::MouseButtonPress) {
@@ -393,6 +495,9 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 
 bool TFormMain::event(QEvent* event) {
     switch (event->type()) {
+        case QEvent::Show:
+            shown_ = true;
+            break;
         case QEvent::KeyPress:
             // Tab reaches QWidget::event before keyPressEvent.
             if (HandleKey(static_cast<QKeyEvent*>(event))) return true;

@@ -23,17 +23,19 @@ class TFormMain : public QWidget, public qs::View {
     Q_OBJECT
 public:
     explicit TFormMain(qs::platform::Os& os, QWidget* parent = nullptr);
+    // Remembers where the window was, once it was placed.
+    ~TFormMain() override;
 
-    QLabel* LMess;
-    PictureButton* ButtonKel;
-    PictureButton* ButtonDru;
-    PictureButton* ButtonPav;
-    QTimer* Timer;
+    QLabel* LMess = nullptr;
+    PictureButton* ButtonKel = nullptr;
+    PictureButton* ButtonDru = nullptr;
+    PictureButton* ButtonPav = nullptr;
+    QTimer* Timer = nullptr;
     // Stands where the edition buttons would while none is offered.
-    QPushButton* ButtonChooseFolder;
+    QPushButton* ButtonChooseFolder = nullptr;
     // Also in the window's context menu; the first is Ctrl+O.
-    QAction* ActionChooseFolder;
-    QAction* ActionOpenFolder;
+    QAction* ActionChooseFolder = nullptr;
+    QAction* ActionOpenFolder = nullptr;
 
     // The dialogs the window opens; the desktop's own until a test sets others.
     void UseSystemFolders(qs::ui::SystemFolders& folders) { folders_ = &folders; }
@@ -65,8 +67,16 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // On the monitor it opens on, whole, or where the player left it.
+    void PlaceOnScreen();
+    // Where the client area lies from the frame's corner, as far as it can
+    // be told before the window manager has framed the window.
+    static QPoint GuessedCorner(qreal ratio);
+    // The content centred in the window, whatever its size.
+    void LayOutContent();
     PictureButton* MakeButton(qs::ui::Button which, const char* picture);
     PictureButton* ButtonOf(qs::ui::Button which) const;
     std::optional<qs::ui::Button> FocusedButton() const;
@@ -95,6 +105,7 @@ private:
     qs::platform::Os& os_;
     std::unique_ptr<qs::ui::SystemFolders> desktopFolders_;
     qs::ui::SystemFolders* folders_ = nullptr;
+    bool shown_ = false;  // shown once: its place is worth remembering
     QString message_;         // the message line's whole text
     int messageSets_ = 0;     // how often it was set, also to the same text
     bool notFoundShown_ = false;  // the line says the game was not found

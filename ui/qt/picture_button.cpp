@@ -5,13 +5,25 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "scale.h"
 #include "window_logic.h"
 
 namespace ui = qs::ui;
 
-PictureButton::PictureButton(const QIcon& picture, QWidget* parent) : QAbstractButton(parent), picture_(picture) {
+PictureButton::PictureButton(const QString& picture, QWidget* parent) : QAbstractButton(parent), picture_(picture) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+const QPixmap& PictureButton::Drawing(int scale) {
+    QPixmap& drawing = drawings_[scale == 2 ? 1 : 0];
+    if (drawing.isNull()) {
+        QString name = picture_;
+        if (scale == 2) name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        drawing.load(name);
+        if (drawing.isNull() && scale == 2) return Drawing(1);
+    }
+    return drawing;
 }
 
 QSize PictureButton::sizeHint() const { return {ui::kButtonRects[0].width, ui::kButtonRects[0].height}; }
@@ -34,9 +46,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
         QPainter p(&frame);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const int at = ui::kPictureOffset + (isDown() ? ui::kPressedShift : 0);
-        // The drawing nearest the screen's density, scaled to it where none matches.
+        // The drawing the shared rule picks for the density, scaled to it
+        // where none matches: the same one the Windows window shows.
         const QSize picture(ui::kPictureWidth, ui::kPictureHeight);
-        p.drawPixmap(QRect(QPoint(at, at), picture), picture_.pixmap(picture, ratio));
+        p.drawPixmap(QRect(QPoint(at, at), picture), Drawing(ui::PictureScale(qRound(ratio * ui::kDesignDpi))));
         if (active_) {
             const ui::Rgb mark = ui::kMessageText;
             p.fillRect(ui::kActiveMarkInset, height() - ui::kActiveMarkBottom - ui::kActiveMarkHeight,

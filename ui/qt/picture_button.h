@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractButton>
-#include <QIcon>
+#include <QPixmap>
+#include <QString>
 
 // An edition's button: its picture and nothing else. The picture is drawn from
 // 3 px above and left of the corner so it covers the edge too, one pixel
@@ -11,9 +12,9 @@
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
-    // `picture` holds the picture at 207 x 108 and, where Qt found one, its
-    // "@2x" drawing.
-    PictureButton(const QIcon& picture, QWidget* parent);
+    // `picture` names the picture drawn at 207 x 108 (":/pav.png"); its
+    // drawing at twice the size is beside it ("@2x").
+    PictureButton(const QString& picture, QWidget* parent);
 
     QSize sizeHint() const override;
 
@@ -25,6 +26,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QIcon picture_;
+    // The drawing for the window's density, as ui::PictureScale chooses.
+    const QPixmap& Drawing(int scale);
+
+    QString picture_;
+    QPixmap drawings_[2];  // 1x and 2x, loaded when first drawn
     bool active_ = false;
 };

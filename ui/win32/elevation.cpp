@@ -28,8 +28,10 @@ public:
 
     platform::Status StartSelfElevated(const std::string& arguments) override {
         const auto execute = platform::win32::ShellFunction<decltype(&ShellExecuteExW)>("ShellExecuteExW");
-        if (!execute) return LastErrorStatus();
         const std::wstring self = platform::win32::WideModulePath();
+        // The launcher is what failed to start: named where the text has a place for it.
+        const std::string named = platform::win32::Utf8FromWide(self);
+        if (!execute) return LastErrorStatus(named);
         if (self.empty()) return LastErrorStatus();
         const std::wstring parameters = platform::win32::WideFromUtf8(arguments);
         SHELLEXECUTEINFOW start{};
@@ -43,7 +45,8 @@ public:
         start.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
         start.nShow = SW_SHOWNORMAL;
         const platform::win32::ComApartment com;
-        return execute(&start) ? platform::Status{} : LastErrorStatus();
+        if (execute(&start)) return {};
+        return LastErrorStatus(named);
     }
 };
 

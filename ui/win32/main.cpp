@@ -14,6 +14,7 @@
 #include "dpi.h"
 #include "message_font.h"
 #include "message_line.h"
+#include "message_look.h"
 #include "picture.h"
 #include "picture_button.h"
 #include "resource_ids.h"
@@ -21,6 +22,7 @@
 #include "settings.h"
 #include "texts.h"
 #include "win32/wide_text.h"
+#include "window_place.h"
 
 namespace {
 
@@ -148,8 +150,9 @@ void TFormMain::SetMessage(const std::string& text) {
     // The whole text is the line's name for screen readers.
     SetWindowTextW(LMess, message_.c_str());
     DrawMessage();
-    // Screen readers read the new text out.
+    // Screen readers read the new text out; a refusal or failure as an alert.
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, LMess, OBJID_CLIENT, CHILDID_SELF);
+    if (ui::IsTrouble(text)) NotifyWinEvent(EVENT_SYSTEM_ALERT, LMess, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TFormMain::DrawMessage() {
@@ -348,6 +351,12 @@ LRESULT TFormMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             OnSize(wParam);
             break;
+        case WM_SHOWWINDOW:
+            if (wParam) shown_ = true;
+            break;
+        case WM_NOTIFY:
+            if (OnNotify(*reinterpret_cast<const NMHDR*>(lParam))) return TRUE;
+            break;
         case WM_DPICHANGED:
             OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
@@ -369,20 +378,81 @@ LRESULT TFormMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TFormMain::OnCreate() {
     dpi_ = win32::WindowDpi(handle_);
     CreateControls();
-    if (dpi_ != ui::kDesignDpi) {
-        ApplyDpi();
-        // The client area the layout was made for, at 96 dpi with this
-        // system's frame, scaled; the frame Windows draws at the density around it.
-        const ui::Rect& r = ui::kWindowRect;
-        const SIZE frame = win32::OuterSize({0, 0}, kStyle, 0, ui::kDesignDpi);
-        const SIZE client{ui::Scaled(r.width - frame.cx, dpi_), ui::Scaled(r.height - frame.cy, dpi_)};
-        const SIZE outer = win32::OuterSize(client, kStyle, 0, dpi_);
-        SetWindowPos(handle_, nullptr, ui::Scaled(r.left, dpi_), ui::Scaled(r.top, dpi_), outer.cx, outer.cy,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    if (dpi_ != ui::kDesignDpi) ApplyDpi();
+    PlaceOnScreen();
     // The timer runs from creation: an error box shown by OnOpen already sees ticks.
     Timer = SetTimer(handle_, kTimerId, ui::kRefreshIntervalMs, nullptr);
     OnOpen();
+}
+
+namespace {
+
+// The client area the layout was made for, at 96 dpi with this system's
+// frame, scaled to `dpi`.
+SIZE DesignedClient(int dpi) {
+    const ui::Rect& r = ui::kWindowRect;
+    const SIZE frame = win32::OuterSize({0, 0}, kStyle, 0, ui::kDesignDpi);
+    return {ui::Scaled(r.width - frame.cx, dpi), ui::Scaled(r.height - frame.cy, dpi)};
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& w = info.rcWork;
+        auto& list = *reinterpret_cast<ui::WorkAreas*>(areas);
+        const ui::Rect area{w.left, w.top, w.right - w.left, w.bottom - w.top};
+        // The primary monitor first.
+        if (info.dwFlags & MONITORINFOF_PRIMARY) list.insert(list.begin(), area);
+        else list.push_back(area);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void TFormMain::PlaceOnScreen() {
+    ui::WorkAreas areas;
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    POINT cursor{};
+    const std::optional<ui::Point> pointer =
+        GetCursorPos(&cursor) ? std::optional<ui::Point>(ui::Point{cursor.x, cursor.y}) : std::nullopt;
+    std::optional<ui::Point> remembered;
+    try {
+        remembered = ui::RememberedPlace(os_);
+    } catch (...) {
+    }
+    // The frame Windows draws at the density around the designed client area.
+    const SIZE outer = win32::OuterSize(DesignedClient(dpi_), kStyle, 0, dpi_);
+    const ui::Rect place = ui::PlaceWindow(areas, pointer, outer.cx, outer.cy, remembered);
+    SetWindowPos(handle_, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOutControls();
+}
+
+void TFormMain::LayOutControls() {
+    if (!LMess) return;
+    RECT client{};
+    GetClientRect(handle_, &client);
+    const SIZE designed = DesignedClient(dpi_);
+    const ui::Point by = ui::ContentOffset(client.right, client.bottom, designed.cx, designed.cy);
+    const auto place = [&](HWND control, ui::Rect r) {
+        r = ui::Scaled(r, dpi_);
+        MoveWindow(control, r.left + by.x, r.top + by.y, r.width, r.height, FALSE);
+    };
+    place(LMess, ui::kMessageRect);
+    for (int i = 0; i < ui::kButtonCount; ++i) place(ButtonOf(static_cast<Button>(i)), ui::kButtonRects[i]);
+    if (ButtonChooseFolder) place(ButtonChooseFolder, ui::kChooseFolderRect);
+    // The gaps they left behind, and they themselves, drawn again.
+    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+bool TFormMain::OnNotify(const NMHDR& note) {
+    if (!tooltip_ || note.hwndFrom != tooltip_ || note.code != TTN_SHOW || note.idFrom != reinterpret_cast<UINT_PTR>(LMess))
+        return false;
+    RECT line{};
+    GetWindowRect(LMess, &line);
+    SetWindowPos(tooltip_, nullptr, line.left, line.bottom + 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 void TFormMain::OnTimer(UINT_PTR id) {
@@ -398,7 +468,8 @@ void TFormMain::OnCommand(UINT notification, HWND control) {
 
 bool TFormMain::OnDrawItem(const DRAWITEMSTRUCT& item) {
     if (item.hwndItem == LMess) {
-        win32::DrawMessageLine(item, messageFont_, blanked_ ? std::wstring() : fitted_);
+        win32::DrawMessageLine(item, messageFont_, blanked_ ? std::wstring() : fitted_,
+                               ui::IsTrouble(qs::platform::win32::Utf8FromWide(message_)));
     } else if (const auto button = ButtonFor(item.hwndItem)) {
         const auto i = static_cast<size_t>(ui::Index(*button));
         HBITMAP shown = scaledPictures_[i]                                      ? scaledPictures_[i]
@@ -434,7 +505,10 @@ void TFormMain::OnSize(WPARAM kind) {
     // focus out only once it is restored.
     if (kind == SIZE_MINIMIZED) {
         minimised_ = true;
-    } else if (minimised_) {
+        return;
+    }
+    LayOutControls();
+    if (minimised_) {
         minimised_ = false;
         if (GetActiveWindow() == handle_ && !FocusedButton()) FocusOnActivation();
     }
@@ -450,14 +524,7 @@ void TFormMain::OnDpiChanged(int dpi, const RECT& suggested) {
 }
 
 void TFormMain::ApplyDpi() {
-    const ui::Rect m = ui::Scaled(ui::kMessageRect, dpi_);
-    MoveWindow(LMess, m.left, m.top, m.width, m.height, FALSE);
-    for (int i = 0; i < ui::kButtonCount; ++i) {
-        const ui::Rect b = ui::Scaled(ui::kButtonRects[i], dpi_);
-        MoveWindow(ButtonOf(static_cast<Button>(i)), b.left, b.top, b.width, b.height, FALSE);
-    }
-    const ui::Rect c = ui::Scaled(ui::kChooseFolderRect, dpi_);
-    MoveWindow(ButtonChooseFolder, c.left, c.top, c.width, c.height, FALSE);
+    LayOutControls();
     HFONT oldButtonFont = buttonFont_;
     buttonFont_ = win32::MessageFont(dpi_, FW_NORMAL);
     SendMessageW(ButtonChooseFolder, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), FALSE);
@@ -498,6 +565,15 @@ void TFormMain::MakePictures() {
 }
 
 void TFormMain::OnDestroy() {
+    // Where the player left it, for the next start: its place when restored,
+    // also while minimised or maximised.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    RECT r{};
+    if (shown_ && !IsIconic(handle_) && !IsZoomed(handle_) && GetWindowRect(handle_, &r))
+        ui::RememberPlace(os_, {r.left, r.top});
+    else if (shown_ && GetWindowPlacement(handle_, &placement))
+        ui::RememberPlace(os_, {placement.rcNormalPosition.left, placement.rcNormalPosition.top});
     if (Timer) KillTimer(handle_, Timer);
     Timer = 0;
     if (!destroying_) PostQuitMessage(0);
@@ -563,10 +639,15 @@ void TFormMain::CreateTips() {
 bool TFormMain::HandleKey(const MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     if (msg.hwnd != handle_ && !IsChild(handle_, msg.hwnd)) return false;
-    const auto key = KeyOf(msg.wParam);
-    if (!key) return false;
     const ui::Modifiers mods{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
                              msg.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0};
+    // Ctrl+C (and Ctrl+Insert): the message line's whole text, not what is cut to fit.
+    if ((msg.wParam == 'C' || msg.wParam == VK_INSERT) && mods.ctrl && !mods.alt && !mods.shift) {
+        win32::CopyText(handle_, message_);
+        return true;
+    }
+    const auto key = KeyOf(msg.wParam);
+    if (!key) return false;
     if (*key == ui::Key::LetterO) {
         if (!ui::PicksFolder(*key, mods, OfferedNow())) return false;
         ChooseFolder();

@@ -79,6 +79,12 @@ private:
     void OnActivate(UINT state);
     void OnSetFocus();
     void OnSize(WPARAM kind);
+    // On the monitor it opens on, whole, or where the player left it.
+    void PlaceOnScreen();
+    // The controls at their places for the density, centred in the client area.
+    void LayOutControls();
+    // The message line's tooltip below the line, not over its text.
+    bool OnNotify(const NMHDR& note);
     // Moved to a monitor of another density: the suggested rectangle, and
     // everything inside laid out, lettered and drawn for it.
     void OnDpiChanged(int dpi, const RECT& suggested);
@@ -147,6 +153,7 @@ private:
     HWND savedFocus_ = nullptr;  // the button that had the focus when the window was deactivated
     bool movingFocus_ = false;   // the window itself takes the focus from a button being hidden
     bool minimised_ = false;
+    bool shown_ = false;  // shown once: its place is worth remembering
     bool quitRequested_ = false;
     bool destroying_ = false;
 };

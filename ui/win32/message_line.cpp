@@ -1,8 +1,10 @@
 #include "message_line.h"
 
+#include <cstring>
 #include <vector>
 
 #include "elide_path.h"
+#include "message_look.h"
 #include "win32/wide_text.h"
 #include "window_logic.h"
 
@@ -51,10 +53,10 @@ std::wstring FittedMessage(HWND line, HFONT font, const std::wstring& text, bool
     return fitted;
 }
 
-void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text) {
+void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text, bool trouble) {
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;
-    const ui::Rgb ink = ui::kMessageText, ground = ui::kBackground;
+    const ui::Rgb ink = trouble ? ui::kTroubleText : ui::kMessageText, ground = ui::kBackground;
     HBRUSH background = CreateSolidBrush(RGB(ground.r, ground.g, ground.b));
     FillRect(dc, &r, background);
     DeleteObject(background);
@@ -73,6 +75,24 @@ void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring&
     RECT place{r.left, top, r.right, top + height};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, format);
     RestoreDC(dc, saved);
+}
+
+bool CopyText(HWND owner, const std::wstring& text) {
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory) return false;
+    if (void* to = GlobalLock(memory)) {
+        memcpy(to, text.c_str(), bytes);
+        GlobalUnlock(memory);
+    }
+    bool done = false;
+    if (OpenClipboard(owner)) {
+        // Once set, the memory is the clipboard's.
+        done = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    }
+    if (!done) GlobalFree(memory);
+    return done;
 }
 
 }  // namespace qs::win32

@@ -19,9 +19,12 @@ std::wstring MessageLineText(std::string_view utf8);
 // (see elide_path.h), measured in `font`. `cut` tells whether any was.
 std::wstring FittedMessage(HWND line, HFONT font, const std::wstring& text, bool* cut);
 
-// Paints the text in yellow on black, each line centred, the block of lines
-// centred vertically; no word wrap, "&" drawn as it stands, anything outside
-// the line cut off.
-void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text);
+// Paints the text in yellow on black (in the trouble colour for a refusal or
+// failure), each line centred, the block of lines centred vertically; no word
+// wrap, "&" drawn as it stands, anything outside the line cut off.
+void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text, bool trouble = false);
+
+// Puts the text on the clipboard, as Unicode text; false when it could not.
+bool CopyText(HWND owner, const std::wstring& text);
 
 }  // namespace qs::win32

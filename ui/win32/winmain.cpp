@@ -13,6 +13,8 @@
 #include "error_box.h"
 #include "language.h"
 #include "main.h"
+#include "texts.h"
+#include "win32/system_error.h"
 #include "win32/system_library.h"
 #include "win32/wide_text.h"
 #include "window_logic.h"
@@ -94,7 +96,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
             }
             result = RunMessageLoop(FormMain);
         } else {
-            qs::win32::ShowErrorBox(nullptr, "Unable to create the window");
+            const qs::platform::Status why = qs::platform::win32::LastErrorStatus();
+            qs::win32::ShowErrorBox(nullptr, qs::text::WindowNotCreated(why.reason));
         }
     }
     return result;

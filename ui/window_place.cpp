@@ -1,0 +1,71 @@
+#include "window_place.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "settings.h"
+
+namespace qs::ui {
+namespace {
+
+bool Contains(const Rect& r, Point p) {
+    return p.x >= r.left && p.x < r.left + r.width && p.y >= r.top && p.y < r.top + r.height;
+}
+
+// `at` moved inside [start, start + room) as far as a length `size` lets it;
+// a length that fills the room starts with it.
+int Inside(int at, int size, int start, int room) { return std::max(start, std::min(at, start + room - size)); }
+
+std::optional<int> WholeNumber(const std::string& text) {
+    int n = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, n);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+Rect PlaceWindow(const WorkAreas& areas, std::optional<Point> pointer, int width, int height,
+                 std::optional<Point> remembered) {
+    if (areas.empty()) return {kWindowRect.left, kWindowRect.top, width, height};
+    const auto on = [&](std::optional<Point> p) -> const Rect* {
+        if (p)
+            for (const Rect& area : areas)
+                if (Contains(area, *p)) return &area;
+        return nullptr;
+    };
+    if (const Rect* area = on(remembered)) {
+        const int w = std::min(width, area->width), h = std::min(height, area->height);
+        return {Inside(remembered->x, w, area->left, area->width), Inside(remembered->y, h, area->top, area->height),
+                w, h};
+    }
+    const Rect* found = on(pointer);
+    const Rect& area = found ? *found : areas.front();
+    const int w = std::min(width, area.width), h = std::min(height, area.height);
+    return {area.left + (area.width - w) / 2, area.top + (area.height - h) / 2, w, h};
+}
+
+Point ContentOffset(int clientWidth, int clientHeight, int designedWidth, int designedHeight) {
+    // Rounded towards the top left alike for a growing and a shrinking window.
+    const auto half = [](int d) { return d >= 0 ? d / 2 : -((-d + 1) / 2); };
+    return {half(clientWidth - designedWidth), half(clientHeight - designedHeight)};
+}
+
+std::optional<Point> RememberedPlace(platform::Os& os) {
+    const auto x = WholeNumber(ReadSetting(os, kWindowSection, kLeftKey));
+    const auto y = WholeNumber(ReadSetting(os, kWindowSection, kTopKey));
+    if (!x || !y) return std::nullopt;
+    return Point{*x, *y};
+}
+
+void RememberPlace(platform::Os& os, Point topLeft) noexcept {
+    try {
+        if (RememberedPlace(os) == topLeft) return;
+        WriteSetting(os, kWindowSection, kLeftKey, std::to_string(topLeft.x));
+        WriteSetting(os, kWindowSection, kTopKey, std::to_string(topLeft.y));
+    } catch (...) {
+    }
+}
+
+}  // namespace qs::ui
