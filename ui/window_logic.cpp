@@ -50,6 +50,10 @@ std::string StartNotes(platform::Os& os, const SeedReport& seeded) {
     return notes;
 }
 
+std::string WithStartNotes(const std::string& message, const std::string& notes) {
+    return notes.empty() ? message : message + "\r\n" + notes;
+}
+
 bool ActiveDataWatch::Tick(platform::Os& os, const Offered& offered) {
     if (offered_ == offered && --ticksToLook_ > 0) return false;
     offered_ = offered;

@@ -92,6 +92,9 @@ std::string GameNotFound(platform::Os& os);
 // folder was found when not in the default places, and where the last launch
 // moved a "Data" of no edition (said once). "" for nothing.
 std::string StartNotes(platform::Os& os, const SeedReport& seeded);
+// A stopped launch's message with the start's notes after it: they were said
+// once, and the launch's message must not take their place.
+std::string WithStartNotes(const std::string& message, const std::string& notes);
 
 // The button that picks the game folder while no edition is offered, where
 // the edition buttons would stand.

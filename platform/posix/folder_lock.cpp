@@ -43,9 +43,11 @@ void ShareLikeTheFolder(int fd, const struct stat& folder) {
     mode_t mode = S_IRUSR | S_IWUSR;
     if (folder.st_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
     if (folder.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
-    if (geteuid() == 0) (void)fchown(fd, folder.st_uid, folder.st_gid);
-    else if (folder.st_mode & S_IWGRP) (void)fchown(fd, static_cast<uid_t>(-1), folder.st_gid);
-    (void)fchmod(fd, mode);
+    int refused = 0;
+    if (geteuid() == 0) refused |= fchown(fd, folder.st_uid, folder.st_gid);
+    else if (folder.st_mode & S_IWGRP) refused |= fchown(fd, static_cast<uid_t>(-1), folder.st_gid);
+    refused |= fchmod(fd, mode);
+    (void)refused;  // a best effort: the lock works whoever owns its file
 }
 
 // A new lock file renamed over the one there, in one step, so that no other

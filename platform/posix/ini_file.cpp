@@ -291,8 +291,10 @@ Status EditIniFile(const std::string& path, bool create, Edit edit) {
     }
     bool ok = true;
     if (exists) {
-        if (fileStat.st_uid != ::geteuid() || fileStat.st_gid != ::getegid())
-            (void)::fchown(temp.get(), fileStat.st_uid, fileStat.st_gid);  // only root may; others keep theirs
+        // Only root may give it away; others keep theirs, and the write goes on.
+        if ((fileStat.st_uid != ::geteuid() || fileStat.st_gid != ::getegid()) &&
+            ::fchown(temp.get(), fileStat.st_uid, fileStat.st_gid) != 0) {
+        }
         ok = ::fchmod(temp.get(), fileStat.st_mode & 07777) == 0;
     } else {
         ok = ::fchmod(temp.get(), NewFileMode()) == 0;

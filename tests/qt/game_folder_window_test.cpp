@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "direct_launch.h"
 #include "main.h"
 #include "settings.h"
 #include "stale_data_note.h"
@@ -194,6 +195,24 @@ private slots:
         TFormMain& again = OpenAndShow();
         QTRY_COMPARE(Shown(again), QString("Kel Dru Pav"));
         QCOMPARE(again.LMess->accessibleName(), Q(qs::text::kGreeting));
+    }
+
+    // A shortcut's launch that stopped opens the window with its reason; the
+    // note the start took out of the settings stays said beside it.
+    void setAsideSaidBesideAStoppedLaunch() {
+        WriteSettings(game());
+        qs::test::WriteFile(game("quorvanedru.exe"), "#!/bin/sh\nexit 0\n");
+        qs::test::MakeFolder(game("Data_unknown_2026-12-15_153012"));
+        qs::NoteStaleDataMoved(*os_, game("Data_unknown_2026-12-15_153012"));
+        const qs::ui::DirectLaunch launch = qs::ui::LaunchDirectly(*os_, "Kel");
+        QVERIFY(!launch.Started() && launch.message);
+        TFormMain& form = OpenAndShow();
+        form.ShowStoppedLaunch(launch);
+        const QString said = form.LMess->accessibleName();
+        QVERIFY2(said.contains(Q(qs::text::EditionMissing(game("quorvane.exe"))).replace("\r\n", "\n")) ||
+                     said.contains(Q(qs::text::EditionMissing(game("quorvane.exe")))),
+                 qPrintable(said));
+        QVERIFY2(said.contains(Q(game("Data_unknown_2026-12-15_153012"))), qPrintable(said));
     }
 
     // The desktop's own picker (Qt's own on a bare X server): a folder typed

@@ -67,7 +67,9 @@ TEST(WindowPlace, OnTheRightMonitorWhollyInsideItsWorkArea) {
         EXPECT_EQ(std::tie(r.left, r.top, r.width, r.height),
                   std::tie(c.expected.left, c.expected.top, c.expected.width, c.expected.height))
             << c.name << ": " << r.left << "," << r.top << " " << r.width << "x" << r.height;
-        if (!c.areas.empty()) EXPECT_TRUE(Inside(r, c.areas)) << c.name;
+        if (!c.areas.empty()) {
+            EXPECT_TRUE(Inside(r, c.areas)) << c.name;
+        }
     }
 }
 

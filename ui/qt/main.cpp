@@ -351,7 +351,8 @@ void TFormMain::OnOpen() {
     Guard([&] {
         SetMessage(qs::text::kGreeting);
         const qs::SeedReport seeded = qs::SeedSettings(os_);
-        if (const std::string notes = ui::StartNotes(os_, seeded); !notes.empty()) SetMessage(notes);
+        startNotes_ = ui::StartNotes(os_, seeded);
+        if (!startNotes_.empty()) SetMessage(startNotes_);
     });
 }
 
@@ -385,7 +386,7 @@ void TFormMain::OpenFolder() {
 }
 
 void TFormMain::ShowStoppedLaunch(const qs::ui::DirectLaunch& launch) {
-    if (launch.message) SetMessage(*launch.message);
+    if (launch.message) SetMessage(ui::WithStartNotes(*launch.message, startNotes_));
     if (launch.outcome.error) ShowError(*launch.outcome.error);
 }
 

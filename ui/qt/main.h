@@ -109,6 +109,7 @@ private:
     QString message_;         // the message line's whole text
     int messageSets_ = 0;     // how often it was set, also to the same text
     bool notFoundShown_ = false;  // the line says the game was not found
+    std::string startNotes_;      // what the start said instead of the greeting
     QTimer* blink_ = nullptr;
     qs::ui::ActiveDataWatch activeData_;
     // The button that had the focus when the window was last deactivated.

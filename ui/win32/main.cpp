@@ -208,7 +208,8 @@ void TFormMain::OnOpen() {
         [&] {
             SetMessage(qs::text::kGreeting);
             const qs::SeedReport seeded = qs::SeedSettings(os_);
-            if (const std::string notes = ui::StartNotes(os_, seeded); !notes.empty()) SetMessage(notes);
+            startNotes_ = ui::StartNotes(os_, seeded);
+            if (!startNotes_.empty()) SetMessage(startNotes_);
         },
         std::string());
 }
@@ -245,7 +246,7 @@ void TFormMain::OpenFolder() {
 }
 
 void TFormMain::ShowStoppedLaunch(const ui::DirectLaunch& launch) {
-    if (launch.message) SetMessage(*launch.message);
+    if (launch.message) SetMessage(ui::WithStartNotes(*launch.message, startNotes_));
     ShowStopped(launch.outcome, ui::LaunchArguments(launch.code));
 }
 

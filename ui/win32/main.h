@@ -148,6 +148,7 @@ private:
     int messageSets_ = 0;   // how often it was set, also to the same text
     bool blanked_ = false;  // blinking
     bool notFoundShown_ = false;  // the line says the game was not found
+    std::string startNotes_;      // what the start said instead of the greeting
     qs::ui::ActiveDataWatch activeData_;
     bool described_ = false;  // the buttons' descriptions are set for screen readers
     HWND savedFocus_ = nullptr;  // the button that had the focus when the window was deactivated
