@@ -324,6 +324,43 @@ TEST_F(ShellExeTest, LaunchOfAMissingEditionOpensTheWindowNamingItAndMovesNothin
     EXPECT_EQ(ExitCode(), 0u);
 }
 
+// An edition's exe cut short (a PE header, no sections): its start fails, the
+// window says why with the program named in place of the system's "%1", and
+// the game folder is as it was, with no "Dru.ini" made.
+TEST_F(ShellExeTest, AnEditionCutShortIsNamedAndLeavesTheGameFolderAsItWas) {
+    for (const char* name : {"quorvane.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
+    {
+        std::string image(0x40, '\0');
+        image[0] = 'M', image[1] = 'Z';
+        image[0x3C] = 0x40;  // the PE header right after the DOS one
+        image += std::string("PE\0\0", 4) + std::string("\x64\x86\0\0", 4);  // x86-64, no sections
+        image += std::string(12, '\0') + std::string("\0\0\x02\x01", 4);      // no optional header
+        WriteFile(game / "quorvanedru.exe", image);
+    }
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+
+    Start("--launch Dru");
+    const HWND window = Window();
+    ASSERT_TRUE(window) << "the window opens";
+    std::string said;
+    WaitUntil([&] {
+        for (const std::wstring& t : ChildTexts(window))
+            if (t.find(L"quorvanedru.exe") != std::wstring::npos) said = platform::win32::Utf8FromWide(t);
+        return !said.empty();
+    });
+    EXPECT_NE(said.find(game / "quorvanedru.exe"), std::string::npos) << said;
+    EXPECT_EQ(said.find("%1"), std::string::npos) << said;
+    EXPECT_EQ(Owner("Data"), "Kel");
+    EXPECT_EQ(Owner("Data_Dru"), "Dru");
+    EXPECT_EQ(Owner("Data_Pav"), "Pav");
+    EXPECT_FALSE(Exists(game / "Dru.ini"));
+    EXPECT_FALSE(Exists(game / "standin-ran.txt"));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(), 0u);
+}
+
 // An English session: every text of the window and of its boxes in English.
 // Wine takes a program's UI language from LANG at its start, and a program it
 // starts keeps it: ctest runs this once more in an English session.
