@@ -2,6 +2,9 @@
 #include <optional>
 #include <string>
 
+#include "game_folder_choice.h"
+#include "os.h"
+
 namespace qs::ui {
 
 // The system's own folder dialogs, as the window uses them: given to the
@@ -15,5 +18,11 @@ public:
     // Shows the folder in the file manager; false when none could.
     virtual bool ShowFolder(const std::string& folder) = 0;
 };
+
+// The picker opened where the game is, and the folder picked taken as the
+// game folder or refused; none when the player cancelled (nothing changes).
+std::optional<FolderChoice> PickGameFolder(platform::Os& os, SystemFolders& folders);
+// The game folder shown in the file manager, while there is one.
+void ShowGameFolder(platform::Os& os, SystemFolders& folders);
 
 }  // namespace qs::ui

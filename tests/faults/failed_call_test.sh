@@ -13,7 +13,7 @@ command -v strace >/dev/null || { echo "strace is needed (Debian package strace)
 faults=(fsync:EIO fsync:EINVAL fdatasync:EIO rename:EIO renameat:EIO renameat2:EIO write:EIO)
 source "$(dirname "$0")/launch_story.sh"
 
-points=0 lost=0 left=0
+points=0
 for launch_case in "Dru Dru Pav" "Kel Pav Dru" "Pav Pav Kel"; do
     read -r active shared chosen <<< "$launch_case"
     for fault in "${faults[@]}"; do
@@ -24,20 +24,7 @@ for launch_case in "Dru Dru Pav" "Kel Pav Dru" "Pav Pav Kel"; do
                 "$click" "$work/launcher/" "$chosen" "$go" > /dev/null 2>&1 || true
             grep -q INJECTED "$work/trace" || break  # this call was not made that often
             points=$((points + 1))
-            story=
-            for code in Dru Pav Kel Dru; do
-                if ! launch $code > "$work/why"; then story+=" $(cat "$work/why")"; break; fi
-                story+=$(check $code)
-            done
-            if [ -n "$story" ]; then
-                lost=$((lost + 1))
-                echo "$active -> $chosen, $call #$n failed with $error:$story"
-            fi
-            temps=$(find "$work/game" "$work/launcher" -name '.*.ini.*' | wc -l)
-            if [ "$temps" -gt 0 ]; then
-                left=$((left + temps))
-                echo "$active -> $chosen, $call #$n failed with $error: $temps temporary file(s) left"
-            fi
+            after_interruption "$active -> $chosen, $call #$n failed with $error"
         done
     done
 done

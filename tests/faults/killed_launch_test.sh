@@ -16,7 +16,7 @@ calls=(rename renameat renameat2 write pwrite64 ftruncate fsync fdatasync fchmod
        unlink unlinkat mkdir mkdirat clone clone3 fork vfork)
 source "$(dirname "$0")/launch_story.sh"
 
-points=0 lost=0 left=0
+points=0
 for launch_case in "Dru Dru Pav" "Kel Pav Dru" "Pav Pav Kel"; do
     read -r active shared chosen <<< "$launch_case"
     for call in "${calls[@]}"; do
@@ -28,20 +28,7 @@ for launch_case in "Dru Dru Pav" "Kel Pav Dru" "Pav Pav Kel"; do
                 "$click" "$work/launcher/" "$chosen" "$go" > /dev/null 2>&1) 2> /dev/null || status=$?
             [ $status -eq 137 ] || break  # this call was not made that often: no kill
             points=$((points + 1))
-            story=
-            for code in Dru Pav Kel Dru; do
-                if ! launch $code > "$work/why"; then story+=" $(cat "$work/why")"; break; fi
-                story+=$(check $code)
-            done
-            if [ -n "$story" ]; then
-                lost=$((lost + 1))
-                echo "$active -> $chosen, killed at $call #$n:$story"
-            fi
-            temps=$(find "$work/game" "$work/launcher" -name '.*.ini.*' | wc -l)
-            if [ "$temps" -gt 0 ]; then
-                left=$((left + temps))
-                echo "$active -> $chosen, killed at $call #$n: $temps temporary file(s) left"
-            fi
+            after_interruption "$active -> $chosen, killed at $call #$n"
         done
     done
 done

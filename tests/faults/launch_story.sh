@@ -79,3 +79,22 @@ check() {  # code just launched: "" when all is well, else what is wrong
     echo "$wrong"
 }
 
+lost=0 left=0
+after_interruption() {  # what: the player's next launches, Dru, Pav, Kel and Dru,
+    # each on its own data and options, and no INI write's temporary file left;
+    # counted in $lost and $left, told with `what` (the interruption).
+    local story= code temps
+    for code in Dru Pav Kel Dru; do
+        if ! launch $code > "$work/why"; then story+=" $(cat "$work/why")"; break; fi
+        story+=$(check $code)
+    done
+    if [ -n "$story" ]; then
+        lost=$((lost + 1))
+        echo "$1:$story"
+    fi
+    temps=$(find "$work/game" "$work/launcher" -name '.*.ini.*' | wc -l)
+    if [ "$temps" -gt 0 ]; then
+        left=$((left + temps))
+        echo "$1: $temps temporary file(s) left"
+    fi
+}

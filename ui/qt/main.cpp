@@ -370,18 +370,17 @@ void TFormMain::Press(Button which) {
 
 void TFormMain::ChooseFolder() {
     Guard([&] {
-        const std::optional<std::string> picked = folders_->PickFolder(qs::PickerStartFolder(os_));
-        if (!picked) return;  // cancelled: nothing changes
-        const qs::FolderChoice choice = qs::ChooseGameFolder(os_, *picked);
-        SetMessage(choice.message);
+        const std::optional<qs::FolderChoice> choice = qs::ui::PickGameFolder(os_, *folders_);
+        if (!choice) return;
+        SetMessage(choice->message);
         // The editions appear at the next tick, under this message.
-        if (choice.accepted) notFoundShown_ = false;
+        if (choice->accepted) notFoundShown_ = false;
     });
 }
 
 void TFormMain::OpenFolder() {
     Guard([&] {
-        if (const std::string game = qs::GameFolderToOpen(os_); !game.empty()) folders_->ShowFolder(game);
+        qs::ui::ShowGameFolder(os_, *folders_);
     });
 }
 
