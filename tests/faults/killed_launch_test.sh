@@ -8,9 +8,6 @@
 set -euo pipefail
 click=$1
 command -v strace >/dev/null || { echo "strace is needed (Debian package strace)"; exit 1; }
-# In the sanitized build: LeakSanitizer can't work under strace (ptrace) and
-# would fail each run that is not killed; the other checks stay on.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 calls=(rename renameat renameat2 write pwrite64 ftruncate fsync fdatasync fchmod fchown
        unlink unlinkat mkdir mkdirat clone clone3 fork vfork)

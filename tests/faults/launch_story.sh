@@ -1,6 +1,9 @@
 # What the launch fault scripts share: a game folder laid out before a launch,
 # a launch that must start, and the check that every edition then has its own
 # data and options. Sourced; needs $click, the launch_click executable.
+# In the sanitized build: LeakSanitizer can't work under strace (ptrace), which
+# each of these scripts runs the launch under; the other checks stay on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 go=$work/go
