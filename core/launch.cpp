@@ -8,6 +8,7 @@
 #include "data_switch.h"
 #include "error.h"
 #include "settings.h"
+#include "settings_snapshot.h"
 #include "shared_options.h"
 #include "launch_steps.h"
 #include "texts.h"
@@ -32,7 +33,11 @@ const Edition* RunningEdition(platform::Os& os, const std::string& game) {
 
 }  // namespace
 
-LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code, const Offered& offered) {
+LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view code, const Offered& offered) {
+    // Every read of the settings in this launch is of one reading of the
+    // file; the launch's own writes go to the file and into that reading.
+    SettingsSnapshot settings(system);
+    platform::Os& os = settings;
     const auto index = EditionIndex(code);
     if (!index) return {};
     const Edition& edition = kEditions[*index];
@@ -56,6 +61,10 @@ LaunchOutcome LaunchEdition(platform::Os& os, View& view, std::string_view code,
         turn = os.LockFolder(game, kLockSliceMs);
     }
     if (turn.busy) return stop(text::GameFolderBusy());
+    // Read again in our turn: a launcher that had the turn before may have
+    // changed the settings (its options record) while this one waited. From
+    // here to the end, that reading is the only one.
+    settings.Reread();
     // A running edition would go on with whatever data is "Data" at its next
     // file access: its saves would land in another edition's data.
     if (const Edition* running = RunningEdition(os, game))

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The launcher's only door to the operating system. Paths and INI text are
@@ -48,6 +49,19 @@ public:
     // whoever undoes writes takes it as done.
     virtual Status WriteIni(const std::string& path, const std::string& section,
                             const std::string& key, const std::string& value) = 0;
+    // A whole INI file in one reading: every section with its keys, each
+    // value as ReadIni gives it. Only the first section of a name and, in it,
+    // the first key of a name count, as for ReadIni; names keep their spelling.
+    struct IniSection {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> keys;
+    };
+    struct IniContent {
+        bool missing = false;  // no file there; `sections` is then empty
+        Status status;         // why a file that is there could not be read
+        std::vector<IniSection> sections;
+    };
+    virtual IniContent ReadIniFile(const std::string& path) = 0;
     // Whether the file is there, the section in it, and the key, empty or not.
     enum class IniKey { kNoFile, kNoSection, kNoKey, kThere };
     virtual IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) = 0;

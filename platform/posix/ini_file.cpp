@@ -218,6 +218,33 @@ std::string ReadIniKey(const std::string& path, const std::string& section, cons
     return ini::ReadValue(std::string_view(content.get(), size), section, key);
 }
 
+Os::IniContent ReadIniFile(const std::string& path) {
+    Os::IniContent read;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        read.missing = errno == ENOENT || errno == ENOTDIR;
+        if (!read.missing) read.status = ErrnoStatus(errno);
+        return read;
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) {
+        read.status = ErrnoStatus(errno);
+        return read;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        read.status = ErrnoStatus(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return read;
+    }
+    std::unique_ptr<char[]> content;
+    size_t size = 0;
+    if (!ReadWhole(fd.get(), st, content, size)) {
+        read.status = ErrnoStatus(errno ? errno : EIO);
+        return read;
+    }
+    read.sections = ini::ReadAll(std::string_view(content.get(), size));
+    return read;
+}
+
 namespace {
 
 // One read-modify-write of an INI file under the writers' lock: `edit` gives

@@ -11,6 +11,9 @@ namespace qs::platform::posix {
 std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key,
                        bool* missing = nullptr);
 
+// The whole file as ReadIniKey reads each of its keys.
+Os::IniContent ReadIniFile(const std::string& path);
+
 // WritePrivateProfileStringA for one key: every other byte of the file stays as
 // it was. Crash-safe (temporary file renamed over the old one) where the
 // folder takes a new file; in a folder that does not, a writable file is

@@ -283,6 +283,35 @@ std::string ReadValue(std::string_view content, std::string_view section, std::s
     return {};
 }
 
+std::vector<Os::IniSection> ReadAll(std::string_view content) {
+    const Text text(content);
+    std::vector<Os::IniSection> sections(1);  // "" first: the keys before any header
+    // A later section of a name already had is skipped whole, as by ReadValue.
+    Os::IniSection* current = &sections.front();
+    LineReader lines(text.view());
+    Line line;
+    while (lines.Next(line)) {
+        if (line.kind == Line::Section) {
+            current = nullptr;
+            const bool had = std::any_of(sections.begin(), sections.end(), [&](const Os::IniSection& s) {
+                return EqualsAsciiNoCase(s.name, line.name);
+            });
+            if (!had) current = &sections.emplace_back(Os::IniSection{std::string(line.name), {}});
+        } else if (line.kind == Line::Key && current) {
+            const KeyLine key = lines.ParseKey(line);
+            const bool had = std::any_of(current->keys.begin(), current->keys.end(),
+                                         [&](const auto& k) { return EqualsAsciiNoCase(k.first, key.name); });
+            if (had) continue;
+            std::string value;
+            if (key.valueBegin != kNone)
+                value = Clip(CutAtNul(text.view().substr(key.valueBegin, line.textEnd - key.valueBegin)));
+            current->keys.emplace_back(std::string(key.name), std::move(value));
+        }
+    }
+    if (sections.front().keys.empty()) sections.erase(sections.begin());
+    return sections;
+}
+
 std::string WriteValue(std::string_view content, std::string_view section, std::string_view key,
                        std::string_view value) {
     const Text text(content);

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "os.h"
 
 // The INI format on bytes, as the Windows profile functions see it.
 //
@@ -19,6 +22,10 @@ namespace qs::platform::posix::ini {
 
 // The value GetPrivateProfileStringA gives with "" as default and a 2048-byte buffer.
 std::string ReadValue(std::string_view content, std::string_view section, std::string_view key);
+
+// Every section and key as ReadValue reads them, in the file's order: the
+// keys before the first header under the name "".
+std::vector<Os::IniSection> ReadAll(std::string_view content);
 
 // The file's content with one key set; every other line kept byte for byte.
 std::string WriteValue(std::string_view content, std::string_view section, std::string_view key,

@@ -153,6 +153,17 @@ public:
         return value;
     }
 
+    IniContent ReadIniFile(const std::string& path) override {
+        IniContent read;
+        read.missing = true;
+        OnWinePath(path, [&](const std::string& p) {
+            read = posix::ReadIniFile(p);
+            if (read.missing) errno = ENOENT;
+            return !read.missing;
+        });
+        return read;
+    }
+
     Status WriteIni(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) override {
         // The config folder is made at the first write, not by reads or ticks;

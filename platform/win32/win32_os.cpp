@@ -181,6 +181,48 @@ Status EditIni(const std::string& path, const std::string& section, const std::s
     return status;
 }
 
+// A list of NUL-ended strings from a profile call that fills `buffer` of
+// `size` and gives size - 2 when it was too small: fetched with a buffer
+// large enough for all of it.
+template <class Fill>
+std::vector<std::string> ProfileList(Fill fill) {
+    std::string buffer;
+    DWORD n = 0;
+    for (DWORD size = 1 << 12;; size *= 2) {
+        buffer.assign(size, '\0');
+        n = fill(buffer.data(), size);
+        if (n + 2 < size || size >= (1u << 24)) break;
+    }
+    std::vector<std::string> items;
+    for (size_t at = 0; at < n;) {
+        const size_t end = std::min<size_t>(buffer.find('\0', at), n);
+        items.emplace_back(buffer, at, end - at);
+        at = end + 1;
+    }
+    return items;
+}
+
+bool SameProfileName(std::string_view a, std::string_view b) {
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                          static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+// A value as GetPrivateProfileStringA gives it into a 2048-byte buffer:
+// blanks around dropped, then one pair of enclosing quotes, at most 2047 bytes.
+std::string_view ProfileTrim(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n\v\f\x1A";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
+}
+
+std::string ProfileValue(std::string_view value) {
+    value = ProfileTrim(value);
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        value = value.substr(1, value.size() - 2);
+    return std::string(value.substr(0, 2047));
+}
+
 class Win32Os final : public Os {
 public:
     // The settings stay beside the exe, as they always have on Windows.
@@ -198,6 +240,41 @@ public:
                                                  path.c_str());
         ReleaseIni(path);
         return std::string(buffer, n);
+    }
+
+    // The sections by the list of names, each read whole, under one turn of the file.
+    IniContent ReadIniFile(const std::string& path) override {
+        IniContent read;
+        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = GetLastError();
+            read.missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+            if (!read.missing) read.status = win32::ErrorStatus(error, Utf8Path(path));
+            return read;
+        }
+        const IniLock lock(path, IniLock::kRead);
+        const std::vector<std::string> names = ProfileList(
+            [&](char* buffer, DWORD size) { return GetPrivateProfileSectionNamesA(buffer, size, path.c_str()); });
+        for (const std::string& name : names) {
+            if (std::any_of(read.sections.begin(), read.sections.end(),
+                            [&](const IniSection& had) { return SameProfileName(had.name, name); }))
+                continue;  // only the first section of a name is read
+            IniSection& section = read.sections.emplace_back(IniSection{name, {}});
+            const std::vector<std::string> lines = ProfileList([&](char* buffer, DWORD size) {
+                return GetPrivateProfileSectionA(name.c_str(), buffer, size, path.c_str());
+            });
+            for (const std::string& line : lines) {
+                const size_t equals = line.find('=');
+                std::string key(ProfileTrim(std::string_view(line).substr(0, equals)));
+                if (std::any_of(section.keys.begin(), section.keys.end(),
+                                [&](const auto& had) { return SameProfileName(had.first, key); }))
+                    continue;
+                section.keys.emplace_back(std::move(key), equals == std::string::npos
+                                                              ? std::string()
+                                                              : ProfileValue(std::string_view(line).substr(equals + 1)));
+            }
+        }
+        ReleaseIni(path);
+        return read;
     }
 
     Status WriteIni(const std::string& path, const std::string& section, const std::string& key,

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "error.h"
 #include "game_fixture.h"
@@ -231,6 +232,54 @@ TEST_F(LaunchTest, TheGameFolderIsReadOnceAndTheLockedOneIsSwitched) {
     EXPECT_EQ(ReadFile(other / "Data" + platform::kSeparator + "owner.txt"), "Kel");
     EXPECT_FALSE(Exists(other / "Data_Kel"));
     EXPECT_FALSE(Exists(other / "Dru.ini"));
+}
+
+// The settings edited by hand once the launch has read them (another
+// script folder, options file, parked name and game folder): the launch goes
+// on with what it read, and the edit stays in the file for the next one.
+TEST_F(LaunchTest, AHandEditDuringALaunchIsNotFollowed) {
+    TempFolder other;
+    struct EditingMidway : TestOs {
+        using TestOs::TestOs;
+        std::string game, other;
+        bool locked = false, edited = false;
+        FolderTurn LockFolder(const std::string& folder, int waitMs) override {
+            locked = true;
+            return TestOs::LockFolder(folder, waitMs);
+        }
+        // The first look at the game's folders in the launcher's turn.
+        bool FolderExists(const std::string& p) override {
+            if (locked && !edited) {
+                edited = true;
+                const std::string settings = SettingsFolder() + "quorvane-shell.ini";
+                for (const auto& [section, key, value] :
+                     {std::tuple{"Russian", "Alt_Dru", "Edited"}, {"Last options", "Dru_Options_File_Name", "Edited.dat"},
+                      {"Last options", "Dru_Options_File_Path", ".\\Edited\\"}, {"Data folders", "Kel", "Data_Edited"},
+                      {"Paths", "AppPath", other.c_str()}})
+                    EXPECT_TRUE(TestOs::WriteIni(settings, section, key, value));
+            }
+            return TestOs::FolderExists(p);
+        }
+    } editing{launcher.path()};
+    editing.fakeStart = true;
+    editing.game = game.path();
+    editing.other = other.path();
+
+    EXPECT_TRUE(LaunchEdition(editing, view, "Dru", {true, true, true}).started) << view.message();
+    ASSERT_TRUE(editing.edited);
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_FALSE(Exists(game / "Data_Edited"));
+    EXPECT_EQ(shared("Alternate_Script_Location"), "..\\RUS\\");
+    EXPECT_EQ(shared("Options_File_Name"), "DruSetupEx.dat");
+    EXPECT_EQ(shared("Options_File_Path"), ".\\");
+    ASSERT_EQ(editing.starts.size(), 1u);
+    EXPECT_EQ(editing.starts[0].program, game / "quorvanedru.exe");
+    EXPECT_FALSE(Exists(other / "Dru.ini"));
+    // The launch's own record went in beside the player's edit.
+    EXPECT_EQ(setting("Last options", "Options_In_Dru_Ini"), "Dru");
+    EXPECT_EQ(setting("Russian", "Alt_Dru"), "Edited");
+    EXPECT_EQ(setting("Data folders", "Kel"), "Data_Edited");
 }
 
 // Nothing moves before the launch knows the edition can start.

@@ -2,6 +2,7 @@
 // changes (the one line or the one insertion) while every other byte stays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "posix/ini_text.h"
@@ -31,6 +32,34 @@ class IniRead : public testing::TestWithParam<ReadCase> {};
 TEST_P(IniRead, FindsWhatTheProfileFunctionsFind) {
     const ReadCase& c = GetParam();
     EXPECT_EQ(ini::ReadValue(c.content, c.section, c.key), c.expected) << c.what;
+}
+
+// The whole file read at once finds each of these as the read of one key does.
+TEST_P(IniRead, TheWholeFileReadsTheSame) {
+    const ReadCase& c = GetParam();
+    // The asked names as the profile functions take them: up to a NUL, blanks around dropped.
+    const auto asked = [](std::string name) {
+        name = name.substr(0, name.find('\0'));
+        const char* blanks = " \t\n\v\f\r\x1A";
+        const size_t first = name.find_first_not_of(blanks);
+        return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(blanks) + 1 - first);
+    };
+    const auto same = [](const std::string& a, const std::string& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+        });
+    };
+    std::string found;
+    for (const auto& section : ini::ReadAll(c.content)) {
+        if (!same(section.name, asked(c.section))) continue;
+        for (const auto& [key, value] : section.keys)
+            if (same(key, asked(c.key))) {
+                found = value;
+                break;
+            }
+        break;
+    }
+    EXPECT_EQ(found, c.expected) << c.what;
 }
 
 const std::string k2046(2046, 'x'), k2047(2047, 'x'), k2048(2048, 'x');

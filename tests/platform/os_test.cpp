@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "message_inserts.h"
 #include "os.h"
@@ -65,6 +67,81 @@ TEST(OsTest, SettingsBesideThisProgramInAFolderItMayWrite) {
 #else
     EXPECT_EQ(folder + "platform_tests", std::filesystem::read_symlink("/proc/self/exe").string());
 #endif
+}
+
+// The whole file in one reading gives each key as a read of that key does:
+// blanks and one pair of quotes dropped, names in any case, the first
+// section and key of a name, a long value cut as a key's read cuts it.
+TEST(OsTest, ReadIniFileAgreesWithReadIniForEveryKey) {
+    TempFolder folder;
+    const std::string path = folder / "whole.ini";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[Paths]\r\n"
+               "AppPath = C:\\Games\\Quorvane\\ \r\n"
+               "Quoted=\"  spaced  \"\r\n"
+               "Single='one'\r\n"
+               "HalfQuoted=\"open\r\n"
+               "Twice=\"\"in\"\"\r\n"
+               "Empty=\r\n"
+               "NoEquals\r\n"
+               "  Indented  =\tvalue\t\r\n"
+               "dup=first\r\n"
+               "DUP=second\r\n"
+               "Long=" << std::string(3000, 'x') << "\r\n"
+               "\r\n"
+               "[data folders]\r\n"
+               "Kel=Data_Kel\r\n"
+               "[Paths]\r\n"
+               "Later=only in the second section\r\n"
+               "AppPath=D:\\Elsewhere\\\r\n"
+               "[ Spaced Section ]\r\n"
+               "Key=in spaced\r\n";
+    }
+    const platform::Os::IniContent read = os.ReadIniFile(path);
+    ASSERT_FALSE(read.missing);
+    ASSERT_TRUE(read.status) << read.status.reason;
+    const auto lookUp = [&](const std::string& section, const std::string& key) -> std::optional<std::string> {
+        const auto same = [](const std::string& a, const std::string& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+        };
+        for (const auto& s : read.sections) {
+            if (!same(s.name, section)) continue;
+            for (const auto& [name, value] : s.keys)
+                if (same(name, key)) return value;
+            return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    const std::pair<const char*, const char*> keys[] = {
+        {"Paths", "AppPath"},     {"paths", "APPPATH"},   {"Paths", "Quoted"},      {"Paths", "Single"},
+        {"Paths", "HalfQuoted"},  {"Paths", "Twice"},     {"Paths", "Empty"},       {"Paths", "NoEquals"},
+        {"Paths", "Indented"},    {"Paths", "dup"},       {"Paths", "Dup"},         {"Paths", "Long"},
+        {"Paths", "Later"},       {"Data folders", "kel"}, {"Spaced Section", "Key"}, {"Paths", "Missing"},
+        {"Missing", "Key"},
+    };
+    for (const auto& [section, key] : keys) {
+        SCOPED_TRACE(std::string(section) + " / " + key);
+        EXPECT_EQ(lookUp(section, key).value_or(""), os.ReadIni(path, section, key));
+    }
+    // Spot checks that both read what the profile functions give.
+    EXPECT_EQ(lookUp("Paths", "AppPath"), "C:\\Games\\Quorvane\\");
+    EXPECT_EQ(lookUp("Paths", "Quoted"), "  spaced  ");
+    EXPECT_EQ(lookUp("Paths", "Dup"), "first");
+    EXPECT_EQ(lookUp("Paths", "Long"), std::string(2047, 'x'));
+    // Each name once: a lookup by name can't pick a later copy.
+    for (const auto& s : read.sections) {
+        EXPECT_EQ(std::count_if(read.sections.begin(), read.sections.end(),
+                                [&](const auto& other) { return other.name == s.name; }),
+                  1)
+            << s.name;
+    }
+
+    const platform::Os::IniContent none = os.ReadIniFile(folder / "none.ini");
+    EXPECT_TRUE(none.missing);
+    EXPECT_TRUE(none.status);
+    EXPECT_TRUE(none.sections.empty());
 }
 
 TEST(OsTest, FolderAndFileExistence) {

@@ -46,6 +46,10 @@ public:
         if (readsRaiseNonStandard) throw 1;
         return real().ReadIni(p, s, k);
     }
+    IniContent ReadIniFile(const std::string& p) override {
+        if (readsRaiseNonStandard) throw 1;
+        return real().ReadIniFile(p);
+    }
     platform::Status WriteIni(const std::string& p, const std::string& s, const std::string& k,
                               const std::string& v) override;
     IniKey FindIniKey(const std::string& p, const std::string& s, const std::string& k) override {

@@ -9,6 +9,7 @@
 
 #include "active_edition.h"
 #include "settings.h"
+#include "settings_snapshot.h"
 #include "temp_folder.h"
 #include "test_os.h"
 
@@ -325,6 +326,35 @@ TEST_F(AvailabilityTest, ActiveEditionIsTheOneOfferedWithoutItsParkedFolder) {
         const std::optional<Button> active = index ? std::optional(static_cast<Button>(*index)) : None;
         EXPECT_EQ(Name(active), Name(c.expected)) << c.folders.size() << " folders";
     }
+}
+
+// One tick reads the settings once: another game folder chosen by hand
+// between its look at the programs and its look at "Data" waits for the next
+// tick, never marking another folder's edition beside this one's buttons.
+TEST_F(AvailabilityTest, ATickMarksTheActiveEditionOfTheFolderItOffers) {
+    TempFolder other;
+    for (const char* folder : {"Data", "Data_Dru", "Data_Pav"}) test::MakeFolder(game / folder);
+    for (const char* folder : {"Data", "Data_Kel", "Data_Dru"}) test::MakeFolder(other / folder);
+    for (const char* exe : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) Install(exe);
+    test::WriteFile(launcher / kSettingsFileName, "[Paths]\r\nAppPath=" + game.path() +
+                                                      "\r\n[Data folders]\r\nKel=Data_Kel\r\nDru=Data_Dru\r\nPav=Data_Pav\r\n");
+    struct Repointing : TestOs {
+        using TestOs::TestOs;
+        std::string other;
+        bool FileExists(const std::string& p) override {
+            const bool there = TestOs::FileExists(p);
+            EXPECT_TRUE(TestOs::WriteIni(SettingsFolder() + kSettingsFileName, "Paths", "AppPath", other));
+            return there;
+        }
+    } repointing{launcher.path()};
+    repointing.other = other.path();
+
+    SettingsSnapshot tick(repointing);
+    const Offered offered = OfferedEditions(tick);
+    EXPECT_EQ(offered, kAll);
+    ActiveDataWatch watch;
+    EXPECT_TRUE(watch.Tick(tick, offered));
+    EXPECT_EQ(Name(watch.Active()), "Kel") << "Pav's is the other folder's";
 }
 
 // The watch looks again at once when the offered editions change, otherwise

@@ -17,6 +17,7 @@
 #include "launch.h"
 #include "message_look.h"
 #include "settings.h"
+#include "settings_snapshot.h"
 #include "system_folders_qt.h"
 #include "texts.h"
 #include "window_place.h"
@@ -396,7 +397,9 @@ void TFormMain::ButtonPavClick() { Press(Button::Pav); }
 void TFormMain::TimerRefresh() noexcept {
     // A tick that fails leaves the buttons as they are; the next one reads again.
     try {
-        const qs::Offered offered = ui::OfferedEditions(os_);
+        // One reading of the settings for the whole tick.
+        qs::SettingsSnapshot settings(os_);
+        const qs::Offered offered = ui::OfferedEditions(settings);
         for (Button b : {Button::Kel, Button::Dru, Button::Pav}) {
             PictureButton* button = ButtonOf(b);
             const bool show = offered[static_cast<size_t>(ui::Index(b))];
@@ -410,11 +413,11 @@ void TFormMain::TimerRefresh() noexcept {
             if (none) ButtonChooseFolder->setFocus(Qt::OtherFocusReason);
         }
         // An offered edition means the folder is there: looked for only while none is.
-        ActionOpenFolder->setEnabled(!none || !qs::GameFolderToOpen(os_).empty());
+        ActionOpenFolder->setEnabled(!none || !qs::GameFolderToOpen(settings).empty());
         // Over the greeting only, never over what a click or a start had to say.
         const bool greeting = message_ == QString::fromStdString(qs::text::kGreeting);
         if (none && (greeting || notFoundShown_)) {
-            const QString notFound = LineText(ui::GameNotFound(os_));
+            const QString notFound = LineText(ui::GameNotFound(settings));
             if (notFound != message_) ShowMessage(notFound);
             notFoundShown_ = true;
         } else if (!none && notFoundShown_) {
@@ -422,7 +425,7 @@ void TFormMain::TimerRefresh() noexcept {
             if (message_ != QString::fromStdString(qs::text::kGreeting))
                 ShowMessage(QString::fromStdString(qs::text::kGreeting));
         }
-        if (activeData_.Tick(os_, offered)) ShowActive(activeData_.Active());
+        if (activeData_.Tick(settings, offered)) ShowActive(activeData_.Active());
     } catch (...) {
     }
 }

@@ -20,6 +20,7 @@
 #include "resource_ids.h"
 #include "scale.h"
 #include "settings.h"
+#include "settings_snapshot.h"
 #include "texts.h"
 #include "win32/wide_text.h"
 #include "window_place.h"
@@ -255,7 +256,9 @@ void TFormMain::TimerRefresh() noexcept {
         // Made at the first tick, after the window is drawn: nothing can be
         // hovered before, and a start that needs none draws sooner.
         if (!tooltip_) CreateTips();
-        const qs::Offered offered = ui::OfferedEditions(os_);
+        // One reading of the settings for the whole tick.
+        qs::SettingsSnapshot settings(os_);
+        const qs::Offered offered = ui::OfferedEditions(settings);
         for (int i = 0; i < ui::kButtonCount; ++i) SetOffered(static_cast<Button>(i), offered[static_cast<size_t>(i)]);
         const bool none = offered == qs::Offered{};
         if (((GetWindowLongPtrW(ButtonChooseFolder, GWL_STYLE) & WS_VISIBLE) != 0) != none) {
@@ -270,11 +273,11 @@ void TFormMain::TimerRefresh() noexcept {
         }
         // An offered edition means the folder is there: looked for only while none is.
         EnableMenuItem(GetSystemMenu(handle_, FALSE), kMenuOpenFolder,
-                       MF_BYCOMMAND | (!none || !qs::GameFolderToOpen(os_).empty() ? MF_ENABLED : MF_GRAYED));
+                       MF_BYCOMMAND | (!none || !qs::GameFolderToOpen(settings).empty() ? MF_ENABLED : MF_GRAYED));
         // Over the greeting only, never over what a click or a start had to say.
         const std::wstring greeting = win32::MessageLineText(qs::text::kGreeting.str());
         if (none && (message_ == greeting || notFoundShown_)) {
-            const std::string notFound = ui::GameNotFound(os_);
+            const std::string notFound = ui::GameNotFound(settings);
             if (win32::MessageLineText(notFound) != message_) SetMessage(notFound);
             notFoundShown_ = true;
         } else if (!none && notFoundShown_) {
@@ -283,7 +286,7 @@ void TFormMain::TimerRefresh() noexcept {
         }
         // The first tick, which shows the buttons, also describes them: COM and
         // the accessibility DLLs load after the window is drawn, not before.
-        if (activeData_.Tick(os_, offered) || !described_) {
+        if (activeData_.Tick(settings, offered) || !described_) {
             described_ = true;
             ShowActive(activeData_.Active());
         }

@@ -1,0 +1,97 @@
+#include "settings_snapshot.h"
+
+#include <algorithm>
+
+#include "settings.h"
+#include "text.h"
+
+namespace qs {
+namespace {
+
+// A value just written as a read of the file gives it back.
+std::string AsRead(std::string_view value) {
+    constexpr std::string_view kBlanks = " \t\v\f\x1A";
+    const size_t first = value.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    value = value.substr(first, value.find_last_not_of(kBlanks) + 1 - first);
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        value = value.substr(1, value.size() - 2);
+    return std::string(value.substr(0, 2047));
+}
+
+}  // namespace
+
+SettingsSnapshot::SettingsSnapshot(platform::Os& os) : os_(os), path_(SettingsPath(os)) { Reread(); }
+
+void SettingsSnapshot::Reread() { file_ = os_.ReadIniFile(path_); }
+
+platform::Os::IniSection* SettingsSnapshot::Section(const std::string& name) {
+    for (IniSection& section : file_.sections)
+        if (platform::EqualsAsciiNoCase(section.name, name)) return &section;
+    return nullptr;
+}
+
+std::pair<std::string, std::string>* SettingsSnapshot::Key(IniSection& section, const std::string& name) {
+    for (auto& key : section.keys)
+        if (platform::EqualsAsciiNoCase(key.first, name)) return &key;
+    return nullptr;
+}
+
+std::string SettingsSnapshot::ReadIni(const std::string& path, const std::string& section, const std::string& key) {
+    if (!IsSettings(path)) return os_.ReadIni(path, section, key);
+    IniSection* s = Section(section);
+    const auto* k = s ? Key(*s, key) : nullptr;
+    return k ? k->second : std::string();
+}
+
+platform::Os::IniContent SettingsSnapshot::ReadIniFile(const std::string& path) {
+    return IsSettings(path) ? file_ : os_.ReadIniFile(path);
+}
+
+platform::Os::IniKey SettingsSnapshot::FindIniKey(const std::string& path, const std::string& section,
+                                                  const std::string& key) {
+    if (!IsSettings(path)) return os_.FindIniKey(path, section, key);
+    if (file_.missing) return IniKey::kNoFile;
+    IniSection* s = Section(section);
+    if (!s) return IniKey::kNoSection;
+    return Key(*s, key) ? IniKey::kThere : IniKey::kNoKey;
+}
+
+platform::Status SettingsSnapshot::WriteIni(const std::string& path, const std::string& section,
+                                            const std::string& key, const std::string& value) {
+    const platform::Status written = os_.WriteIni(path, section, key, value);
+    if (!written || !IsSettings(path)) return written;
+    // As the file now reads: an edit by hand since the snapshot stays unseen.
+    file_.missing = false;
+    IniSection* s = Section(section);
+    if (!s) s = &file_.sections.emplace_back(IniSection{section, {}});
+    if (auto* k = Key(*s, key))
+        k->second = AsRead(value);
+    else
+        s->keys.emplace_back(key, AsRead(value));
+    return written;
+}
+
+platform::Status SettingsSnapshot::RemoveIniKey(const std::string& path, const std::string& section,
+                                                const std::string& key) {
+    const platform::Status removed = os_.RemoveIniKey(path, section, key);
+    if (!removed || !IsSettings(path)) return removed;
+    const auto same = [](const std::string& a, const std::string& b) { return platform::EqualsAsciiNoCase(a, b); };
+    if (key.empty()) {
+        std::erase_if(file_.sections, [&](const IniSection& s) { return same(s.name, section); });
+    } else if (IniSection* s = Section(section)) {
+        std::erase_if(s->keys, [&](const auto& k) { return same(k.first, key); });
+    }
+    return removed;
+}
+
+platform::Status SettingsSnapshot::RemoveFile(const std::string& path) {
+    const platform::Status removed = os_.RemoveFile(path);
+    if (removed && IsSettings(path)) {
+        file_ = IniContent{};
+        file_.missing = true;
+    }
+    return removed;
+}
+
+}  // namespace qs
