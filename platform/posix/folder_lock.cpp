@@ -1,13 +1,14 @@
-// The game folder's lock: flock(2) on a hidden file inside the folder itself.
-// Every launcher that may switch the folder can create or open it there, with
-// no runtime folder or shared /tmp name in between that the session may lack
-// or another user may take first; and the kernel lets it go when the holder
-// ends, however it ends. Not the folder itself: the INI writer locks that for
-// each write, also during a launch.
+// The game folder's lock: an open-file-description record lock on a hidden
+// file inside the folder itself. Every launcher that may switch the folder can
+// create or open it there, with no runtime folder or shared /tmp name in
+// between that the session may lack or another user may take first; the
+// kernel lets it go when the holder ends, however it ends; and the Windows exe
+// under Wine, whose byte-range lock on that file is a record lock too, meets
+// it. Not the folder itself: the INI writer locks that for each write, also
+// during a launch.
 #include "posix/folder_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,9 +32,9 @@ private:
     int fd_;
 };
 
-// Opened only to be locked: read access is all flock needs. No links, no
+// Opened only to be locked: a write lock needs write access. No links, no
 // waiting on a FIFO, no terminal taken over by a planted device.
-constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+constexpr int kOpenFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 // A new lock file is for those who may switch the folder and no one else:
 // whoever can merely read the folder could otherwise hold every launch back.
@@ -96,31 +97,47 @@ int OpenLockFile(int folderFd) {
     return -1;
 }
 
+// The lock on the agreed byte, not waited for: 0, or errno.
+int TryLock(int fd) {
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = kFolderLockOffset;
+    range.l_len = kFolderLockLength;
+    return fcntl(fd, F_OFD_SETLK, &range) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
-Os::FolderTurn LockGameFolder(int folderFd, int waitMs) {
+Os::FolderTurn LockGameFolder(int folderFd, int waitMs, const std::string& shown) {
     Os::FolderTurn turn;
+    // Every refusal from here on is about the lock file, not the folder.
+    auto refuse = [&turn, &shown](int error) {
+        turn.status = ErrnoStatus(error);
+        turn.status.reason = AboutLockFile(shown, turn.status.reason);
+    };
     const int fd = OpenLockFile(folderFd);
     if (fd < 0) {
-        turn.status = ErrnoStatus(errno);
+        refuse(errno);
         return turn;
     }
     auto lock = std::make_unique<FileLock>(fd);
     // Anything but a plain file at that name was not put there by a launcher.
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        turn.status = ErrnoStatus(st.st_mode == 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+        refuse(st.st_mode == 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
         return turn;
     }
     constexpr int kStepMs = 20;
     for (int waited = 0;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const int error = TryLock(fd);
+        if (error == 0) {
             turn.lock = std::move(lock);
             return turn;
         }
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) {
-            turn.status = ErrnoStatus(errno);  // a file system without locks: never go on unlocked
+        if (error == EINTR) continue;
+        if (error != EAGAIN && error != EACCES) {
+            refuse(error);  // a file system without locks: never go on unlocked
             return turn;
         }
         if (waited >= waitMs) {

@@ -311,7 +311,7 @@ public:
             turn.status = posix::ErrnoStatus(errno);
             return turn;
         }
-        FolderTurn turn = posix::LockGameFolder(fd, waitMs);
+        FolderTurn turn = posix::LockGameFolder(fd, waitMs, FolderLockFileShown(ToUtf8(folder)));
         close(fd);
         return turn;
     }

@@ -1,7 +1,9 @@
 // The launcher's operating-system calls on Windows: the ANSI ("A") functions.
 #include "os.h"
 #include "error.h"
+#include "win32/folder_lock_file.h"
 #include "win32/full_path.h"
+#include "win32/program_starter.h"
 #include "win32/running_programs.h"
 #include "win32/system_library.h"
 #include "win32/system_error.h"
@@ -128,14 +130,18 @@ class FolderMutex final : public Os::Lock {
 public:
     explicit FolderMutex(HANDLE mutex) : mutex_(mutex) {}
     ~FolderMutex() override {
+        file_.reset();
         ReleaseMutex(mutex_);
         CloseHandle(mutex_);
     }
     FolderMutex(const FolderMutex&) = delete;
     FolderMutex& operator=(const FolderMutex&) = delete;
+    // The lock file's lock, held along and let go first.
+    void Keep(std::unique_ptr<win32::LockFile> file) { file_ = std::move(file); }
 
 private:
     HANDLE mutex_;
+    std::unique_ptr<win32::LockFile> file_;
 };
 
 // Owns one open key: moved, never copied, so the key is closed once.
@@ -414,38 +420,66 @@ public:
     }
 
     Status StartProgram(const std::string& program, const std::string& workFolder) override {
-        // No UI of the shell's own: a failure is told on the message line.
-        // NOASYNC: the launcher quits right after.
-        SHELLEXECUTEINFOA info{};
-        info.cbSize = sizeof info;
-        info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-        info.lpVerb = "open";
-        info.lpFile = program.c_str();
-        info.lpDirectory = workFolder.c_str();
-        info.nShow = SW_SHOWDEFAULT;
-        const auto execute = win32::ShellFunction<decltype(&ShellExecuteExA)>("ShellExecuteExA");
-        if (!execute) return LastErrorAbout(program);
-        const win32::ComApartment com;
-        return execute(&info) ? Status{} : LastErrorAbout(program);
+        // Through a starter of its own, so that a launcher killed meanwhile
+        // can't leave the edition held (win32/program_starter.h). Waited
+        // for with the window painted: it answers how the start went.
+        Status refused;
+        const HANDLE starter = win32::BeginStart(program, workFolder, refused);
+        if (!starter) return refused;
+        WaitKeepingPainted(INFINITE, starter);
+        return win32::StarterResult(starter, Utf8Path(program));
     }
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {
-        // "C:\Games\Q\" and "c:\games\q" are one folder, so one lock.
-        std::string path = folder;
-        while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
         FolderTurn turn;
-        const HANDLE mutex = CreateMutexW(nullptr, FALSE, LockName(L"folder", path).c_str());
+        const ULONGLONG start = GetTickCount64();
+        // Named by what the folder is, not how it is spelt: "C:\Games\Q\", a
+        // drive letter mapped to it and Wine's "Z:\..." meet one mutex.
+        std::wstring name = win32::FolderMutexName(folder);
+        const bool there = !name.empty();
+        if (!there) {
+            // A folder that can't be opened has nothing to switch: its spelling will do.
+            std::string path = folder;
+            while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+            name = LockName(L"folder", path);
+        }
+        const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
         if (!mutex) {
             turn.status = LastErrorAbout(folder);
             return turn;
         }
-        if (WaitKeepingPainted(static_cast<DWORD>(waitMs), mutex)) {
-            turn.lock = std::make_unique<FolderMutex>(mutex);
+        if (!WaitKeepingPainted(static_cast<DWORD>(waitMs), mutex)) {
+            CloseHandle(mutex);
+            turn.busy = true;
             return turn;
         }
-        CloseHandle(mutex);
-        turn.busy = true;
-        return turn;
+        auto lock = std::make_unique<FolderMutex>(mutex);
+        if (!there) {
+            turn.lock = std::move(lock);
+            return turn;
+        }
+        // The lock file as well, which a Linux launcher of this folder locks
+        // (under Wine, the other prefixes' exes too). Never gone on without it.
+        auto file = std::make_unique<win32::LockFile>();
+        if (Status opened = file->Open(folder); !opened) {
+            turn.status = opened;
+            return turn;
+        }
+        constexpr DWORD kStepMs = 20;
+        for (;;) {
+            bool busy = false;
+            if (file->TryLock(busy, turn.status)) {
+                lock->Keep(std::move(file));
+                turn.lock = std::move(lock);
+                return turn;
+            }
+            if (!busy) return turn;
+            if (GetTickCount64() - start >= static_cast<ULONGLONG>(waitMs)) {
+                turn.busy = true;
+                return turn;
+            }
+            WaitKeepingPainted(kStepMs);
+        }
     }
 
     // New files take the folder's rights from its ACL, whoever makes them.

@@ -1,0 +1,26 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "os.h"
+
+// A program started through a short-lived copy of the running executable,
+// the starter, which asks the shell to start it and ends. Windows creates
+// every process with its first thread held and lets it go only once the
+// creating call returns in the creator: a launcher killed in between would
+// leave the edition held for good, seen as running and never shown. The
+// starter is that creator instead, and nothing kills it along with the
+// launcher; a launcher killed while the starter itself is being created
+// leaves that copy held, with no edition started.
+namespace qs::platform::win32 {
+
+// The starter under way, to be waited for and handed to StarterResult; null
+// with `refused` set when it could not be started.
+HANDLE BeginStart(const std::string& program, const std::string& workFolder, Status& refused);
+
+// How the start went, from the ended starter (its handle closed); a refusal
+// names `programShown`.
+Status StarterResult(HANDLE starter, const std::string& programShown);
+
+}  // namespace qs::platform::win32
