@@ -17,6 +17,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <tlhelp32.h>
 #else
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -88,6 +89,12 @@ public:
 #endif
     }
     ~ClickProcess() { Wait(); }
+#ifdef _WIN32
+    // Killed as the Task Manager kills it, there and then.
+    void Kill() {
+        if (process_) TerminateProcess(process_, 9);
+    }
+#endif
     ClickProcess(const ClickProcess&) = delete;
     ClickProcess& operator=(const ClickProcess&) = delete;
 
@@ -179,6 +186,53 @@ TEST_F(TwoLaunchers, ClickingAtOnceStartExactlyOneEditionOnItsOwnData) {
         std::filesystem::remove(go);
     }
 }
+
+#ifdef _WIN32
+// Whether a process of this executable name (no folder) is there now.
+bool ProcessNamed(const wchar_t* name) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        found = lstrcmpiW(entry.szExeFile, name) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+// A launcher killed the moment its edition appears, before the start has
+// returned to it: the edition must not be left held by the dead launcher,
+// seen as running for good and never shown. It runs on and ends as asked,
+// and the next click finds nothing running.
+TEST_F(TwoLaunchers, LauncherKilledAsItsEditionAppearsLeavesItRunning) {
+    InstallWaitingEditions(game.path());
+    const std::string go = game / "go";
+    const std::vector<std::string> programs{game / "quorvane.exe", game / "quorvanedru.exe", game / "quorvanepav.exe"};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        LayOut({"Kel", "", "Dru", "Pav"});
+        {
+            ClickProcess click(launcher.path(), "Dru", go);
+            WriteFile(go, "");
+            bool appeared = false;
+            for (int polls = 0; !appeared && polls < 200000; ++polls) appeared = ProcessNamed(L"quorvanedru.exe");
+            ASSERT_TRUE(appeared);
+            click.Kill();
+        }
+        WriteFile(game / "stop", "");
+        for (int waited = 0; !os.RunningProgram(programs).empty() && waited < 20000; waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(os.RunningProgram(programs), "") << "the edition ended when asked";
+        Reset();
+        EXPECT_TRUE(Click("Pav").started) << view.message();
+        for (const std::string& f : kDataFolders)
+            if (Exists(game / f)) std::filesystem::remove_all(game / f);
+        std::filesystem::remove(game / "stop");
+        std::filesystem::remove(go);
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace qs::test

@@ -208,7 +208,12 @@ TEST_F(FolderLock, AnythingButAPlainFileAtItsNameIsRefused) {
         c.plant(lockFile());
         struct stat before {};
         ASSERT_EQ(lstat(lockFile().c_str(), &before), 0);
-        EXPECT_EQ(Told(os.LockFolder(game, 0)), c.told);
+        const Turn turn = os.LockFolder(game, 0);
+        EXPECT_EQ(Told(turn), c.told);
+        // The player is told what to look at: the lock file, with the system's reason.
+        const std::string named = "'" + lockFile() + "': ";
+        EXPECT_EQ(turn.status.reason.rfind(named, 0), 0u) << turn.status.reason;
+        EXPECT_GT(turn.status.reason.size(), named.size()) << turn.status.reason;
         struct stat after {};
         ASSERT_EQ(lstat(lockFile().c_str(), &after), 0);
         EXPECT_EQ(after.st_mode, before.st_mode);
@@ -298,6 +303,66 @@ TEST_F(FolderLock, OnlyUsersWhoMaySwitchTheFolderShareIt) {
     ASSERT_EQ(chmod(lockFile().c_str(), 0600), 0);
     EXPECT_EQ(InChild(game), "refused: EACCES");
     ASSERT_EQ(chmod(game.c_str(), 0755), 0);
+}
+
+// A record lock on the lock file's first byte, as Wine's server takes it for
+// the Windows exe's LockFileEx: `lock` or `busy`, in a process of its own.
+std::string RecordLockInChild(const std::string& file) {
+    const ChildResult child = InChildAs(0, [&] {
+        const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return std::string("open failed");
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = 0;
+        range.l_len = 1;
+        return std::string(fcntl(fd, F_SETLK, &range) == 0 ? "lock" : "busy");
+    });
+    return child.ok ? child.text : "child failed";
+}
+
+// The Windows exe under Wine and this launcher on one game folder exclude
+// each other, both ways, through the lock file's first byte.
+TEST_F(FolderLock, MeetsTheRecordLockTheWindowsExeTakesUnderWine) {
+    {
+        Turn held = os.LockFolder(game, 0);
+        ASSERT_EQ(Told(held), "lock");
+        EXPECT_EQ(RecordLockInChild(lockFile()), "busy");
+    }
+    EXPECT_EQ(RecordLockInChild(lockFile()), "lock") << "let go with the launch";
+
+    // The other way: a process holding the record lock keeps launches waiting.
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        close(ready[0]);
+        close(go[1]);
+        const int fd = open(lockFile().c_str(), O_RDWR);
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_len = 1;
+        const char held = fd >= 0 && fcntl(fd, F_SETLK, &range) == 0 ? 'y' : 'n';
+        if (write(ready[1], &held, 1) != 1) _exit(3);
+        char byte;
+        while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }
+    close(ready[1]);
+    close(go[0]);
+    char held = 'n';
+    while (read(ready[0], &held, 1) < 0 && errno == EINTR) {
+    }
+    close(ready[0]);
+    EXPECT_EQ(held, 'y');
+    EXPECT_EQ(Told(os.LockFolder(game, 100)), "busy");
+    close(go[1]);
+    while (waitpid(holder, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_EQ(Told(os.LockFolder(game, 0)), "lock") << "the holder ended";
 }
 
 // The lock needs no runtime folder: unset, unusable or another user's, the
