@@ -183,8 +183,9 @@ TEST_P(RealRefusedRename, StartsNothingAndKeepsTheFolders) {
     const std::string why = platform::posix::ErrnoStatus(EPERM).reason;
     if (*r.failedFolder)
         EXPECT_EQ(view.message(), text::RenameFailed(game / r.failedFolder, r.restored, why));
-    else  // a game folder that takes no new name takes no lock file either: said as "can't be written"
-        EXPECT_EQ(view.message(), text::GameFolderNotLocked(game.path(), why, true));
+    else  // a game folder that takes no new name takes no lock file either: said as "can't be written", naming it
+        EXPECT_EQ(view.message(),
+                  text::GameFolderNotLocked(game.path(), "'" + game / ".quorvane-shell.lock" + "': " + why, true));
     EXPECT_EQ(Now(), before);
 }
 
