@@ -60,6 +60,11 @@ Status LockFile::Open(const std::string& folder) {
         file_ = CreateFileW(wide.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, kFlags, nullptr);
     DWORD error = file_ == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     if (error == ERROR_FILE_NOT_FOUND) error = ERROR_ACCESS_DENIED;  // the folder took no new file
+    // A folder at that name refuses its opening as access denied, which
+    // would send the player to run as administrator for nothing.
+    const DWORD there = GetFileAttributesW(wide.c_str());
+    if (error == ERROR_ACCESS_DENIED && there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY))
+        error = ERROR_FILE_EXISTS;
     // Anything but a plain file at that name was not put there by a launcher.
     BY_HANDLE_FILE_INFORMATION info{};
     if (error == ERROR_SUCCESS &&

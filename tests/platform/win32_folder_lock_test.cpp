@@ -101,6 +101,21 @@ TEST(WindowsFolderLock, EverySpellingOfTheFolderMeetsOne) {
     EXPECT_EQ(TriedInAnotherProcess(folder), "lock") << "let go";
 }
 
+// Whatever else sits at the lock file's name is left alone, and the refusal
+// names it with the system's reason, never as a lack of rights.
+TEST(WindowsFolderLock, AnythingButAPlainFileAtItsNameIsRefusedNamingIt) {
+    TempFolder game;
+    const std::string lockFile = game / ".quorvane-shell.lock";
+    ASSERT_TRUE(CreateDirectoryA(lockFile.c_str(), nullptr));
+    const Turn turn = os.LockFolder(game.path(), 0);
+    EXPECT_FALSE(turn.lock);
+    EXPECT_FALSE(turn.busy);
+    EXPECT_FALSE(turn.status.accessDenied);
+    EXPECT_EQ(turn.status.reason.rfind("'" + lockFile + "': ", 0), 0u) << turn.status.reason;
+    EXPECT_NE(GetFileAttributesA(lockFile.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u) << "left as it was";
+    RemoveDirectoryA(lockFile.c_str());
+}
+
 #ifdef QS_LINUX_LOCK_HOLDER
 // The Linux launcher's lock, started from here as Wine starts a Unix program.
 class LinuxHolder {
