@@ -40,10 +40,15 @@ constexpr int kOpenFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCT
 // whoever can merely read the folder could otherwise hold every launch back.
 // It belongs to the folder's owner and group where the creator may give it
 // (root, as after su, would otherwise keep the player out of it).
-void ShareLikeTheFolder(int fd, const struct stat& folder) {
+mode_t ModeLikeTheFolder(const struct stat& folder) {
     mode_t mode = S_IRUSR | S_IWUSR;
     if (folder.st_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
     if (folder.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
+    return mode;
+}
+
+void ShareLikeTheFolder(int fd, const struct stat& folder) {
+    const mode_t mode = ModeLikeTheFolder(folder);
     int refused = 0;
     if (geteuid() == 0) refused |= fchown(fd, folder.st_uid, folder.st_gid);
     else if (folder.st_mode & S_IWGRP) refused |= fchown(fd, static_cast<uid_t>(-1), folder.st_gid);
@@ -88,7 +93,15 @@ int OpenLockFile(int folderFd) {
         }
         if (errno != EEXIST) return -1;
         fd = openat(folderFd, kFolderLockFile, kOpenFlags);
-        if (fd >= 0) return fd;
+        if (fd >= 0) {
+            // One made by the Windows exe under Wine has the umask's rights,
+            // readable to all: a reader's lock would hold launches back.
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+                (st.st_mode & 0777) != ModeLikeTheFolder(folder))
+                (void)fchmod(fd, ModeLikeTheFolder(folder));  // a best effort, as for a new file
+            return fd;
+        }
         // Made by another user who kept it to themselves: the folder's owner
         // puts one of its own in its place rather than be locked out for good.
         if (errno == EACCES && folder.st_uid == geteuid()) return ReplaceLockFile(folderFd, folder);

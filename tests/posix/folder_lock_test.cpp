@@ -363,6 +363,17 @@ TEST_F(FolderLock, MeetsTheRecordLockTheWindowsExeTakesUnderWine) {
     while (waitpid(holder, nullptr, 0) < 0 && errno == EINTR) {
     }
     EXPECT_EQ(Told(os.LockFolder(game, 0)), "lock") << "the holder ended";
+
+    // A lock file the exe made under Wine, with the umask's rights: no
+    // longer readable to those who may not switch the folder once a launch used it.
+    std::filesystem::remove(lockFile());
+    WriteFile(lockFile(), "");
+    ASSERT_EQ(chmod(lockFile().c_str(), 0644), 0);
+    ASSERT_EQ(chmod(game.c_str(), 0755), 0);
+    EXPECT_EQ(Told(os.LockFolder(game, 0)), "lock");
+    struct stat st {};
+    ASSERT_EQ(stat(lockFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 // The lock needs no runtime folder: unset, unusable or another user's, the
