@@ -26,6 +26,14 @@ inline constexpr char kSettingsFileName[] = "quorvane-shell.ini";
 // itself); the folder's switch then refuses.
 inline constexpr int kLockWaitMs = 5000;
 
+// What RunningProgram gives for a start of the game under way that does not
+// tell its program yet. No path is spelt so.
+inline constexpr char kStartingProgram[] = "*";
+// How long such a start counts as an edition running: a cold Wine start of
+// a program took under 2 s on a busy 2-core machine; the bound keeps a
+// start that hangs from locking the player out for long.
+inline constexpr int kStartingSeconds = 10;
+
 // The languages the launcher speaks to the player.
 enum class Language { kRussian, kEnglish };
 
@@ -133,7 +141,9 @@ public:
 
     // The first running process started from one of `programs` (full paths),
     // given back as it stands in the list; "" when none runs. A process that
-    // can't be inspected is skipped.
+    // can't be inspected is skipped. A start through Wine still under way in
+    // the game's prefix counts for a few seconds (kStartingSeconds); when it
+    // does not yet tell which program it starts, kStartingProgram.
     virtual std::string RunningProgram(const std::vector<std::string>& programs) = 0;
 
     // Moves a file or folder, whole and with links kept as links, to the
