@@ -105,7 +105,8 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
                      .run = [&os, &program, &game] { return os.StartProgram(program, game); },
                      .undo = nullptr,
                      .told = [&os, &program](const platform::Status& why, bool restored) {
-                         return text::StartFailed(os.ToUtf8(program), restored, why.reason);
+                         return text::StartFailed(os.ToUtf8(program), restored,
+                                                  why.exitCode ? text::EndedAtOnce(why.exitCode) : why.reason);
                      }});
 
     const StepsOutcome outcome = RunSteps(steps);

@@ -85,6 +85,8 @@ std::string GameRunning(const std::string& edition, const std::string& executabl
 
 std::string GameStarting() { return kGameStarting; }
 
+std::string EndedAtOnce(int exitCode) { return Fill(kEndedAtOnce, {std::to_string(exitCode)}); }
+
 std::string GameFolderTooLong(const std::string& folder) { return Fill(kGameFolderTooLong, {folder}); }
 
 std::string GameFolderBusy() { return kGameFolderBusy; }
