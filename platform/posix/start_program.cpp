@@ -192,7 +192,8 @@ bool BearsName(const char* commPath, const char* name, size_t length) {
 const char* ProcCommPath(char* buffer, pid_t process) {
     char digits[24];
     size_t count = 0;
-    for (auto n = static_cast<unsigned long>(process); count == 0 || n > 0; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+    for (auto n = static_cast<unsigned long>(process); count == 0 || n > 0; n /= 10)
+        digits[count++] = static_cast<char>('0' + n % 10);
     char* out = buffer;
     for (const char* part = "/proc/"; *part;) *out++ = *part++;
     while (count > 0) *out++ = digits[--count];
