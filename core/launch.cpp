@@ -21,14 +21,17 @@ namespace {
 // into slices, the window painted in between.
 constexpr int kLockSliceMs = 50;
 
-// The running edition of this game folder; none when none runs.
-const Edition* RunningEdition(platform::Os& os, const std::string& game) {
+// Why no launch may go on while an edition of this game folder runs, or is
+// being started with no program told yet; "" when none.
+std::string RunningMessage(platform::Os& os, const std::string& game) {
     std::vector<std::string> programs;
     for (const Edition& e : kEditions) programs.push_back(game + std::string(e.executable));
     const std::string running = os.RunningProgram(programs);
+    if (running == platform::kStartingProgram) return text::GameStarting();
     for (size_t i = 0; i < programs.size(); ++i)
-        if (!running.empty() && running == programs[i]) return &kEditions[i];
-    return nullptr;
+        if (!running.empty() && running == programs[i])
+            return text::GameRunning(std::string(kEditions[i].name), std::string(kEditions[i].executable));
+    return {};
 }
 
 }  // namespace
@@ -67,8 +70,7 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     settings.Reread();
     // A running edition would go on with whatever data is "Data" at its next
     // file access: its saves would land in another edition's data.
-    if (const Edition* running = RunningEdition(os, game))
-        return stop(text::GameRunning(std::string(running->name), std::string(running->executable)));
+    if (const std::string running = RunningMessage(os, game); !running.empty()) return stop(running);
     // The edition would start in another working folder, or not at all, with
     // its data already moved: refused before anything moves.
     if (!os.WorkFolderFits(game)) return stop(text::GameFolderTooLong(os.ToUtf8(game)));
@@ -103,7 +105,8 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
                      .run = [&os, &program, &game] { return os.StartProgram(program, game); },
                      .undo = nullptr,
                      .told = [&os, &program](const platform::Status& why, bool restored) {
-                         return text::StartFailed(os.ToUtf8(program), restored, why.reason);
+                         return text::StartFailed(os.ToUtf8(program), restored,
+                                                  why.exitCode ? text::EndedAtOnce(why.exitCode) : why.reason);
                      }});
 
     const StepsOutcome outcome = RunSteps(steps);

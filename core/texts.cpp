@@ -83,6 +83,10 @@ std::string GameRunning(const std::string& edition, const std::string& executabl
     return Fill(kGameRunning, {edition, executable});
 }
 
+std::string GameStarting() { return kGameStarting; }
+
+std::string EndedAtOnce(int exitCode) { return Fill(kEndedAtOnce, {std::to_string(exitCode)}); }
+
 std::string GameFolderTooLong(const std::string& folder) { return Fill(kGameFolderTooLong, {folder}); }
 
 std::string GameFolderBusy() { return kGameFolderBusy; }

@@ -53,10 +53,16 @@ inline constexpr Text kStaleDataNotRemoved{"Не удалось убрать л�
                                            "Could not move away a 'Data' folder of no edition, the game was not "
                                            "started:\r\n'%1'"};
 inline constexpr Text kStartFailed{"Не удалось запустить игру:\r\n'%1'", "Could not start the game:\r\n'%1'"};
+// %1 the exit code of what ran it (Wine, or the program itself).
+inline constexpr Text kEndedAtOnce{"Программа сразу завершилась с кодом %1.",
+                                   "The program ended at once with exit code %1."};
 // %1 the edition's name ("Druvenna (Dru)"), %2 its program.
 inline constexpr Text kGameRunning{
     "Игра уже запущена: %1, '%2'.\r\nПапки не тронуты. Закройте игру и выберите снова.",
     "The game is already running: %1, '%2'.\r\nThe folders were not touched. Close the game and choose again."};
+inline constexpr Text kGameStarting{
+    "Игра запускается.\r\nПапки не тронуты. Закройте игру и выберите снова.",
+    "The game is starting.\r\nThe folders were not touched. Close the game and choose again."};
 inline constexpr Text kGameFolderTooLong{
     "Путь к папке игры слишком длинный для игры, игра не запущена:\r\n'%1'\r\nПапки не тронуты. Перенесите "
     "игру в папку с более коротким путём.",
@@ -216,6 +222,10 @@ std::string StartFailed(const std::string& program, bool restored, const std::st
 // would hand it another edition's data.
 // `edition` its name as the player knows it ("Druvenna (Dru)").
 std::string GameRunning(const std::string& edition, const std::string& executable);
+// Why a start failed when the program ended at once with this exit code.
+std::string EndedAtOnce(int exitCode);
+// A start of the game under way that does not tell the edition yet.
+std::string GameStarting();
 // The game folder's path is too long for the game's working folder.
 std::string GameFolderTooLong(const std::string& folder);
 // No lock on the game folder could be had, for the system's reason, and the

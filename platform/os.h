@@ -13,6 +13,9 @@ struct Status {
     int code = 0;               // errno on Linux, GetLastError() on Windows; 0 when done
     std::string reason;         // the system's text for the error, UTF-8, in the player's language
     bool accessDenied = false;  // refused for lack of rights
+    // A program started that ended at once with an error: its exit code,
+    // `code` holding it too; `reason` is then empty (the launcher words it).
+    int exitCode = 0;
     explicit operator bool() const { return code == 0; }
 };
 
@@ -25,6 +28,14 @@ inline constexpr char kSettingsFileName[] = "quorvane-shell.ini";
 // such lock at all does an INI write go on without one (it is crash-safe by
 // itself); the folder's switch then refuses.
 inline constexpr int kLockWaitMs = 5000;
+
+// What RunningProgram gives for a start of the game under way that does not
+// tell its program yet. No path is spelt so.
+inline constexpr char kStartingProgram[] = "*";
+// How long such a start counts as an edition running: a cold Wine start of
+// a program took under 2 s on a busy 2-core machine; the bound keeps a
+// start that hangs from locking the player out for long.
+inline constexpr int kStartingSeconds = 10;
 
 // The languages the launcher speaks to the player.
 enum class Language { kRussian, kEnglish };
@@ -133,7 +144,9 @@ public:
 
     // The first running process started from one of `programs` (full paths),
     // given back as it stands in the list; "" when none runs. A process that
-    // can't be inspected is skipped.
+    // can't be inspected is skipped. A start through Wine still under way in
+    // the game's prefix counts for a few seconds (kStartingSeconds); when it
+    // does not yet tell which program it starts, kStartingProgram.
     virtual std::string RunningProgram(const std::vector<std::string>& programs) = 0;
 
     // Moves a file or folder, whole and with links kept as links, to the

@@ -285,8 +285,9 @@ public:
     Status StartProgram(const std::string& program, const std::string& workFolder) override {
         const std::optional<std::string> found = Existing(program), folder = Existing(workFolder);
         if (!found || !folder) return posix::ErrnoStatus(ENOENT);
-        int error = 0;
-        if (posix::StartDetached(*found, *folder, &error)) return {};
+        int error = 0, ended = 0;
+        if (posix::StartDetached(*found, *folder, &error, &ended)) return {};
+        if (ended) return {.code = ended, .reason = {}, .accessDenied = false, .exitCode = ended};
         return posix::ErrnoStatus(error ? error : ENOEXEC);
     }
 

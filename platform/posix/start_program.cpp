@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,10 +126,20 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 // What the two forked processes tell the launcher through the report pipe;
 // one write each, so whole even when both write.
 struct Report {
-    enum Kind : int { kProcess = 1, kFailed = 2 };
+    enum Kind : int { kProcess = 1, kFailed = 2, kEnded = 3 };
     int kind;
-    int value;  // the game's process id, or the errno of the failed step
+    int value;  // the game's process id, the errno of the failed step, or the code it ended with
 };
+
+// How long a started program is watched for ending at once with an error:
+// Wine that can't load a Windows program (no valid image, a runner that is
+// no Wine) gives up within 1.0 to 1.4 s on a busy 2-core machine, cold or
+// warm; 2 s leaves room. A program that shows under its own name (Wine has
+// loaded it, or the kernel has run it) is no longer watched: the launcher
+// waits longer only for a start that is neither running nor failed yet.
+constexpr int kEarlyEndMs = 2000;
+// The kernel keeps this much of a process's name (TASK_COMM_LEN less its NUL).
+constexpr size_t kCommandNameBytes = 15;
 
 void Tell(int reportFd, Report::Kind kind, int value) {
     const Report report{kind, value};
@@ -154,6 +165,60 @@ void AwaitCommandLine(pid_t process) {
         close(fd);
         if (got != 0) return;
         usleep(1000);
+    }
+}
+
+// Whether the process bears the name `name` (its first 15 bytes, in either
+// letter case), as Wine names a process once it has loaded its program.
+// Async-signal-safe: runs in the forked middle process.
+bool BearsName(const char* commPath, const char* name, size_t length) {
+    const int fd = open(commPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char comm[32];
+    const ssize_t got = read(fd, comm, sizeof comm);
+    close(fd);
+    if (got <= 0) return false;
+    size_t size = static_cast<size_t>(got);
+    if (comm[size - 1] == '\n') --size;
+    if (size != length) return false;
+    for (size_t i = 0; i < size; ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(comm[i]) != lower(name[i])) return false;
+    }
+    return true;
+}
+
+// "/proc/<process>/comm" in `buffer` (64 bytes), written without allocating.
+const char* ProcCommPath(char* buffer, pid_t process) {
+    char digits[24];
+    size_t count = 0;
+    for (auto n = static_cast<unsigned long>(process); count == 0 || n > 0; n /= 10)
+        digits[count++] = static_cast<char>('0' + n % 10);
+    char* out = buffer;
+    for (const char* part = "/proc/"; *part;) *out++ = *part++;
+    while (count > 0) *out++ = digits[--count];
+    for (const char* part = "/comm"; *part;) *out++ = *part++;
+    *out = '\0';
+    return buffer;
+}
+
+// Runs in the middle process: watches the program for up to kEarlyEndMs and
+// reports an end with an error code in that time (the exit code, or 128 and
+// the signal's number). Async-signal-safe.
+void WatchEarlyEnd(pid_t process, int reportFd, const char* commPath, const char* name, size_t length) {
+    constexpr int kStepMs = 10;
+    for (int waited = 0; waited <= kEarlyEndMs; waited += kStepMs) {
+        int status = 0;
+        const pid_t ended = waitpid(process, &status, WNOHANG);
+        if (ended == process) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) != 0) Tell(reportFd, Report::kEnded, WEXITSTATUS(status));
+            if (WIFSIGNALED(status)) Tell(reportFd, Report::kEnded, 128 + WTERMSIG(status));
+            return;
+        }
+        if (ended < 0 && errno != EINTR) return;
+        if (BearsName(commPath, name, length)) return;
+        const timespec step{0, kStepMs * 1000000L};
+        nanosleep(&step, nullptr);
     }
 }
 
@@ -215,10 +280,12 @@ std::string ProtonPrefixWithoutWine(const std::string& program) {
     return IsProtonPrefix(prefix) ? prefix : std::string();
 }
 
-bool StartDetached(const std::string& program, const std::string& workFolder, int* error) {
-    int ignored = 0;
+bool StartDetached(const std::string& program, const std::string& workFolder, int* error, int* endedWith) {
+    int ignored = 0, ignoredEnd = 0;
     int& failure = error ? *error : ignored;
+    int& ended = endedWith ? *endedWith : ignoredEnd;
     failure = ENOENT;
+    ended = 0;
     if (program.empty()) return false;
     // Run what the path names from here, not from the working folder set below.
     const std::string file = Absolute(program);
@@ -245,6 +312,10 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     if (ownEnvironment) envp = Pointers(env);
     char* const* environment = ownEnvironment ? envp.data() : environ;
     const int maxFd = OpenFileLimit();
+    // The name the started process bears once its program runs: the file's,
+    // as the kernel keeps it.
+    const std::string name = std::string(file.substr(file.rfind('/') + 1)).substr(0, kCommandNameBytes);
+    char commBuffer[64] = {};  // "/proc/<id>/comm", written in the middle process without allocating
 
     // The grandchild reports a failed exec through this pipe; a successful exec
     // closes it (close-on-exec), which the launcher reads as the start.
@@ -267,6 +338,9 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
         // the session's reaper) and the launcher has nothing to wait for.
         if (grandchild > 0) {
             Tell(report[1], Report::kProcess, grandchild);
+            // A runner that fails at once (Wine that can't load the program)
+            // is a failed start, told while the launcher can still undo it.
+            WatchEarlyEnd(grandchild, report[1], ProcCommPath(commBuffer, grandchild), name.c_str(), name.size());
             _exit(0);
         }
         BecomeProgram(argv[0], argv.data(), environment, workFolder.c_str(), report[1], maxFd);
@@ -280,7 +354,7 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
 
     // Read to the end: the exec (or the failure) closes the last writer.
     pid_t process = 0;
-    int failed = 0;
+    int failed = 0, endedCode = 0;
     bool torn = false;
     for (;;) {
         Report reported{};
@@ -294,11 +368,17 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
         }
         if (reported.kind == Report::kProcess) process = reported.value;
         if (reported.kind == Report::kFailed && !failed) failed = reported.value ? reported.value : ECHILD;
+        if (reported.kind == Report::kEnded) endedCode = reported.value;
     }
     close(report[0]);
 
     // Someone else may have reaped the middle process (ECHILD); the pipe still tells.
     const bool childOk = waited < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (childOk && !failed && !torn && endedCode) {
+        ended = endedCode;
+        failure = 0;
+        return false;
+    }
     if (childOk && !failed && !torn) {
         if (process > 0) AwaitCommandLine(process);
         return true;

@@ -11,8 +11,11 @@ void ChooseWine(const std::string& wine);
 // the working folder, not waiting for it. A Windows executable goes through
 // the Wine that $WINE names (a path, or a name on PATH) when it names an
 // executable, else the one ChooseWine named when it does, else `wine` from PATH. True once the program (or wine) was
-// executed; otherwise `error`, when given, receives the errno that stopped it.
-bool StartDetached(const std::string& program, const std::string& workFolder, int* error = nullptr);
+// executed and did not end at once with an error; otherwise `error`, when
+// given, receives the errno that stopped it, or 0 and `endedWith` the exit
+// code it ended with (128 and the signal's number for one killed).
+bool StartDetached(const std::string& program, const std::string& workFolder, int* error = nullptr,
+                   int* endedWith = nullptr);
 
 // The Wine a Windows program needs and StartDetached would not find, named as
 // the player would look for it: $WINE as set, else the chosen one, else

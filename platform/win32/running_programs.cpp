@@ -1,5 +1,8 @@
-// Finds a running edition by the image paths of the running processes.
+// Finds a running edition by the image paths of the running processes, and a
+// start of the game under way: Wine's start.exe (desktop shortcuts, `wine
+// start`, a .lnk) shows before the program it starts does.
 #include "win32/running_programs.h"
+#include "os.h"
 #include "win32/full_path.h"
 #include "win32/wide_text.h"
 
@@ -103,6 +106,25 @@ std::optional<size_t> Match(std::vector<Program>& programs, const std::wstring& 
     return std::nullopt;
 }
 
+// Whether the process is Wine's start.exe, made less than
+// kStartingSeconds ago: a start under way, whose program is not to be told
+// from here. An older one is a start that hangs, or one that waits for its
+// program (found by its own image then).
+bool YoungStart(const PROCESSENTRY32W& entry) {
+    if (!EqualsNoCase(entry.szExeFile, L"start.exe")) return false;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+    if (!process) return false;
+    FILETIME created{}, exited{}, kernel{}, user{}, now{};
+    const bool ok = GetProcessTimes(process, &created, &exited, &kernel, &user);
+    CloseHandle(process);
+    if (!ok) return false;
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) { return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+    // 100 ns units; a process not yet set up tells no time at all.
+    if (ticks(created) == 0 || ticks(created) > ticks(now)) return false;
+    return ticks(now) - ticks(created) < ULONGLONG{kStartingSeconds} * 10'000'000;
+}
+
 }  // namespace
 
 std::string FindRunningProgram(const std::vector<std::string>& programs) {
@@ -116,6 +138,7 @@ std::string FindRunningProgram(const std::vector<std::string>& programs) {
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return {};
     std::string found;
+    bool starting = false;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot, &entry); more && found.empty();
@@ -124,9 +147,10 @@ std::string FindRunningProgram(const std::vector<std::string>& programs) {
         const std::wstring image = ImagePath(entry.th32ProcessID);
         if (image.empty()) continue;
         if (const auto index = Match(wanted, image)) found = programs[*index];
+        else starting = starting || YoungStart(entry);
     }
     CloseHandle(snapshot);
-    return found;
+    return found.empty() && starting ? std::string(kStartingProgram) : found;
 }
 
 }  // namespace qs::platform::win32

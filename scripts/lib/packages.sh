@@ -7,7 +7,7 @@ QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pil fonts-urw-base35
     clang libclang-rt-dev
-    dpkg-dev lintian desktop-file-utils appstream xdotool strace
+    dpkg-dev lintian desktop-file-utils appstream xdotool strace procps
     locales libc-l10n)
 # The Linux package (scripts/package): dpkg-shlibdeps computes its dependencies.
 QS_PACKAGE_PACKAGES=("${QS_BUILD_PACKAGES[@]}" dpkg-dev)

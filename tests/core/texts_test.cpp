@@ -39,7 +39,7 @@ TEST(TextsTest, StoppedLaunchesInPlayersWords) {
     Restore restore;
     const struct {
         platform::Language language;
-        std::string running, unwritable, rootRun, refusedWrite, refusedBox;
+        std::string running, unwritable, rootRun, refusedWrite, refusedBox, starting, endedAtOnce;
     } cases[] = {
         {platform::Language::kRussian,
          "Игра уже запущена: Druvenna (Dru), 'quorvanedru.exe'.\r\nПапки не тронуты. Закройте игру и выберите снова.",
@@ -47,7 +47,10 @@ TEST(TextsTest, StoppedLaunchesInPlayersWords) {
          "Папка игры принадлежит пользователю ann, игра не запущена:\r\n'/g/'\r\nПапки не тронуты. Запустите "
          "программу от имени ann, не от root (sudo).",
          "Не удалось записать файл, игра не запущена:\r\n'/g/Dru.ini'",
-         "Не удалось записать файл /g/Dru.ini\nОтказано в доступе"},
+         "Не удалось записать файл /g/Dru.ini\nОтказано в доступе",
+         "Игра запускается.\r\nПапки не тронуты. Закройте игру и выберите снова.",
+         "Не удалось запустить игру:\r\n'/g/quorvanepav.exe'\r\nПапки оставлены как были.\r\nПрограмма сразу "
+         "завершилась с кодом 1."},
         {platform::Language::kEnglish,
          "The game is already running: Druvenna (Dru), 'quorvanedru.exe'.\r\nThe folders were not touched. Close "
          "the game and choose again.",
@@ -55,7 +58,10 @@ TEST(TextsTest, StoppedLaunchesInPlayersWords) {
          "The game folder belongs to the user ann, the game was not started:\r\n'/g/'\r\nThe folders were not "
          "touched. Run the launcher as ann, not as root (sudo).",
          "Could not write a file, the game was not started:\r\n'/g/Dru.ini'",
-         "Unable to write to /g/Dru.ini\nОтказано в доступе"},
+         "Unable to write to /g/Dru.ini\nОтказано в доступе",
+         "The game is starting.\r\nThe folders were not touched. Close the game and choose again.",
+         "Could not start the game:\r\n'/g/quorvanepav.exe'\r\nThe folders were left as they were.\r\nThe "
+         "program ended at once with exit code 1."},
     };
     for (const auto& c : cases) {
         SetLanguage(c.language);
@@ -64,6 +70,8 @@ TEST(TextsTest, StoppedLaunchesInPlayersWords) {
         EXPECT_EQ(RunAsOwner("/g/", "ann"), c.rootRun);
         EXPECT_EQ(WriteRefused("/g/Dru.ini"), c.refusedWrite);
         EXPECT_EQ(UnableToWrite("/g/Dru.ini", "Отказано в доступе"), c.refusedBox);
+        EXPECT_EQ(GameStarting(), c.starting);
+        EXPECT_EQ(StartFailed("/g/quorvanepav.exe", true, EndedAtOnce(1)), c.endedAtOnce);
     }
     EXPECT_EQ(UnableToWrite("/g/Dru.ini"), "Unable to write to /g/Dru.ini") << "no reason, no line for it";
 }

@@ -62,6 +62,30 @@ TEST_P(RunningEdition, BlocksEveryClickUntilItEnds) {
 INSTANTIATE_TEST_SUITE_P(Each, RunningEdition, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(kEditions[info.param].code); });
 
+// A start of the game under way that does not yet tell which edition it
+// starts (Wine's start.exe, a cold Wine) blocks every click, as a running one.
+class StartUnderWay : public LaunchFixture {};
+
+TEST_F(StartUnderWay, BlocksEveryClickUntilItEnds) {
+    const Layout before{"Kel", "", "Dru", "Pav"};
+    LayOut(before);
+    const std::string settingsBefore = ReadFile(settingsPath());
+    os.runningPrograms = {platform::kStartingProgram};
+    for (const Edition& clicked : kEditions) {
+        SCOPED_TRACE(std::string(clicked.code) + " clicked");
+        Reset();
+        Click(std::string(clicked.code));
+        EXPECT_EQ(view.message(), text::GameStarting());
+        EXPECT_TRUE(os.starts.empty());
+        EXPECT_EQ(Now(), before);
+        EXPECT_EQ(ReadFile(settingsPath()), settingsBefore);
+    }
+    os.runningPrograms.clear();
+    Reset();
+    Click("Pav");
+    ASSERT_EQ(os.starts.size(), 1u) << view.message();
+}
+
 // The launcher's click in a process of its own (launch_click).
 class ClickProcess {
 public:

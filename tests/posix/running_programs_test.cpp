@@ -266,6 +266,103 @@ TEST_F(StartedPath, ScriptStartedFromTheGameFolder) {
     EXPECT_EQ(FindRunningProgram(Editions(game)), "");
 }
 
+// Process shapes a Wine start of the game passes through, laid out as a
+// /proc of the test's own: command line, loader, prefix and age decide.
+struct ShapeCase {
+    const char* what;
+    std::vector<std::string> words;  // the command line; "%P" the prefix, "%G" the game folder, "%O" elsewhere
+    std::string exe;                 // what the process runs
+    bool otherPrefix;                // of a prefix not the game's
+    int ageSeconds;
+    std::string expected;            // an edition's file name, "*" a start untold, "" none
+};
+
+class StartShapes : public StartedPath, public ::testing::WithParamInterface<ShapeCase> {
+protected:
+    // One process in the fake /proc, `age` seconds old; the clock at 1000 s since boot.
+    void AddProcess(int pid, const std::vector<std::string>& words, const std::string& exe,
+                    const std::string& winePrefix, int age) {
+        const std::string folder = proc / std::to_string(pid);
+        MakeFolder(folder);
+        std::string command, environment = "HOME=" + home + '\0' + "WINEPREFIX=" + winePrefix + '\0';
+        for (const std::string& word : words) command += word + '\0';
+        WriteFile(folder + "/cmdline", command);
+        WriteFile(folder + "/environ", environment);
+        const long ticks = sysconf(_SC_CLK_TCK);
+        std::string stat = std::to_string(pid) + " (wine64) S";
+        for (int field = 4; field < 22; ++field) stat += " 0";
+        stat += " " + std::to_string((1000 - age) * ticks) + " 0 0\n";
+        WriteFile(folder + "/stat", stat);
+        ASSERT_EQ(symlink(exe.c_str(), (folder + "/exe").c_str()), 0);
+        ASSERT_EQ(symlink(game.c_str(), (folder + "/cwd").c_str()), 0);
+    }
+    std::string Spelt(std::string word) const {
+        for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%P", prefix.path()},
+                                          {"%G", game}, {"%O", elsewhere}})
+            for (size_t at; (at = word.find(mark)) != std::string::npos;) word.replace(at, 2, value);
+        return word;
+    }
+
+    TempFolder proc;
+};
+
+TEST_P(StartShapes, CountAsTheEditionTheyStartForAFewSeconds) {
+    const ShapeCase& c = GetParam();
+    WriteFile(proc / "uptime", "1000.00 1900.00\n");
+    // Shortcuts as Windows writes their targets: UTF-16 in the link's string data.
+    auto utf16 = [](const std::string& text) {
+        std::string wide;
+        for (const char ch : text) wide += std::string{ch, '\0'};
+        return wide;
+    };
+    MakeFolder(prefix / "drive_c/users/Public/Desktop");
+    WriteFile(prefix / "drive_c/users/Public/Desktop/Dru.lnk",
+              "L\0\0\0" + utf16("C:\\Games\\Quorvane\\QuorvaneDru.exe"));
+    WriteFile(prefix / "drive_c/users/Public/Desktop/Notes.lnk",
+              "L\0\0\0" + utf16("C:\\windows\\notepad.exe"));
+    std::vector<std::string> words;
+    for (const std::string& word : c.words) words.push_back(Spelt(word));
+    AddProcess(4242, words, c.exe, c.otherPrefix ? otherPrefix.path() : prefix.path(), c.ageSeconds);
+    // Processes every prefix has, young: never a start of the game.
+    AddProcess(7, {"C:\\windows\\system32\\services.exe"}, "/usr/lib/wine/wine64", prefix.path(), 1);
+    AddProcess(8, {"C:\\windows\\system32\\explorer.exe", "/desktop"}, "/usr/lib/wine/wine64", prefix.path(), 1);
+
+    const std::string expected = c.expected.empty() || c.expected == "*" ? c.expected : game + "/" + c.expected;
+    EXPECT_EQ(FindRunningProgram(Editions(game), proc.path()), expected);
+}
+
+const std::string kLoader = "/usr/lib/wine/wine64";
+const std::string kPadded = "                ";  // Wine pads the name it gives a process
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartShapes,
+    ::testing::Values(
+        ShapeCase{"loader_before_any_program", {kLoader}, kLoader, false, 1, "*"},
+        ShapeCase{"loader_past_the_bound", {kLoader}, kLoader, false, 30, ""},
+        ShapeCase{"loader_of_another_prefix", {kLoader}, kLoader, true, 1, ""},
+        ShapeCase{"wine_script_under_its_shell", {"/bin/sh", "-e", "/usr/bin/wine"}, "/usr/bin/dash", false, 1,
+                  "*"},
+        ShapeCase{"start_that_lost_the_path",
+                  {"start.exe", "/exec", "start", "/Unix" + kPadded, kPadded},
+                  kLoader, false, 2, "*"},
+        ShapeCase{"start_that_hangs", {"start.exe", "/exec", "start", "/Unix"}, kLoader, false, 11, ""},
+        ShapeCase{"start_in_another_prefix", {"start.exe", "/exec", "start", "/Unix"}, kLoader, true, 1, ""},
+        ShapeCase{"start_of_another_program",
+                  {"C:\\windows\\system32\\start.exe", "/Unix", "%O/notepad.exe"}, kLoader, false, 1, ""},
+        ShapeCase{"start_naming_the_edition",
+                  {"C:\\windows\\system32\\start.exe", "/Unix", "%G/quorvanedru.exe"}, kLoader, false, 1,
+                  "quorvanedru.exe"},
+        ShapeCase{"start_of_the_games_shortcut",
+                  {kLoader, "start", "C:\\users\\Public\\Desktop\\dru.lnk"}, kLoader, false, 1,
+                  "quorvanedru.exe"},
+        ShapeCase{"start_of_another_shortcut",
+                  {kLoader, "start", "%P/drive_c/users/Public/Desktop/Notes.lnk"}, kLoader, false, 1, ""},
+        ShapeCase{"start_of_a_shortcut_not_to_be_read",
+                  {kLoader, "start", "C:\\users\\Public\\Desktop\\Gone.lnk"}, kLoader, false, 1, "*"},
+        ShapeCase{"a_program_of_its_own", {"C:\\windows\\system32\\winecfg.exe"}, kLoader, false, 1, ""},
+        ShapeCase{"no_wine_at_all", {"start.exe", "/exec"}, "/usr/bin/sleep", false, 1, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // Real Windows stand-ins through Wine, in a prefix kept in the build folder.
 class ThroughWine : public ::testing::Test {
 protected:

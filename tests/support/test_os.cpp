@@ -42,6 +42,7 @@ platform::Status TestOs::StartProgram(const std::string& program, const std::str
 }
 
 std::string TestOs::RunningProgram(const std::vector<std::string>& programs) {
+    if (Listed(runningPrograms, platform::kStartingProgram)) return platform::kStartingProgram;
     for (const std::string& program : programs)
         if (Listed(runningPrograms, program)) return program;
     return real().RunningProgram(programs);

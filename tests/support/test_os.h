@@ -24,7 +24,8 @@ public:
     // The system's trash, off unless a test points it at a folder of its own.
     bool realTrash = false;
     std::vector<std::string> trashed;  // what went to the trash, in order
-    // Programs taken for running, besides those that really run.
+    // Programs taken for running, besides those that really run;
+    // platform::kStartingProgram for a start under way that tells none.
     std::vector<std::string> runningPrograms;
     struct Start {
         std::string program, workFolder;
