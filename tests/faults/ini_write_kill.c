@@ -2,7 +2,9 @@
    (SIGKILL) just before its QS_KILL_AT-th write or flush, counted from one,
    to a file whose name holds ".ini" in the folder QS_KILL_FOLDER or below.
    Writes are counted per process; each such call is also noted in the file
-   QS_KILL_NOTES, when set, so that a first run tells how many there are. */
+   QS_KILL_NOTES, when set, so that a first run tells how many there are. At
+   each flush the file's whole text is kept in the folder QS_KILL_TEXTS, when
+   set, as "<count>.<name up to .ini>": the texts the file may hold. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -13,6 +15,21 @@
 #include <unistd.h>
 
 static long count;
+
+static void keep_text(int fd, const char *name) {
+    const char *texts = getenv("QS_KILL_TEXTS");
+    const char *ini = strstr(name, ".ini");
+    if (!texts || !*texts || !ini) return;
+    char path[4200];
+    snprintf(path, sizeof path, "%s/%ld.%.*s", texts, count, (int)(ini + 4 - name), name);
+    const int out = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return;
+    ssize_t (*real)(int, const void *, size_t) = (ssize_t(*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
+    char buffer[2048];  /* Wine runs this on a small stack of its own */
+    ssize_t n;
+    for (off_t at = 0; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n) (void)real(out, buffer, (size_t)n);
+    close(out);
+}
 
 static void before_write(int fd, const char *call) {
     const char *folder = getenv("QS_KILL_FOLDER");
@@ -36,6 +53,7 @@ static void before_write(int fd, const char *call) {
             close(out);
         }
     }
+    if (strcmp(call, "fsync") == 0) keep_text(fd, name + 1);
     const char *at = getenv("QS_KILL_AT");
     if (at && atol(at) == count) raise(SIGKILL);
 }

@@ -4,8 +4,8 @@
 # file (the settings file, "Dru.ini", or a copy of either in its folder) and
 # before each flush of one, in one launch from ACTIVE's data and SHARED's
 # options in "Dru.ini" to CHOSEN. After each kill both files must be whole:
-# every section and key that the file held both before and after the launch
-# is there, and its last line is complete. Then CHOSEN and ACTIVE are launched
+# hold their text from before the launch or one that a write of the
+# uninterrupted launch flushed. Then CHOSEN and ACTIVE are launched
 # again: each must start on its own data and options, and no copy of an INI
 # write may be left.
 # Usage: killed_ini_write_test.sh SHELL-EXE STAND-IN-EXE "ACTIVE SHARED CHOSEN"
@@ -48,12 +48,16 @@ keys() {  # file: its sections and section/key names, one a line
         "$1" 2>/dev/null | sort -u
 }
 
-whole() {  # file before after: "" when whole, else what is wrong
-    local missing
-    [ -s "$1" ] || { echo " $(basename "$1") is empty or gone;"; return; }
-    [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 0a ] || echo " $(basename "$1") ends in a cut line;"
+whole() {  # file before after: "" when it holds its text from before or one
+    # the uninterrupted launch flushed, else what is wrong
+    local name text missing
+    name=$(basename "$1")
+    for text in "$2" "$work/texts/"*".$name"; do
+        cmp -s "$1" "$text" && return
+    done
+    [ -s "$1" ] || { echo " $name is empty or gone;"; return; }
     missing=$(comm -23 <(comm -12 <(keys "$2") <(keys "$3")) <(keys "$1") | tr '\n' ' ')
-    [ -z "$missing" ] || echo " $(basename "$1") lost $missing;"
+    echo " $name is torn${missing:+, without $missing};"
 }
 
 edition_ended() {  # waits until the edition just started has made its note and ended
@@ -64,11 +68,12 @@ edition_ended() {  # waits until the edition just started has made its note and 
     sleep 0.5
 }
 
-run_killed() {  # at: one launch of CHOSEN, killed at that write ("" for none)
+run_killed() {  # at texts: one launch of CHOSEN, killed at that write ("" for none),
+    # keeping what it flushed in the folder texts ("" for nowhere)
     local status=0
     # The shell's note of the kill is not ours to print.
     { (LD_PRELOAD=$work/ini_write_kill.so QS_KILL_FOLDER=$work QS_KILL_AT=$1 QS_KILL_NOTES=$work/notes \
-        timeout -s KILL 60 wine "$work/launcher/quorvane-shell.exe" /LAUNCH "$chosen" > /dev/null 2>&1); } \
+        QS_KILL_TEXTS=$2 timeout -s KILL 60 wine "$work/launcher/quorvane-shell.exe" /LAUNCH "$chosen" > /dev/null 2>&1); } \
         2> /dev/null || status=$?
     return $status
 }
@@ -79,7 +84,8 @@ run_killed() {  # at: one launch of CHOSEN, killed at that write ("" for none)
 lay_out_exe
 cp "$settings" "$work/settings.before"; cp "$shared_ini" "$work/shared.before"
 rm -f "$work/notes"
-run_killed "" || { echo "the uninterrupted launch $active -> $chosen failed"; exit 1; }
+mkdir "$work/texts"
+run_killed "" "$work/texts" || { echo "the uninterrupted launch $active -> $chosen failed"; exit 1; }
 edition_ended
 cp "$settings" "$work/settings.after"; cp "$shared_ini" "$work/shared.after"
 writes=$(wc -l < "$work/notes")
@@ -89,7 +95,7 @@ for ((at = 1; at <= writes; at++)); do
     lay_out_exe
     rm -f "$work/notes"
     status=0
-    run_killed $at || status=$?
+    run_killed $at "" || status=$?
     what=$(sed -n "${at}s|^[0-9]* \([a-z]*\) $work/|\1 |p" "$work/notes")
     if [ $status -ne 137 ]; then
         echo "$active -> $chosen: no kill at write #$at (status $status)"
