@@ -172,7 +172,7 @@ Status FlushFile(const std::string& path) {
 // One key set (or removed, with no value) by the profile function itself, on
 // the file where it stands. The profile functions empty the file and then
 // write it anew: a writer killed meanwhile leaves it cut short. Only where the
-// folder takes no new file.
+// folder takes no new file, or the copy's name would be too long.
 Status EditInPlace(const std::string& path, const std::string& section, const std::string& key, const char* value) {
     const BOOL ok =
         WritePrivateProfileStringA(section.c_str(), key.empty() ? nullptr : key.c_str(), value, path.c_str());
@@ -207,6 +207,8 @@ Status EditIni(const std::string& path, const std::string& section, const std::s
     const bool exists = file != INVALID_HANDLE_VALUE;
 
     const std::string copy = win32::IniCopyName(path);
+    // A path near the ANSI functions' limit leaves no room for the copy's name.
+    if (copy.size() >= MAX_PATH) return EditInPlace(path, section, key, value);
     const auto dropCopy = [&copy](Status status) {
         ReleaseIni(copy);
         DeleteFileA(copy.c_str());
@@ -226,7 +228,7 @@ Status EditIni(const std::string& path, const std::string& section, const std::s
         return win32::ErrorStatus(error, Utf8Path(path));
     }
     ReleaseIni(copy);
-    // Removing a key of a missing section writes nothing: there is no copy to move.
+    // A new file that the profile function found nothing to write to: nothing to move.
     if (GetFileAttributesA(copy.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
     if (Status flushed = FlushFile(copy); !flushed) return dropCopy(win32::ErrorStatus(flushed.code, Utf8Path(path)));
     const std::wstring from = win32::WideFromAnsi(copy), to = win32::WideFromAnsi(path);
