@@ -3,6 +3,7 @@
 #include "error.h"
 #include "win32/folder_lock_file.h"
 #include "win32/full_path.h"
+#include "win32/ini_copy.h"
 #include "win32/program_starter.h"
 #include "win32/running_programs.h"
 #include "win32/system_library.h"
@@ -174,17 +175,75 @@ Status FlushFile(const std::string& path) {
     return status;
 }
 
-// One key set (or removed, with no value) and flushed, under the file's turn.
-// A refused flush comes after the file changed: the caller takes it as written.
-Status EditIni(const std::string& path, const std::string& section, const std::string& key, const char* value) {
-    const IniLock lock(path, IniLock::kWrite);
-    if (lock.busy()) return win32::ErrorStatus(WAIT_TIMEOUT);
+// One key set (or removed, with no value) by the profile function itself, on
+// the file where it stands. The profile functions empty the file and then
+// write it anew: a writer killed meanwhile leaves it cut short. Only where the
+// folder takes no new file, or the copy's name would be too long.
+Status EditInPlace(const std::string& path, const std::string& section, const std::string& key, const char* value) {
     const BOOL ok =
         WritePrivateProfileStringA(section.c_str(), key.empty() ? nullptr : key.c_str(), value, path.c_str());
     Status status = ok ? Status{} : LastErrorAbout(path);
     ReleaseIni(path);
+    // A refused flush comes after the file changed: the caller takes it as written.
     if (status) status = FlushFile(path);
     return status;
+}
+
+// One key set (or removed, with no value) under the file's turn, so that the
+// file is at any moment either as it was or as it is after the write: the
+// profile function edits a copy beside the file, which is flushed and then
+// renamed over it. The profile function keeps its own format byte for byte;
+// the copy keeps the file's attributes. MoveFileExW rather than ReplaceFile:
+// one call for a new file and an old one, written through, and one that Wine
+// does as a rename. Every error names the file, not its copy.
+Status EditIni(const std::string& path, const std::string& section, const std::string& key, const char* value) {
+    const IniLock lock(path, IniLock::kWrite);
+    if (lock.busy()) return win32::ErrorStatus(WAIT_TIMEOUT);
+    win32::RemoveLeftoverIniCopies(path);
+    // Whatever would refuse the write to the file itself (read-only, a
+    // folder, another program's lock) refuses it here, with its own reason.
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) return win32::ErrorStatus(error, Utf8Path(path));
+    } else {
+        CloseHandle(file);
+    }
+    const bool exists = file != INVALID_HANDLE_VALUE;
+
+    const std::string copy = win32::IniCopyName(path);
+    // A path near the ANSI functions' limit leaves no room for the copy's name.
+    if (copy.size() >= MAX_PATH) return EditInPlace(path, section, key, value);
+    const auto dropCopy = [&copy](Status status) {
+        ReleaseIni(copy);
+        DeleteFileA(copy.c_str());
+        return status;
+    };
+    if (exists && !CopyFileA(path.c_str(), copy.c_str(), TRUE)) {
+        const DWORD error = GetLastError();
+        DeleteFileA(copy.c_str());
+        // A folder that takes no new file: the file is changed where it stands.
+        if (error == ERROR_ACCESS_DENIED) return EditInPlace(path, section, key, value);
+        return win32::ErrorStatus(error, Utf8Path(path));
+    }
+    if (!WritePrivateProfileStringA(section.c_str(), key.empty() ? nullptr : key.c_str(), value, copy.c_str())) {
+        const DWORD error = GetLastError();
+        dropCopy({});
+        if (!exists && error == ERROR_ACCESS_DENIED) return EditInPlace(path, section, key, value);
+        return win32::ErrorStatus(error, Utf8Path(path));
+    }
+    ReleaseIni(copy);
+    // A new file that the profile function found nothing to write to: nothing to move.
+    if (GetFileAttributesA(copy.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+    if (Status flushed = FlushFile(copy); !flushed) return dropCopy(win32::ErrorStatus(flushed.code, Utf8Path(path)));
+    const std::wstring from = win32::WideFromAnsi(copy), to = win32::WideFromAnsi(path);
+    Status moved = WaitingOutBriefLocks(path, [&] {
+        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    });
+    ReleaseIni(path);
+    if (!moved) return dropCopy(moved);
+    return {};
 }
 
 // A list of NUL-ended strings from a profile call that fills `buffer` of

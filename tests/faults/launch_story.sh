@@ -1,6 +1,8 @@
 # What the launch fault scripts share: a game folder laid out before a launch,
 # a launch that must start, and the check that every edition then has its own
-# data and options. Sourced; needs $click, the launch_click executable.
+# data and options. Sourced; needs $click, the launch_click executable. A
+# launcher of another system may set $app_path (the game folder as it spells
+# it) and $edition (a program to stand in for each edition).
 # In the sanitized build: LeakSanitizer can't work under strace (ptrace), which
 # each of these scripts runs the launch under; the other checks stay on.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -24,12 +26,16 @@ lay_out() {  # active shared: whose data is "Data", whose options "Dru.ini" hold
         echo "$code" > "$folder/owner.txt"
     done
     for exe in quorvane.exe quorvanedru.exe quorvanepav.exe; do
-        printf '#!/bin/sh\nexit 0\n' > "$work/game/$exe"
-        chmod +x "$work/game/$exe"
+        if [ -n "${edition:-}" ]; then
+            cp "$edition" "$work/game/$exe"
+        else
+            printf '#!/bin/sh\nexit 0\n' > "$work/game/$exe"
+            chmod +x "$work/game/$exe"
+        fi
     done
     cat > "$work/launcher/quorvane-shell.ini" <<INI
 [Paths]
-AppPath=$work/game/
+AppPath=${app_path:-$work/game/}
 [Data folders]
 Kel=Data_Kel
 Dru=Data_Dru

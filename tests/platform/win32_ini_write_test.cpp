@@ -1,0 +1,112 @@
+// The Windows INI write, which edits a copy and moves it over the file: the
+// file comes out as the profile function writes it in place, a refused file
+// is left alone, and copies of ended writers go at the next write.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "os.h"
+#include "temp_folder.h"
+
+namespace qs::test {
+namespace {
+
+platform::Os& os = platform::NativeOs();
+
+struct Edit {
+    const char* what;
+    const char* before;  // nullptr: no file
+    const char* section;
+    const char* key;
+    const char* value;  // nullptr: the key removed
+};
+
+TEST(Win32IniWriteTest, FileComesOutAsTheProfileFunctionWritesItInPlace) {
+    const std::vector<Edit> edits{
+        {"a new file", nullptr, "Paths", "AppPath", "C:\\Game\\"},
+        {"a key changed", "[Graphics]\r\nWidth=1024\r\n[Druification]\r\nOptions_File_Name=A.dat\r\n", "Druification",
+         "Options_File_Name", "B.dat"},
+        {"a section added", "[Graphics]\r\nWidth=1024\r\n", "Last options", "Dru_Options_File_Name", "DruOwn.dat"},
+        {"a key removed", "[Graphics]\r\nWidth=1024\r\n[Druification]\r\nOptions_File_Name=A.dat\r\n", "Druification",
+         "Options_File_Name", nullptr},
+        {"line feeds, comments, no last line break", "; game\n[Graphics]\nWidth=1024\n\n[X]\nk = v", "Graphics",
+         "Height", "768"},
+        {"an empty file", "", "Paths", "AppPath", "C:\\"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        TempFolder folder;
+        const std::string ours = folder / "ours.ini", theirs = folder / "theirs.ini";
+        if (e.before) {
+            WriteFile(ours, e.before);
+            WriteFile(theirs, e.before);
+        }
+        const platform::Status status = e.value ? os.WriteIni(ours, e.section, e.key, e.value)
+                                                : os.RemoveIniKey(ours, e.section, e.key);
+        ASSERT_TRUE(status) << status.reason;
+        WritePrivateProfileStringA(e.section, e.key, e.value, theirs.c_str());
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());
+        EXPECT_EQ(ReadFile(ours), ReadFile(theirs));
+        EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"ours.ini", "theirs.ini"}))
+            << "no copy is left";
+    }
+}
+
+TEST(Win32IniWriteTest, FileThatRefusesWritesIsRefusedWithTheSystemsReasonAndLeftAlone) {
+    TempFolder folder;
+    const std::string file = folder / "Dru.ini";
+    const std::string before = "[Graphics]\r\nWidth=1024\r\n";
+    WriteFile(file, before);
+    {
+        WriteBlocker blocker(file);
+        for (const bool remove : {false, true}) {
+            const platform::Status status = remove ? os.RemoveIniKey(file, "Graphics", "Width")
+                                                   : os.WriteIni(file, "Graphics", "Width", "800");
+            EXPECT_FALSE(status);
+            EXPECT_NE(status.reason, "");
+            EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"Dru.ini"}) << "no copy is left";
+        }
+    }
+    EXPECT_EQ(ReadFile(file), before);
+}
+
+// The id of a process that has ended.
+DWORD EndedProcessId() {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    char command[] = "cmd.exe /c exit";
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process))
+        return 0;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return process.dwProcessId;
+}
+
+TEST(Win32IniWriteTest, CopiesOfEndedWritersGoAtTheNextWriteAndNothingElse) {
+    TempFolder folder;
+    const std::string file = folder / "quorvane-shell.ini";
+    WriteFile(file, "[Paths]\r\nAppPath=C:\\Game\\\r\n");
+    const DWORD ended = EndedProcessId();
+    ASSERT_NE(ended, 0u);
+    const std::string dead = "quorvane-shell.ini.qs-" + std::to_string(ended) + "-3.tmp";
+    // A live writer's copy (this process's), and names of the game's or another file's.
+    const std::string live = "quorvane-shell.ini.qs-" + std::to_string(GetCurrentProcessId()) + "-1.tmp";
+    const std::vector<std::string> kept{live, "quorvane-shell.ini.qs-backup.tmp", "quorvane-shell.ini.qs-12.tmp",
+                                        "other.ini.qs-" + std::to_string(ended) + "-1.tmp"};
+    WriteFile(folder / dead, "[Paths]\r\nAppPath=");
+    for (const std::string& name : kept) WriteFile(folder / name, "x");
+
+    ASSERT_TRUE(os.WriteIni(file, "Paths", "AppPath", "D:\\Game\\"));
+    EXPECT_FALSE(Exists(folder / dead));
+    for (const std::string& name : kept) EXPECT_TRUE(Exists(folder / name)) << name;
+    EXPECT_EQ(os.ReadIni(file, "Paths", "AppPath"), "D:\\Game\\");
+}
+
+}  // namespace
+}  // namespace qs::test
