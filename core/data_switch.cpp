@@ -230,7 +230,8 @@ SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& g
     if (plan.moves) plan.steps.insert(plan.steps.begin(), ForgetOptionsHolder(os));
     const StepsOutcome outcome = RunSteps(plan.steps);
     if (outcome) return {.switched = true};
-    view.SetMessage(StepsFailure(os, outcome));
+    const std::string told = StepsFailure(os, outcome);
+    view.SetMessage(told.empty() ? text::WriteRefused(os.ToUtf8(outcome.failed->target)) : told);
     return {.refusedForRights = outcome.why.accessDenied};
 }
 

@@ -19,6 +19,8 @@ public:
     static inline const platform::Status kDenied{13, "Denied by the test", true};
     // Renames whose source is one of these paths fail.
     std::vector<std::string> failingRenames;
+    // Renames onto one of these paths fail: a launch's way back, not its way forward.
+    std::vector<std::string> failingRenameTargets;
     // When set, programs are not really started: the call is recorded and this is the result.
     std::optional<bool> fakeStart;
     // The system's trash, off unless a test points it at a folder of its own.
