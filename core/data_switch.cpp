@@ -192,9 +192,8 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
                  const std::time_t now = std::time(nullptr);
                  const std::tm* local = std::localtime(&now);
                  const std::string aside =
-                     game + SetAsideName(local ? *local : std::tm{}, [&](const std::string& name) {
-                         return os.FolderExists(game + name) || os.FileExists(game + name);
-                     });
+                     game + SetAsideName(local ? *local : std::tm{},
+                                         [&](const std::string& name) { return os.SomethingAt(game + name); });
                  platform::Status moved = os.Rename(data, aside);
                  if (moved) {
                      NoteStaleDataMoved(os, aside);

@@ -363,6 +363,18 @@ public:
                FileTimeToDosDateTime(&local, &date, &time);
     }
 
+    // Wine 8 hides a Unix link whose target is gone from attributes and
+    // listings alike, yet a rename onto it is refused: a folder made there,
+    // and at once removed, is the one way to ask.
+    bool SomethingAt(const std::string& path) override {
+        const std::wstring wide = win32::WideFromAnsi(path);
+        if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+        if (!CreateDirectoryW(wide.c_str(), nullptr)) return GetLastError() == ERROR_ALREADY_EXISTS;
+        RemoveDirectoryW(wide.c_str());
+        return false;
+    }
+
     std::string FolderIdentity(const std::string& path) override {
         const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -64,6 +64,7 @@ public:
     bool FolderExists(const std::string& p) override { return real().FolderExists(p); }
     bool IsLink(const std::string& p) override { return real().IsLink(p); }
     bool FileExists(const std::string& p) override { return real().FileExists(p); }
+    bool SomethingAt(const std::string& p) override { return real().SomethingAt(p); }
     std::string FolderIdentity(const std::string& p) override { return real().FolderIdentity(p); }
     platform::Status Rename(const std::string& from, const std::string& to) override;
     platform::Status RemoveLink(const std::string& p) override { return real().RemoveLink(p); }
