@@ -412,7 +412,12 @@ public:
         if ((attributes & kFolderLink) != kFolderLink)
             return win32::ErrorStatus(ERROR_NOT_A_REPARSE_POINT, Utf8Path(path));
         // A junction or folder link goes like an empty folder, its target untouched.
-        return WaitingOutBriefLocks(path, [&] { return RemoveDirectoryA(path.c_str()) != 0; });
+        Status removed = WaitingOutBriefLocks(path, [&] { return RemoveDirectoryA(path.c_str()) != 0; });
+        // Windows never finds a link "not empty". Wine 8 does for a Unix link,
+        // which no Windows call removes there (each refuses it, or reaches the
+        // folder it points to): told as what it is, not as a full folder.
+        if (removed.code == ERROR_DIR_NOT_EMPTY) return win32::ErrorStatus(ERROR_NOT_SUPPORTED, Utf8Path(path));
+        return removed;
     }
 
     // A program's working folder holds MAX_PATH - 2 characters without its

@@ -11,6 +11,10 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#else
+#include <windows.h>
+
+#include "win32/system_error.h"
 #endif
 
 #include "data_switch.h"
@@ -406,8 +410,9 @@ TEST_F(SwitchDataFolderTest, StaleDataThatIsALinkGoesAloneAndTheSwitchCompletes)
 }
 #else
 // Under Wine 8 a Unix symlink shows as a folder with the reparse-point
-// attribute that RemoveDirectoryA can't remove: the switch refuses and
-// nothing moves (QS_LINK_FIXTURE is laid out natively before this binary).
+// attribute that no Windows call removes: the switch refuses, says so
+// rather than "not empty", and nothing moves (QS_LINK_FIXTURE is laid out
+// natively before this binary).
 TEST_F(SwitchDataFolderTest, StaleDataThatIsALinkWineCannotRemoveStopsTheSwitch) {
     const char* fixture = std::getenv("QS_LINK_FIXTURE");
     if (!fixture) GTEST_SKIP() << "QS_LINK_FIXTURE not set";
@@ -415,7 +420,11 @@ TEST_F(SwitchDataFolderTest, StaleDataThatIsALinkWineCannotRemoveStopsTheSwitch)
     WriteSetting(os, "Paths", "AppPath", base + "game\\");
 
     EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
+    const std::string data = base + "game\\Data";
+    EXPECT_EQ(view.message(),
+              text::StaleDataNotRemoved(data, platform::win32::ErrorStatus(ERROR_NOT_SUPPORTED, data).reason));
     EXPECT_EQ(ReadFile(base + "keep\\precious.txt"), "mine");
+    EXPECT_TRUE(IsFolder(data));
     EXPECT_TRUE(IsFolder(base + "game\\Data_Dru"));
     EXPECT_TRUE(IsFolder(base + "game\\Data_Kel"));
 }
