@@ -192,9 +192,8 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
                  const std::time_t now = std::time(nullptr);
                  const std::tm* local = std::localtime(&now);
                  const std::string aside =
-                     game + SetAsideName(local ? *local : std::tm{}, [&](const std::string& name) {
-                         return os.FolderExists(game + name) || os.FileExists(game + name);
-                     });
+                     game + SetAsideName(local ? *local : std::tm{},
+                                         [&](const std::string& name) { return os.SomethingAt(game + name); });
                  platform::Status moved = os.Rename(data, aside);
                  if (moved) {
                      NoteStaleDataMoved(os, aside);
@@ -230,7 +229,8 @@ SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& g
     if (plan.moves) plan.steps.insert(plan.steps.begin(), ForgetOptionsHolder(os));
     const StepsOutcome outcome = RunSteps(plan.steps);
     if (outcome) return {.switched = true};
-    view.SetMessage(StepsFailure(os, outcome));
+    const std::string told = StepsFailure(os, outcome);
+    view.SetMessage(told.empty() ? text::WriteRefused(os.ToUtf8(outcome.failed->target)) : told);
     return {.refusedForRights = outcome.why.accessDenied};
 }
 

@@ -37,6 +37,7 @@ public:
     bool FolderExists(const std::string& p) override { return os_.FolderExists(p); }
     bool IsLink(const std::string& p) override { return os_.IsLink(p); }
     bool FileExists(const std::string& p) override { return os_.FileExists(p); }
+    bool SomethingAt(const std::string& p) override { return os_.SomethingAt(p); }
     std::string FolderIdentity(const std::string& p) override { return os_.FolderIdentity(p); }
     platform::Status Rename(const std::string& from, const std::string& to) override { return os_.Rename(from, to); }
     platform::Status SyncFolder(const std::string& p) override { return os_.SyncFolder(p); }

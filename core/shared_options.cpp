@@ -91,8 +91,9 @@ Step KeyStep(platform::Os& os, const std::string& path, const std::string& secti
             .told = nullptr};
 }
 
-// A record refused is no refusal of the launch: without it the launch is
-// what it was before there was one.
+// The record naming the edition, once its options are in "Dru.ini". Refused,
+// it still says kNobodysOptions, which is true: no reason to take back a
+// launch that is otherwise done.
 Step RecordStep(platform::Os& os, const std::string& holder) {
     Step step = KeyStep(os, SettingsPath(os), section::kLastOptions, kOptionsHolderKey, holder);
     step.run = [&os, run = std::move(step.run)] {
@@ -104,7 +105,11 @@ Step RecordStep(platform::Os& os, const std::string& holder) {
 
 }  // namespace
 
-Step ForgetOptionsHolder(platform::Os& os) { return RecordStep(os, kNobodysOptions); }
+// Refused, the record would go on naming whoever it names while the launch
+// changes "Dru.ini" or the folders under it: the launch stops here.
+Step ForgetOptionsHolder(platform::Os& os) {
+    return KeyStep(os, SettingsPath(os), section::kLastOptions, kOptionsHolderKey, kNobodysOptions);
+}
 
 std::vector<Step> HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game) {
     if (!edition.sharedConfig) return {};

@@ -27,7 +27,9 @@ void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& 
 // record is set again, "Dru.ini" is not taken for anyone's. First of the
 // launch's steps, so its take-back, which puts the record back as it was,
 // comes only once every later step is back. A settings file that refuses
-// the record is left without it: the launch goes on as before there was one.
+// it refuses the launch, before anything moves ("Unable to write to" the
+// settings file, with the system's reason): the record must never name an
+// edition while "Dru.ini" may hold another's.
 Step ForgetOptionsHolder(platform::Os& os);
 
 // The steps that hand the edition its options through "Dru.ini", one a key,

@@ -89,6 +89,10 @@ public:
     virtual bool IsLink(const std::string& path) = 0;
     // A file (not a folder) whose last-write time is a valid DOS date.
     virtual bool FileExists(const std::string& path) = 0;
+    // Whether the name is in use: anything at all there, a file of any date,
+    // a link whose target is gone included. False where the system can't
+    // tell (a folder that can't be searched): what is done there says why.
+    virtual bool SomethingAt(const std::string& path) = 0;
     // What makes two paths the same folder, for a folder or a link to one:
     // device and inode, or volume and file index; "" when there is none.
     virtual std::string FolderIdentity(const std::string& path) = 0;

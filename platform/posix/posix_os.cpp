@@ -218,6 +218,14 @@ public:
         return StatAsWine(path, st) && S_ISREG(st.st_mode) && IsDosDate(st.st_mtime);
     }
 
+    // lstat: a dangling link is something. A name Wine can't tell from
+    // another, differing in case, is in use too.
+    bool SomethingAt(const std::string& path) override {
+        struct stat st {};
+        if (OnWinePath(path, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; })) return true;
+        return posix::FindAsWine(path).lookup == posix::Lookup::kAmbiguous;
+    }
+
     std::string FolderIdentity(const std::string& path) override {
         struct stat st {};
         if (!StatAsWine(path, st) || !S_ISDIR(st.st_mode)) return {};

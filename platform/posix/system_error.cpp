@@ -1,11 +1,15 @@
 #include "posix/system_error.h"
 
+#include "posix/libc_catalog.h"
+
 #include <langinfo.h>
 #include <locale.h>
 #include <string.h>
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace qs::platform::posix {
@@ -26,14 +30,20 @@ locale_t Utf8Locale(const char* name) {
 
 // Made afresh each time: only failures ask. The C locale's texts are the
 // library's own English ones, whatever LANGUAGE says.
-locale_t MessageLocale() {
-    const int language = reasonLanguage.load();
-    if (language != static_cast<int>(Language::kEnglish)) {
-        if (language == static_cast<int>(Language::kRussian))
-            if (locale_t l = Utf8Locale("ru_RU.UTF-8")) return l;
+locale_t MessageLocale(int language) {
+    if (language < 0)
         if (locale_t l = Utf8Locale("")) return l;
-    }
     return newlocale(LC_ALL_MASK, "C", nullptr);
+}
+
+std::string Text(int error, locale_t locale) {
+    if (locale) {
+        std::string text = strerror_l(error, locale);
+        freelocale(locale);
+        return text;
+    }
+    char buffer[256];
+    return strerror_r(error, buffer, sizeof buffer);  // the GNU form returns the text
 }
 
 }  // namespace
@@ -44,14 +54,13 @@ Status ErrnoStatus(int error) {
     Status status;
     status.code = error;
     status.accessDenied = error == EACCES || error == EPERM;
-    const locale_t locale = MessageLocale();
-    if (locale) {
-        status.reason = strerror_l(error, locale);
-        freelocale(locale);
-    } else {
-        char buffer[256];
-        status.reason = strerror_r(error, buffer, sizeof buffer);  // the GNU form returns the text
-    }
+    const int language = reasonLanguage.load();
+    status.reason = Text(error, MessageLocale(language));
+    // Russian from the library's Russian catalog itself: strerror_l in a
+    // Russian locale would follow LANGUAGE ("uk:ru" gives Ukrainian) and the
+    // window's language is the one to follow. English where it has none.
+    if (language == static_cast<int>(Language::kRussian))
+        if (std::optional<std::string> russian = LibcTranslation(status.reason, "ru")) status.reason = *russian;
     return status;
 }
 

@@ -428,6 +428,18 @@ public:
                FileTimeToDosDateTime(&local, &date, &time);
     }
 
+    // Wine 8 hides a Unix link whose target is gone from attributes and
+    // listings alike, yet a rename onto it is refused: a folder made there,
+    // and at once removed, is the one way to ask.
+    bool SomethingAt(const std::string& path) override {
+        const std::wstring wide = win32::WideFromAnsi(path);
+        if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+        if (!CreateDirectoryW(wide.c_str(), nullptr)) return GetLastError() == ERROR_ALREADY_EXISTS;
+        RemoveDirectoryW(wide.c_str());
+        return false;
+    }
+
     std::string FolderIdentity(const std::string& path) override {
         const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -465,7 +477,12 @@ public:
         if ((attributes & kFolderLink) != kFolderLink)
             return win32::ErrorStatus(ERROR_NOT_A_REPARSE_POINT, Utf8Path(path));
         // A junction or folder link goes like an empty folder, its target untouched.
-        return WaitingOutBriefLocks(path, [&] { return RemoveDirectoryA(path.c_str()) != 0; });
+        Status removed = WaitingOutBriefLocks(path, [&] { return RemoveDirectoryA(path.c_str()) != 0; });
+        // Windows never finds a link "not empty". Wine 8 does for a Unix link,
+        // which no Windows call removes there (each refuses it, or reaches the
+        // folder it points to): told as what it is, not as a full folder.
+        if (removed.code == ERROR_DIR_NOT_EMPTY) return win32::ErrorStatus(ERROR_NOT_SUPPORTED, Utf8Path(path));
+        return removed;
     }
 
     // A program's working folder holds MAX_PATH - 2 characters without its

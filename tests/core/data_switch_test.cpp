@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#else
+#include <windows.h>
+
+#include "win32/system_error.h"
+#endif
 
 #include "data_switch.h"
 #include "game_fixture.h"
@@ -322,6 +331,66 @@ TEST_F(SwitchDataFolderTest, StaleDataNoTrashTakesIsSetAsideWhole) {
     EXPECT_EQ(ReadFile(game / (aside[0] + platform::kSeparator + "newest.sav")), "saved");
 }
 
+// Whatever holds the name a stale "Data" would be set aside under, the next
+// name is taken instead, and what held the name stays as it was. The names
+// of the seconds around the click are all held: the click falls in one.
+TEST_F(SwitchDataFolderTest, StaleDataIsSetAsideBesideWhateverHoldsItsName) {
+    enum class Holder { Folder, File, FileBefore1980, DanglingLink, Fifo };
+    const Holder holders[] = {Holder::Folder, Holder::File, Holder::FileBefore1980,
+#ifndef _WIN32
+                              Holder::DanglingLink, Holder::Fifo
+#endif
+    };
+    for (const Holder holder : holders) {
+        SCOPED_TRACE(static_cast<int>(holder));
+        TempFolder folder;
+        WriteSetting(os, "Paths", "AppPath", folder.path());
+        const auto at = [&](const std::string& name) { return folder / name; };
+        MakeFolder(at("Data"));
+        WriteFile(at("Data") + platform::kSeparator + "owner.txt", "stale");
+        for (const char* code : {"Kel", "Dru", "Pav"}) {
+            MakeFolder(at(std::string("Data_") + code));
+            WriteFile(at(std::string("Data_") + code) + platform::kSeparator + "owner.txt", code);
+        }
+        std::vector<std::string> held;
+        const std::time_t now = std::time(nullptr);
+        for (std::time_t t = now - 1; t <= now + 3; ++t) {
+            const std::tm local = *std::localtime(&t);
+            const std::string name = at(SetAsideName(local, [](const std::string&) { return false; }));
+            held.push_back(name);
+            switch (holder) {
+                case Holder::Folder: MakeFolder(name); break;
+                case Holder::File: WriteFile(name, "held"); break;
+                case Holder::FileBefore1980: {
+                    WriteFile(name, "held");
+                    std::filesystem::last_write_time(
+                        name, std::filesystem::last_write_time(name) - std::chrono::hours(24 * 365 * 60));
+                    break;
+                }
+#ifndef _WIN32
+                case Holder::DanglingLink: std::filesystem::create_symlink(name + "-gone", name); break;
+                case Holder::Fifo: ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); break;
+#else
+                default: break;
+#endif
+            }
+        }
+
+        ASSERT_TRUE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true})) << view.message();
+        std::vector<std::string> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().filename().string().ends_with("_2")) aside.push_back(entry.path().string());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0] + platform::kSeparator + "owner.txt"), "stale");
+        for (const std::string& name : held) {
+            const auto status = std::filesystem::symlink_status(name);
+            EXPECT_TRUE(std::filesystem::exists(status)) << name;
+            if (holder == Holder::File || holder == Holder::FileBefore1980) EXPECT_EQ(ReadFile(name), "held");
+        }
+        EXPECT_EQ(ReadFile(at("Data") + platform::kSeparator + "owner.txt"), "Kel");
+    }
+}
+
 // A stale "Data" that is a link to a folder elsewhere holds nothing of its
 // own: the link goes, and what it points to keeps every file. Links are made
 // by the test natively; under Wine a prepared fixture holds them.
@@ -341,8 +410,9 @@ TEST_F(SwitchDataFolderTest, StaleDataThatIsALinkGoesAloneAndTheSwitchCompletes)
 }
 #else
 // Under Wine 8 a Unix symlink shows as a folder with the reparse-point
-// attribute that RemoveDirectoryA can't remove: the switch refuses and
-// nothing moves (QS_LINK_FIXTURE is laid out natively before this binary).
+// attribute that no Windows call removes: the switch refuses, says so
+// rather than "not empty", and nothing moves (QS_LINK_FIXTURE is laid out
+// natively before this binary).
 TEST_F(SwitchDataFolderTest, StaleDataThatIsALinkWineCannotRemoveStopsTheSwitch) {
     const char* fixture = std::getenv("QS_LINK_FIXTURE");
     if (!fixture) GTEST_SKIP() << "QS_LINK_FIXTURE not set";
@@ -350,9 +420,22 @@ TEST_F(SwitchDataFolderTest, StaleDataThatIsALinkWineCannotRemoveStopsTheSwitch)
     WriteSetting(os, "Paths", "AppPath", base + "game\\");
 
     EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
+    const std::string data = base + "game\\Data";
+    EXPECT_EQ(view.message(),
+              text::StaleDataNotRemoved(data, platform::win32::ErrorStatus(ERROR_NOT_SUPPORTED, data).reason));
     EXPECT_EQ(ReadFile(base + "keep\\precious.txt"), "mine");
+    EXPECT_TRUE(IsFolder(data));
     EXPECT_TRUE(IsFolder(base + "game\\Data_Dru"));
     EXPECT_TRUE(IsFolder(base + "game\\Data_Kel"));
+}
+
+// A Unix link whose target is gone still holds its name for a set-aside.
+TEST_F(SwitchDataFolderTest, ADanglingUnixLinkHoldsItsName) {
+    const char* fixture = std::getenv("QS_LINK_FIXTURE");
+    if (!fixture) GTEST_SKIP() << "QS_LINK_FIXTURE not set";
+    const std::string base = std::string(fixture) + "\\";
+    EXPECT_TRUE(os.SomethingAt(base + "dangling"));
+    EXPECT_FALSE(os.SomethingAt(base + "nothing"));
 }
 #endif
 

@@ -88,7 +88,9 @@ const WriteCase kCases[] = {
     {"SettingsFileParkingDru", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFileParkingPav", Refuses::SettingsFile, {"Pav", "Kel", "Dru", ""}, "Kel", true, {"Pav", "Kel", "Dru", ""}},
     {"SettingsFileDruAgain", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Dru", true, {"Dru", "Kel", "", "Pav"}},
-    {"SettingsFileParkingKel", Refuses::SettingsFile, {"Kel", "", "Dru", "Pav"}, "Dru", false, {"Dru", "Kel", "", "Pav"}},
+    // Parking Kel writes no options, but the record of whose options
+    // "Dru.ini" holds can't be cleared first: nothing may move.
+    {"SettingsFileParkingKel", Refuses::SettingsFile, {"Kel", "", "Dru", "Pav"}, "Dru", true, {"Kel", "", "Dru", "Pav"}},
     {"SettingsFolderParkingDru", Refuses::SettingsFolder, {"Dru", "Kel", "", "Pav"}, "Kel", false, {"Kel", "", "Dru", "Pav"}},
     {"SettingsFolderParkingPav", Refuses::SettingsFolder, {"Pav", "Kel", "Dru", ""}, "Dru", false, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFolderParkingKel", Refuses::SettingsFolder, {"Kel", "", "Dru", "Pav"}, "Pav", false, {"Pav", "Kel", "Dru", ""}},
@@ -218,6 +220,44 @@ TEST_F(LaunchFixture, DruOptionsSurviveARefusedDruIni) {
     ASSERT_EQ(os.starts.size(), 1u);
     EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "MyDru.dat");
     EXPECT_EQ(ReadSetting(os, "Last options", "Dru_Options_File_Name"), "MyDru.dat");
+}
+
+// A settings file that takes the parking's writes and then refuses (its disk
+// fills): the record still names Dru, so the launch must stop before Pav's
+// options reach "Dru.ini". Otherwise a later Dru launch cut short after its
+// switch leaves Dru's data active with Pav's options in "Dru.ini", recorded
+// as Dru's, and the next parking keeps them as Dru's own for good.
+TEST_F(LaunchFixture, ARecordThatCannotBeClearedMovesNothing) {
+    LayOut({"Dru", "Kel", "", "Pav"});
+    WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\nOptions_File_Path=.\\My\\\r\n");
+    WriteSetting(os, "Last options", "Pav_Options_File_Name", "PavOwn.dat");
+    ASSERT_FALSE(Click("Dru").error);
+    ASSERT_EQ(setting("Last options", "Options_In_Dru_Ini"), "Dru");
+    Reset();
+
+    os.deniedKeys = {"Options_In_Dru_Ini"};
+    const LaunchOutcome pav = Click("Pav");
+    const std::string error = pav.error ? pav.error->what() : "";
+    EXPECT_EQ(error.substr(0, text::UnableToWrite(settingsPath()).size()), text::UnableToWrite(settingsPath()));
+    EXPECT_NE(error.find(TestOs::kDenied.reason), std::string::npos) << "the system's reason";
+    EXPECT_EQ(view.message(), text::WriteRefused(settingsPath()));
+    EXPECT_TRUE(os.starts.empty());
+    EXPECT_EQ(Now(), (Layout{"Dru", "Kel", "", "Pav"}));
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "Mine.dat");
+
+    // Dru again, its "Dru.ini" refused too and the way back cut off.
+    Reset();
+    os.deniedKeys.push_back("Options_File_Name");
+    os.failingRenameTargets = {game / "Data_Dru"};
+    EXPECT_TRUE(Click("Dru").error);
+
+    Reset();
+    os.deniedKeys.clear();
+    os.failingRenameTargets.clear();
+    Click("Kel");
+    EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "Mine.dat");
+    Click("Dru");
+    EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "Mine.dat");
 }
 
 INSTANTIATE_TEST_SUITE_P(Launch, RefusedWrite, ::testing::ValuesIn(kCases),

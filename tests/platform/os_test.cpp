@@ -25,6 +25,7 @@
 #else
 #include <locale.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
@@ -32,7 +33,14 @@
 #include <cerrno>
 #include <iostream>
 
+#include "posix/libc_catalog.h"
 #include "posix/system_error.h"
+#endif
+
+#ifndef _WIN32
+// The C library's count of message catalogs: raised, it forgets the texts
+// it found, as it must once LANGUAGE changes.
+extern "C" int _nl_msg_cat_cntr;
 #endif
 
 namespace qs::test {
@@ -158,6 +166,21 @@ TEST(OsTest, FolderAndFileExistence) {
     EXPECT_FALSE(os.FileExists(t / "quorvanepav.exe")) << "before 1980 is no DOS date";
     EXPECT_FALSE(os.FileExists(t / "missing.exe"));
     EXPECT_FALSE(os.FolderExists(t / "missing"));
+
+    // A name is in use whatever holds it: a file of any date, a folder, a
+    // link whose target is gone, a FIFO.
+#ifndef _WIN32
+    std::filesystem::create_symlink(t / "gone", t / "dangling");
+    ASSERT_EQ(mkfifo((t / "fifo").c_str(), 0600), 0);
+#endif
+    const std::pair<std::string, bool> names[] = {
+        {"quorvane.exe", true},  {"quorvanedru.exe", true}, {"quorvanepav.exe", true},
+        {"missing.exe", false},  {"missing" + std::string(1, platform::kSeparator) + "deeper", false},
+#ifndef _WIN32
+        {"dangling", true},      {"fifo", true},            {"QUORVANE.EXE", true},
+#endif
+    };
+    for (const auto& [name, taken] : names) EXPECT_EQ(os.SomethingAt(t / name), taken) << name;
 }
 
 #ifndef _WIN32
@@ -403,6 +426,23 @@ TEST(OsTest, RenameHeldBackTooLongGivesTheSystemsReason) {
     EXPECT_TRUE(IsFolder(t / "Data"));
 }
 #else
+// A message catalog as the C library keeps it: found where whole, nothing
+// (and no read past its end) where cut short or not a catalog at all.
+TEST(LibcCatalog, FindsTranslationsOnlyInAWholeCatalog) {
+    const auto word = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    // Header (28 bytes), the originals' table, the translations' table, the texts.
+    const std::string whole = word(0x950412de) + word(0) + word(1) + word(28) + word(36) + word(0) + word(0) +
+                              word(5) + word(44) + word(4) + word(50) + "Hello" + '\0' + "Hola" + '\0';
+    EXPECT_EQ(platform::posix::CatalogTranslation(whole, "Hello"), "Hola");
+    EXPECT_EQ(platform::posix::CatalogTranslation(whole, "Other"), std::nullopt);
+    for (size_t cut = 0; cut < 53; cut += 4)
+        EXPECT_EQ(platform::posix::CatalogTranslation(whole.substr(0, cut), "Hello"), std::nullopt) << cut;
+    EXPECT_EQ(platform::posix::CatalogTranslation("not a catalog at all, just text", "Hello"), std::nullopt);
+    EXPECT_EQ(platform::posix::LibcTranslation("Permission denied", "xx-none"), std::nullopt);
+}
+
 // The system's own words, in the player's language where the system has them.
 TEST(OsTest, RefusalsCarryTheSystemsReasonInThePlayersLanguage) {
     TempFolder t;
@@ -411,6 +451,10 @@ TEST(OsTest, RefusalsCarryTheSystemsReasonInThePlayersLanguage) {
     EXPECT_EQ(missing.code, ENOENT);
     EXPECT_FALSE(missing.reason.empty());
 
+    // The Russian text as the library gives it to a session asking for Russian alone.
+    const char* oldLanguage = std::getenv("LANGUAGE");
+    const std::string oldLanguageValue = oldLanguage ? oldLanguage : "";
+    unsetenv("LANGUAGE");
     // In a child, whose environment can change freely.
     locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", nullptr);
     if (!russian) GTEST_SKIP() << "the ru_RU.UTF-8 locale is not installed";
@@ -441,6 +485,20 @@ TEST(OsTest, RefusalsCarryTheSystemsReasonInThePlayersLanguage) {
     platform::posix::SetReasonLanguage(platform::Language::kEnglish);
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
     EXPECT_EQ(platform::posix::ErrnoStatus(EACCES).reason, "Permission denied");
+
+    // Whatever else LANGUAGE lists before Russian, in a Russian session: the
+    // reason is in the window's language, not the first one the C library has.
+    for (const char* list : {"uk:ru", "be:ru", "de:ru", "ru", "en:ru", ""}) {
+        setenv("LANGUAGE", list, 1);
+        ++_nl_msg_cat_cntr;  // the C library's texts found so far were for another LANGUAGE
+        for (const auto language : {platform::Language::kRussian, platform::Language::kEnglish}) {
+            platform::posix::SetReasonLanguage(language);
+            EXPECT_EQ(platform::posix::ErrnoStatus(EACCES).reason,
+                      language == platform::Language::kRussian ? expected : "Permission denied")
+                << "LANGUAGE=" << list << ", window in " << static_cast<int>(language);
+        }
+    }
+    oldLanguage ? setenv("LANGUAGE", oldLanguageValue.c_str(), 1) : unsetenv("LANGUAGE");
     unsetenv("LC_ALL");
 }
 #endif

@@ -29,7 +29,7 @@ platform::Status TestOs::RemoveFile(const std::string& p) {
 }
 
 platform::Status TestOs::Rename(const std::string& from, const std::string& to) {
-    if (Listed(failingRenames, from)) return kRefused;
+    if (Listed(failingRenames, from) || Listed(failingRenameTargets, to)) return kRefused;
     platform::Status renamed = real().Rename(from, to);
     if (renamed) renames.emplace_back(from, to);
     return renamed;

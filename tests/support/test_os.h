@@ -19,6 +19,8 @@ public:
     static inline const platform::Status kDenied{13, "Denied by the test", true};
     // Renames whose source is one of these paths fail.
     std::vector<std::string> failingRenames;
+    // Renames onto one of these paths fail: a launch's way back, not its way forward.
+    std::vector<std::string> failingRenameTargets;
     // When set, programs are not really started: the call is recorded and this is the result.
     std::optional<bool> fakeStart;
     // The system's trash, off unless a test points it at a folder of its own.
@@ -63,6 +65,7 @@ public:
     bool FolderExists(const std::string& p) override { return real().FolderExists(p); }
     bool IsLink(const std::string& p) override { return real().IsLink(p); }
     bool FileExists(const std::string& p) override { return real().FileExists(p); }
+    bool SomethingAt(const std::string& p) override { return real().SomethingAt(p); }
     std::string FolderIdentity(const std::string& p) override { return real().FolderIdentity(p); }
     platform::Status Rename(const std::string& from, const std::string& to) override;
     platform::Status RemoveLink(const std::string& p) override { return real().RemoveLink(p); }
