@@ -61,8 +61,8 @@ inline constexpr Text kGameRunning{
     "Игра уже запущена: %1, '%2'.\r\nПапки не тронуты. Закройте игру и выберите снова.",
     "The game is already running: %1, '%2'.\r\nThe folders were not touched. Close the game and choose again."};
 inline constexpr Text kGameStarting{
-    "Игра запускается.\r\nПапки не тронуты. Закройте игру и выберите снова.",
-    "The game is starting.\r\nThe folders were not touched. Close the game and choose again."};
+    "Игра запускается.\r\nПапки не тронуты. Дождитесь окна игры, закройте её и выберите снова.",
+    "The game is starting.\r\nThe folders were not touched. Wait for its window, close it and choose again."};
 inline constexpr Text kGameFolderTooLong{
     "Путь к папке игры слишком длинный для игры, игра не запущена:\r\n'%1'\r\nПапки не тронуты. Перенесите "
     "игру в папку с более коротким путём.",

@@ -48,7 +48,7 @@ TEST(TextsTest, StoppedLaunchesInPlayersWords) {
          "программу от имени ann, не от root (sudo).",
          "Не удалось записать файл, игра не запущена:\r\n'/g/Dru.ini'",
          "Не удалось записать файл /g/Dru.ini\nОтказано в доступе",
-         "Игра запускается.\r\nПапки не тронуты. Закройте игру и выберите снова.",
+         "Игра запускается.\r\nПапки не тронуты. Дождитесь окна игры, закройте её и выберите снова.",
          "Не удалось запустить игру:\r\n'/g/quorvanepav.exe'\r\nПапки оставлены как были.\r\nПрограмма сразу "
          "завершилась с кодом 1."},
         {platform::Language::kEnglish,
@@ -59,7 +59,7 @@ TEST(TextsTest, StoppedLaunchesInPlayersWords) {
          "touched. Run the launcher as ann, not as root (sudo).",
          "Could not write a file, the game was not started:\r\n'/g/Dru.ini'",
          "Unable to write to /g/Dru.ini\nОтказано в доступе",
-         "The game is starting.\r\nThe folders were not touched. Close the game and choose again.",
+         "The game is starting.\r\nThe folders were not touched. Wait for its window, close it and choose again.",
          "Could not start the game:\r\n'/g/quorvanepav.exe'\r\nThe folders were left as they were.\r\nThe "
          "program ended at once with exit code 1."},
     };
