@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <cwchar>
+#include <string>
 #include <string_view>
 
 #include "win32/system_error.h"
@@ -51,6 +53,24 @@ DWORD StartAsTheShellDoes(const wchar_t* program, const wchar_t* folder) {
     return error == ERROR_SUCCESS ? ERROR_GEN_FAILURE : error;
 }
 
+// What the starter is to start travels in its environment, not on its
+// command line: a starter held at its own creation must never be taken for
+// the edition by anything that reads command lines.
+constexpr const wchar_t* kProgramVariable = L"QUORVANE_SHELL_START_PROGRAM";
+constexpr const wchar_t* kFolderVariable = L"QUORVANE_SHELL_START_FOLDER";
+
+// The variable's value, then taken out of the environment the edition inherits.
+bool TakeVariable(const wchar_t* name, std::wstring& value) {
+    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0) return false;
+    value.assign(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+    if (length == 0 || length >= size) return false;
+    value.resize(length);
+    SetEnvironmentVariableW(name, nullptr);
+    return true;
+}
+
 // A run as the starter does its one start and ends, before anything else of
 // the program runs: every program of the launcher's that starts one (the
 // exe, the tests) can be its own starter.
@@ -60,27 +80,46 @@ const bool kRanAsStarter = [] {
     const auto split = ShellFunction<decltype(&CommandLineToArgvW)>("CommandLineToArgvW");
     int count = 0;
     wchar_t** arguments = split ? split(line, &count) : nullptr;
-    if (!arguments || count != 4 || kStarterSwitch != arguments[1]) {
-        if (arguments) LocalFree(arguments);
-        return false;
-    }
-    const DWORD result = StartAsTheShellDoes(arguments[2], arguments[3]);
-    LocalFree(arguments);
-    ExitProcess(result);
+    const bool starter = arguments && count == 2 && kStarterSwitch == arguments[1];
+    if (arguments) LocalFree(arguments);
+    if (!starter) return false;
+    std::wstring program, folder;
+    if (!TakeVariable(kProgramVariable, program) || !TakeVariable(kFolderVariable, folder))
+        ExitProcess(ERROR_INVALID_PARAMETER);
+    ExitProcess(StartAsTheShellDoes(program.c_str(), folder.c_str()));
 }();
+
+// The launcher's environment block with the two starter variables set.
+std::wstring StarterEnvironment(const std::wstring& program, const std::wstring& folder) {
+    std::wstring block;
+    if (wchar_t* own = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = own; *entry; entry += wcslen(entry) + 1) {
+            const std::wstring_view text(entry);
+            // An inherited copy of either is replaced, never doubled.
+            if (text.starts_with(std::wstring(kProgramVariable) + L"=") || text.starts_with(std::wstring(kFolderVariable) + L"="))
+                continue;
+            block.append(text).push_back(L'\0');
+        }
+        FreeEnvironmentStringsW(own);
+    }
+    block.append(kProgramVariable).append(L"=").append(program).push_back(L'\0');
+    block.append(kFolderVariable).append(L"=").append(folder).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
 
 }  // namespace
 
 HANDLE BeginStart(const std::string& program, const std::string& workFolder, Status& refused) {
     const std::wstring self = WideModulePath();
-    std::wstring line = Quoted(self) + L" " + std::wstring(kStarterSwitch) + L" " + Quoted(WideFromAnsi(program)) +
-                        L" " + Quoted(WideFromAnsi(workFolder));
+    std::wstring line = Quoted(self) + L" " + std::wstring(kStarterSwitch);
+    std::wstring environment = StarterEnvironment(WideFromAnsi(program), WideFromAnsi(workFolder));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     // Nothing inherited: the edition the starter starts holds nothing of the launcher's.
-    if (!CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &info)) {
+    if (!CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &info)) {
         refused = LastErrorStatus(Utf8FromWide(self));
         return nullptr;
     }

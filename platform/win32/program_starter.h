@@ -12,7 +12,9 @@
 // leave the edition held for good, seen as running and never shown. The
 // starter is that creator instead, and nothing kills it along with the
 // launcher; a launcher killed while the starter itself is being created
-// leaves that copy held, with no edition started.
+// leaves that copy held, with no edition started. The program to start is
+// handed over in the starter's environment, so that such a held copy never
+// names the edition on its command line.
 namespace qs::platform::win32 {
 
 // The starter under way, to be waited for and handed to StarterResult; null
