@@ -73,7 +73,8 @@ run_killed() {  # at texts: one launch of CHOSEN, killed at that write ("" for n
     local status=0
     # The shell's note of the kill is not ours to print.
     { (LD_PRELOAD=$work/ini_write_kill.so QS_KILL_FOLDER=$work QS_KILL_AT=$1 QS_KILL_NOTES=$work/notes \
-        QS_KILL_TEXTS=$2 timeout -s KILL 60 wine "$work/launcher/quorvane-shell.exe" /LAUNCH "$chosen" > /dev/null 2>&1); } \
+        QS_KILL_TEXTS=$2 timeout -s KILL 60 wine "$work/launcher/quorvane-shell.exe" /LAUNCH "$chosen" \
+        > "$work/run.out" 2>&1); } \
         2> /dev/null || status=$?
     return $status
 }
@@ -96,7 +97,15 @@ for ((at = 1; at <= writes; at++)); do
     rm -f "$work/notes"
     status=0
     run_killed $at "" || status=$?
-    what=$(sed -n "${at}s|^[0-9]* \([a-z]*\) $work/|\1 |p" "$work/notes")
+    if [ ! -f "$work/notes" ]; then
+        # No write at all: Wine that failed to start the exe under load tells
+        # why on its output; the point is tried once more.
+        echo "$active -> $chosen: no INI write before #$at (status $status), tried again: $(head -c 500 "$work/run.out")"
+        lay_out_exe
+        status=0
+        run_killed $at "" || status=$?
+    fi
+    what=$(sed -n "${at}s|^[0-9]* \([a-z]*\) $work/|\1 |p" "$work/notes" 2> /dev/null || true)
     if [ $status -ne 137 ]; then
         echo "$active -> $chosen: no kill at write #$at (status $status)"
         lost=$((lost + 1))
