@@ -17,7 +17,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#include <tlhelp32.h>
 #else
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -212,19 +211,6 @@ TEST_F(TwoLaunchers, ClickingAtOnceStartExactlyOneEditionOnItsOwnData) {
 }
 
 #ifdef _WIN32
-// Whether a process of this executable name (no folder) is there now.
-bool ProcessNamed(const wchar_t* name) {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    bool found = false;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
-        found = lstrcmpiW(entry.szExeFile, name) == 0;
-    CloseHandle(snapshot);
-    return found;
-}
-
 // A launcher killed the moment its edition appears, before the start has
 // returned to it: the edition must not be left held by the dead launcher,
 // seen as running for good and never shown. It runs on and ends as asked,
@@ -240,7 +226,9 @@ TEST_F(TwoLaunchers, LauncherKilledAsItsEditionAppearsLeavesItRunning) {
             ClickProcess click(launcher.path(), "Dru", go);
             WriteFile(go, "");
             bool appeared = false;
-            for (int polls = 0; !appeared && polls < 200000; ++polls) appeared = ProcessNamed(L"quorvanedru.exe");
+            // This game folder's edition only: other tests run editions of the same name in the prefix.
+            const std::string dru = game / "quorvanedru.exe";
+            for (int polls = 0; !appeared && polls < 200000; ++polls) appeared = os.RunningProgram({dru}) == dru;
             ASSERT_TRUE(appeared);
             click.Kill();
         }
