@@ -410,21 +410,27 @@ std::string FindRunningProgram(const std::vector<std::string>& programs, const s
         scope.uptime = Uptime(proc);
         return LookOnce(onDisk, proc, scope);
     };
-    Seen seen = look();
-    // A Wine start execs a few times (the wine script, its loader), and a
-    // process between two programs shows no command line for a moment: a
-    // second look, a little later, sees it.
-    if (!seen.index && !seen.starting) {
-        usleep(30 * 1000);
-        seen = look();
-    }
+    // A Wine start execs a few times (the wine script, its loader) and hands
+    // over from process to process (`start`, then the program): a process
+    // between two programs, or one caught ending as the next is made, shows
+    // nothing for a moment. No look that finds nothing is taken alone: a
+    // second look, a little later, sees what comes next.
+    const auto lookAgainOnNothing = [&] {
+        Seen seen = look();
+        if (!seen.index && !seen.starting) {
+            usleep(30 * 1000);
+            seen = look();
+        }
+        return seen;
+    };
+    Seen seen = lookAgainOnNothing();
     // A start that does not tell its program yet soon does, or its program's
     // own process shows: looked for a little longer, so the player is told
     // which edition it is. Bounded: past that, a start under way it stays.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTellingMs);
     while (!seen.index && seen.starting && std::chrono::steady_clock::now() < until) {
         usleep(50 * 1000);
-        seen = look();
+        seen = lookAgainOnNothing();
     }
     if (seen.index) return programs[*seen.index];
     return seen.starting ? std::string(platform::kStartingProgram) : std::string();

@@ -5,15 +5,18 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -277,7 +280,8 @@ struct ShapeCase {
     std::string expected;            // an edition's file name, "*" a start untold, "" none
 };
 
-class StartShapes : public StartedPath, public ::testing::WithParamInterface<ShapeCase> {
+// Processes in a fake /proc, next to the game's prefix.
+class FakeProcesses : public StartedPath {
 protected:
     // One process in the fake /proc, `age` seconds old; the clock at 1000 s since boot.
     void AddProcess(int pid, const std::vector<std::string>& words, const std::string& exe,
@@ -305,6 +309,8 @@ protected:
 
     TempFolder proc;
 };
+
+class StartShapes : public FakeProcesses, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(StartShapes, CountAsTheEditionTheyStartForAFewSeconds) {
     const ShapeCase& c = GetParam();
@@ -362,6 +368,74 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"a_program_of_its_own", {"C:\\windows\\system32\\winecfg.exe"}, kLoader, false, 1, ""},
         ShapeCase{"no_wine_at_all", {"start.exe", "/exec"}, "/usr/bin/sleep", false, 1, ""}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A file of the fake /proc that gives each look its own text: a FIFO, one
+// open per look, served by a thread of its own. A look that opens it once more
+// than the texts given gets the last text again.
+class EachLook {
+public:
+    EachLook(const std::string& path, std::vector<std::function<std::string()>> texts)
+        : path_(path), texts_(std::move(texts)) {
+        unlink(path_.c_str());
+        if (mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("cannot make a FIFO");
+        thread_ = std::thread([this] {
+            for (size_t look = 0;; ++look) {
+                const int fd = open(path_.c_str(), O_WRONLY | O_CLOEXEC);  // waits for the look
+                if (fd < 0) return;
+                if (done_) {
+                    close(fd);
+                    return;
+                }
+                const std::string text = texts_[std::min(look, texts_.size() - 1)]();
+                [[maybe_unused]] const ssize_t written = write(fd, text.data(), text.size());
+                close(fd);
+                // Not before this look has closed the file: an open for writing
+                // would join its read, and its text run into the next one's.
+                for (int probe; !done_ && (probe = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0;) {
+                    close(probe);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+        });
+    }
+    ~EachLook() {
+        // The thread waits for one more look: this open lets it go.
+        done_ = true;
+        const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        thread_.join();
+        if (fd >= 0) close(fd);
+    }
+
+private:
+    const std::string path_;
+    const std::vector<std::function<std::string()>> texts_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// Wine's `start`, its program not told, ends just as the edition's own process
+// is made, and one look sees neither: the start gone, the edition not yet
+// showing its command line. The next look, a moment later, sees the edition;
+// a launch must not go on for the look between.
+TEST_F(FakeProcesses, AHandOverSeenAsNothingForAMomentIsLookedAtAgain) {
+    WriteFile(proc / "uptime", "1000.00 1900.00\n");
+    const std::string start = proc / "300", edition = proc / "301";
+    AddProcess(300, {}, kLoader, prefix.path(), 1);
+    AddProcess(301, {}, "/bin/sleep", prefix.path(), 1);
+    const std::string untold = std::string("start.exe") + '\0' + "/exec" + '\0' + "start" + '\0' + "/Unix" + '\0';
+    // Ended: a zombie shows no program and no command line.
+    const auto ended = [start] {
+        unlink((start + "/exe").c_str());
+        return std::string();
+    };
+    EachLook startLooks(start + "/cmdline", {[untold] { return untold; }, ended});
+    const std::string dru = game + "/quorvanedru.exe";
+    EachLook editionLooks(edition + "/cmdline",
+                          {[] { return std::string(); }, [] { return std::string(); },
+                           [dru] { return dru + '\0'; }});
+
+    EXPECT_EQ(FindRunningProgram(Editions(game), proc.path()), dru);
+}
 
 // Real Windows stand-ins through Wine, in a prefix kept in the build folder.
 class ThroughWine : public ::testing::Test {
