@@ -31,12 +31,17 @@ edition_shows() {
     return 1
 }
 
+# What Wine was doing, for a launch that went wrong.
+wine_processes() {
+    ps -eo pid,etimes,comm,args | grep -E "[w]ine|[s]tart|[q]uorvane" | cut -c1-200 | sed 's/^/    /' || true
+}
 bad=0 launches=0
 refused() {  # status message-file what: the launch must have stopped, as an edition runs
     launches=$((launches + 1))
     if [ "$1" -ne 1 ] || ! grep -qE "already running|is starting|уже запущена|запускается" "$2"; then
         bad=$((bad + 1))
         echo "round $round, $3: exit $1, '$(tr -d '\r' < "$2" | head -1)'"
+        wine_processes
     fi
 }
 for round in 1 2 3; do
@@ -52,6 +57,13 @@ for round in 1 2 3; do
     wineserver -w 2>/dev/null || true
     (cd "$work/game" && setsid wine start /Unix "$work/game/quorvanedru.exe" </dev/null >/dev/null 2>&1 &)
     started=$(date +%s%N)
+    # A launch can't know of a start that has not begun: the clicks go once
+    # the shortcut's command runs (on a loaded machine its process may take
+    # a while to be made).
+    for _ in $(seq 100); do
+        pgrep -f -- "$work/game/quorvanedru.exe" >/dev/null && break
+        sleep 0.05
+    done
     if [ "$through" = wine ]; then
         # A Windows launcher takes a second or so to start in a cold Wine:
         # fired at steps through the first seconds, each in a process of its own.
