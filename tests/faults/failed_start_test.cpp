@@ -42,11 +42,20 @@ protected:
             setupError_ = std::system("WINEPREFIX=" QS_FAILED_START_PREFIX " WINEDEBUG=-all "
                                       "WINEDLLOVERRIDES='mscoree,mshtml=' wineboot -i >/dev/null 2>&1");
         if (lock >= 0) close(lock);
+        // Wine, warm for every case: a cold wineserver and its services take
+        // seconds to come up, on a loaded machine past the launcher's watch
+        // for an early end, and a failed start would pass for one.
+        if (setupError_ == 0)
+            setupError_ = std::system("WINEPREFIX=" QS_FAILED_START_PREFIX " WINEDEBUG=-all wineserver -p && "
+                                      "WINEPREFIX=" QS_FAILED_START_PREFIX " WINEDEBUG=-all "
+                                      "wine cmd /c exit >/dev/null 2>&1");
     }
     static void TearDownTestSuite() {
         setupError_ = std::system("WINEPREFIX=" QS_FAILED_START_PREFIX " wineserver -k >/dev/null 2>&1");
     }
-    void SetUp() override { ASSERT_EQ(setupError_, 0) << "wineboot -i failed for " QS_FAILED_START_PREFIX; }
+    void SetUp() override {
+        ASSERT_EQ(setupError_, 0) << "wineboot -i or a first Wine run failed for " QS_FAILED_START_PREFIX;
+    }
     static inline int setupError_ = 0;
     FailedStart() { os.fakeStart.reset(); }
 
