@@ -44,9 +44,10 @@ protected:
         if (lock >= 0) close(lock);
         // Wine, warm for every case: a cold wineserver and its services take
         // seconds to come up, on a loaded machine past the launcher's watch
-        // for an early end, and a failed start would pass for one.
+        // for an early end, and a failed start would pass for one. (A server
+        // still running keeps its own lifetime: -p then says so and is let be.)
         if (setupError_ == 0)
-            setupError_ = std::system("WINEPREFIX=" QS_FAILED_START_PREFIX " WINEDEBUG=-all wineserver -p && "
+            setupError_ = std::system("WINEPREFIX=" QS_FAILED_START_PREFIX " WINEDEBUG=-all wineserver -p 2>/dev/null; "
                                       "WINEPREFIX=" QS_FAILED_START_PREFIX " WINEDEBUG=-all "
                                       "wine cmd /c exit >/dev/null 2>&1");
     }
