@@ -6,17 +6,7 @@
 # Usage: killed_at_start_test.sh SHELL-EXE RUNNING-STAND-IN-EXE [ROUNDS]
 set -euo pipefail
 shell_exe=$(realpath "$1") edition=$(realpath "$2") rounds=${3:-4}
-cc=${CC_FOR_TESTS:-cc}
-command -v "$cc" >/dev/null || { echo "a C compiler for Linux is needed (Debian package gcc)"; exit 1; }
-if [ -z "${WINEPREFIX:-}" ]; then
-    dir=$(dirname "$shell_exe")
-    while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
-    export WINEPREFIX=$dir/wineprefix
-fi
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-source "$(dirname "$0")/launch_story.sh"
-app_path="Z:$(tr / '\\' <<< "$work/game/")"
+source "$(dirname "$0")/exe_under_wine.sh"
 "$cc" -O2 -o "$work/kill_when_shown" "$(dirname "$0")/kill_when_shown.c"
 
 # Wine shows a program's Windows path on its command line; the test folder's

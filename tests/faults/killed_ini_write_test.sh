@@ -12,17 +12,7 @@
 set -euo pipefail
 shell_exe=$(realpath "$1") edition=$(realpath "$2")
 read -r active shared chosen <<< "$3"
-cc=${CC_FOR_TESTS:-cc}
-command -v "$cc" >/dev/null || { echo "a C compiler for Linux is needed (Debian package gcc)"; exit 1; }
-if [ -z "${WINEPREFIX:-}" ]; then
-    dir=$(dirname "$shell_exe")
-    while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
-    export WINEPREFIX=$dir/wineprefix
-fi
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-source "$(dirname "$0")/launch_story.sh"
-app_path="Z:$(tr / '\\' <<< "$work/game/")"
+source "$(dirname "$0")/exe_under_wine.sh"
 click=$work/click
 # launch_click's interface for the exe: LAUNCHER-FOLDER CODE GO-FILE, 0 once
 # the edition started. A launch that stops opens the window: it is ended.
