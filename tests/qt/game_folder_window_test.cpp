@@ -150,6 +150,9 @@ private slots:
         QCOMPARE(form.LMess->accessibleName(), said);
         QTest::qWait(250);
         QVERIFY(!form.ButtonChooseFolder->isHidden());
+        // The refusal stays: the ticks that go on looking for the game don't
+        // put "not found" back over it.
+        QCOMPARE(form.LMess->accessibleName(), said);
     }
 
     // With a game found: Ctrl+O moves to another copy, opening where the game is;

@@ -106,11 +106,15 @@ TEST_F(GameFolderTest, NoGameOffersTheFocusedDefaultButtonAndEnterPicks) {
     EXPECT_EQ(FormMessage(form),
               win32::MessageLineText(text::NoGameInFolder(empty.path(), "quorvane.exe, quorvanedru.exe, quorvanepav.exe")));
 
-    // Cancelled: nothing changes.
+    // Cancelled: nothing changes, and the refusal stays over the ticks that
+    // go on looking for the game.
+    const std::wstring refusal = FormMessage(form);
     folders.answer.reset();
     PressKey(VK_RETURN);
     ASSERT_TRUE(PumpUntil([&] { return folders.asked.size() == 2; }));
     EXPECT_EQ(AppPath(), "");
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(FormMessage(form), refusal);
 
     folders.answer = Picked();
     PressKey(VK_RETURN);

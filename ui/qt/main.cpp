@@ -263,6 +263,8 @@ void TFormMain::SetMessage(const std::string& text) { ShowMessage(LineText(text)
 
 void TFormMain::ShowMessage(const QString& text) {
     ++messageSets_;
+    // Whatever is said now is no longer the tick's "not found": a tick leaves it.
+    notFoundShown_ = false;
     if (text == message_) {
         Blink();
         return;
@@ -373,9 +375,9 @@ void TFormMain::ChooseFolder() {
     Guard([&] {
         const std::optional<qs::FolderChoice> choice = qs::ui::PickGameFolder(os_, *folders_);
         if (!choice) return;
+        // The editions appear at the next tick, under this message; a refusal
+        // stays over the folder button.
         SetMessage(choice->message);
-        // The editions appear at the next tick, under this message.
-        if (choice->accepted) notFoundShown_ = false;
     });
 }
 

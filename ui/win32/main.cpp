@@ -141,6 +141,8 @@ qs::Offered TFormMain::OfferedNow() const {
 
 void TFormMain::SetMessage(const std::string& text) {
     ++messageSets_;
+    // Whatever is said now is no longer the tick's "not found": a tick leaves it.
+    notFoundShown_ = false;
     std::wstring shown = win32::MessageLineText(text);
     if (shown == message_) {
         Blink();
@@ -233,9 +235,9 @@ void TFormMain::ChooseFolder() {
     Guard([&] {
         const std::optional<qs::FolderChoice> choice = ui::PickGameFolder(os_, *folders_);
         if (!choice) return;
+        // The editions appear at the next tick, under this message; a refusal
+        // stays over the folder button.
         SetMessage(choice->message);
-        // The editions appear at the next tick, under this message.
-        if (choice->accepted) notFoundShown_ = false;
     });
 }
 
