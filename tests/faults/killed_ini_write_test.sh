@@ -28,7 +28,7 @@ click=$work/click
 # the edition started. A launch that stops opens the window: it is ended.
 cat > "$click" <<'SH'
 #!/bin/sh
-exec timeout -s KILL 20 wine "$1/quorvane-shell.exe" /LAUNCH "$2"
+exec timeout -s KILL 60 wine "$1/quorvane-shell.exe" /LAUNCH "$2"
 SH
 chmod +x "$click"
 settings=$work/launcher/quorvane-shell.ini shared_ini=$work/game/Dru.ini
@@ -60,12 +60,25 @@ whole() {  # file before after: "" when it holds its text from before or one
     echo " $name is torn${missing:+, without $missing};"
 }
 
-edition_ended() {  # waits until the edition just started has made its note and ended
+# Wine shows a program's Windows path on its command line; the test folder's
+# name keeps other tests' programs of the same name out.
+tag=$(basename "$work")
+ours() {  # the programs of this test's folders that Wine runs (editions,
+    # starters), one a line
+    local running
+    running=$(pgrep -af -- "$tag") || return 0
+    grep -F -- "$tag\\" <<< "$running" || true
+}
+
+edition_ended() {  # waits until the edition just started has made its note and
+    # its process has ended, else tells what still runs
     local tries
-    for ((tries = 0; tries < 100; tries++)); do [ -f "$work/game/standin-ran.txt" ] && break; sleep 0.1; done
+    for ((tries = 0; tries < 300; tries++)); do [ -f "$work/game/standin-ran.txt" ] && break; sleep 0.1; done
     rm -f "$work/game/standin-ran.txt"
-    # The launcher refuses while an edition runs: let it end.
-    sleep 0.5
+    # The launcher refuses while an edition runs: the next launch waits until
+    # it has ended, however long the system takes, not a guessed moment.
+    for ((tries = 0; tries < 300; tries++)); do [ -z "$(ours)" ] && return; sleep 0.1; done
+    echo " an edition still runs: $(ours | tr '\n' ' ');"
 }
 
 run_killed() {  # at texts: one launch of CHOSEN, killed at that write ("" for none),
@@ -87,7 +100,8 @@ cp "$settings" "$work/settings.before"; cp "$shared_ini" "$work/shared.before"
 rm -f "$work/notes"
 mkdir "$work/texts"
 run_killed "" "$work/texts" || { echo "the uninterrupted launch $active -> $chosen failed"; exit 1; }
-edition_ended
+story=$(edition_ended)
+[ -z "$story" ] || { echo "the uninterrupted launch $active -> $chosen:$story"; exit 1; }
 cp "$settings" "$work/settings.after"; cp "$shared_ini" "$work/shared.after"
 writes=$(wc -l < "$work/notes")
 
@@ -117,11 +131,12 @@ for ((at = 1; at <= writes; at++)); do
     [ -z "$story" ] || torn=$((torn + 1))
     for code in "$chosen" "$active"; do
         if ! { "$click" "$work/launcher" "$code" > /dev/null 2>&1; } 2> /dev/null; then
-            story+=" the next launch of $code did not start;"
+            story+=" the next launch of $code did not start$(ours | tr '\n' ' ' | sed 's/^./ (running: &/; s/ $/)/');"
             break
         fi
-        edition_ended
-        story+=$(check "$code")
+        ended=$(edition_ended)
+        story+=$ended$(check "$code")
+        [ -z "$ended" ] || break
     done
     if [ -n "$story" ]; then
         lost=$((lost + 1))
