@@ -92,6 +92,15 @@ run_killed() {  # at texts: one launch of CHOSEN, killed at that write ("" for n
     return $status
 }
 
+next_launch() {  # code: the player's next launch of CODE, its INI writes
+    # noted (none killed), what Wine printed kept; its status
+    local status=0
+    rm -f "$work/click-notes"
+    { (LD_PRELOAD=$work/ini_write_kill.so QS_KILL_FOLDER=$work QS_KILL_NOTES=$work/click-notes \
+        "$click" "$work/launcher" "$1" > "$work/click.out" 2>&1); } 2> /dev/null || status=$?
+    return $status
+}
+
 "$cc" -shared -fPIC -O2 -o "$work/ini_write_kill.so" "$(dirname "$0")/ini_write_kill.c" -ldl
 
 # The launch uninterrupted: the files it leaves, and how many writes it makes.
@@ -130,8 +139,20 @@ for ((at = 1; at <= writes; at++)); do
     story+=$(whole "$shared_ini" "$work/shared.before" "$work/shared.after")
     [ -z "$story" ] || torn=$((torn + 1))
     for code in "$chosen" "$active"; do
-        if ! { "$click" "$work/launcher" "$code" > /dev/null 2>&1; } 2> /dev/null; then
-            story+=" the next launch of $code did not start$(ours | tr '\n' ' ' | sed 's/^./ (running: &/; s/ $/)/');"
+        status=0
+        next_launch "$code" || status=$?
+        if [ $status -ne 0 ] && [ $status -ne 137 ] && [ ! -f "$work/click-notes" ]; then
+            # Ended at once, before any INI write, and not stopped in its
+            # window: Wine that failed to start the exe under load tells why
+            # on its output; the launch is tried once more, as a player would.
+            echo "$active -> $chosen, killed at #$at: the next launch of $code ended at once (status $status)," \
+                 "tried again: $(head -c 500 "$work/click.out")"
+            status=0
+            next_launch "$code" || status=$?
+        fi
+        if [ $status -ne 0 ]; then
+            story+=" the next launch of $code did not start (status $status$(ours | tr '\n' ' ' |
+                sed 's/^./, running: &/; s/ $//')): $(head -c 300 "$work/click.out");"
             break
         fi
         ended=$(edition_ended)
