@@ -18,7 +18,7 @@ click=$work/click
 # the edition started. A launch that stops opens the window: it is ended.
 cat > "$click" <<'SH'
 #!/bin/sh
-exec timeout -s KILL 20 wine "$1/quorvane-shell.exe" /LAUNCH "$2"
+exec timeout -s KILL 60 wine "$1/quorvane-shell.exe" /LAUNCH "$2"
 SH
 chmod +x "$click"
 settings=$work/launcher/quorvane-shell.ini shared_ini=$work/game/Dru.ini
@@ -50,12 +50,25 @@ whole() {  # file before after: "" when it holds its text from before or one
     echo " $name is torn${missing:+, without $missing};"
 }
 
-edition_ended() {  # waits until the edition just started has made its note and ended
+# Wine shows a program's Windows path on its command line; the test folder's
+# name keeps other tests' programs of the same name out.
+tag=$(basename "$work")
+ours() {  # the programs of this test's folders that Wine runs (editions,
+    # starters), one a line
+    local running
+    running=$(pgrep -af -- "$tag") || return 0
+    grep -F -- "$tag\\" <<< "$running" || true
+}
+
+edition_ended() {  # waits until the edition just started has made its note and
+    # its process has ended, else tells what still runs
     local tries
-    for ((tries = 0; tries < 100; tries++)); do [ -f "$work/game/standin-ran.txt" ] && break; sleep 0.1; done
+    for ((tries = 0; tries < 300; tries++)); do [ -f "$work/game/standin-ran.txt" ] && break; sleep 0.1; done
     rm -f "$work/game/standin-ran.txt"
-    # The launcher refuses while an edition runs: let it end.
-    sleep 0.5
+    # The launcher refuses while an edition runs: the next launch waits until
+    # it has ended, however long the system takes, not a guessed moment.
+    for ((tries = 0; tries < 300; tries++)); do [ -z "$(ours)" ] && return; sleep 0.1; done
+    echo " an edition still runs: $(ours | tr '\n' ' ');"
 }
 
 run_killed() {  # at texts: one launch of CHOSEN, killed at that write ("" for none),
@@ -69,6 +82,15 @@ run_killed() {  # at texts: one launch of CHOSEN, killed at that write ("" for n
     return $status
 }
 
+next_launch() {  # code: the player's next launch of CODE, its INI writes
+    # noted (none killed), what Wine printed kept; its status
+    local status=0
+    rm -f "$work/click-notes"
+    { (LD_PRELOAD=$work/ini_write_kill.so QS_KILL_FOLDER=$work QS_KILL_NOTES=$work/click-notes \
+        "$click" "$work/launcher" "$1" > "$work/click.out" 2>&1); } 2> /dev/null || status=$?
+    return $status
+}
+
 "$cc" -shared -fPIC -O2 -o "$work/ini_write_kill.so" "$(dirname "$0")/ini_write_kill.c" -ldl
 
 # The launch uninterrupted: the files it leaves, and how many writes it makes.
@@ -77,7 +99,8 @@ cp "$settings" "$work/settings.before"; cp "$shared_ini" "$work/shared.before"
 rm -f "$work/notes"
 mkdir "$work/texts"
 run_killed "" "$work/texts" || { echo "the uninterrupted launch $active -> $chosen failed"; exit 1; }
-edition_ended
+story=$(edition_ended)
+[ -z "$story" ] || { echo "the uninterrupted launch $active -> $chosen:$story"; exit 1; }
 cp "$settings" "$work/settings.after"; cp "$shared_ini" "$work/shared.after"
 writes=$(wc -l < "$work/notes")
 
@@ -106,12 +129,25 @@ for ((at = 1; at <= writes; at++)); do
     story+=$(whole "$shared_ini" "$work/shared.before" "$work/shared.after")
     [ -z "$story" ] || torn=$((torn + 1))
     for code in "$chosen" "$active"; do
-        if ! { "$click" "$work/launcher" "$code" > /dev/null 2>&1; } 2> /dev/null; then
-            story+=" the next launch of $code did not start;"
+        status=0
+        next_launch "$code" || status=$?
+        if [ $status -ne 0 ] && [ $status -ne 137 ] && [ ! -f "$work/click-notes" ]; then
+            # Ended at once, before any INI write, and not stopped in its
+            # window: Wine that failed to start the exe under load tells why
+            # on its output; the launch is tried once more, as a player would.
+            echo "$active -> $chosen, killed at #$at: the next launch of $code ended at once (status $status)," \
+                 "tried again: $(head -c 500 "$work/click.out")"
+            status=0
+            next_launch "$code" || status=$?
+        fi
+        if [ $status -ne 0 ]; then
+            story+=" the next launch of $code did not start (status $status$(ours | tr '\n' ' ' |
+                sed 's/^./, running: &/; s/ $//')): $(head -c 300 "$work/click.out");"
             break
         fi
-        edition_ended
-        story+=$(check "$code")
+        ended=$(edition_ended)
+        story+=$ended$(check "$code")
+        [ -z "$ended" ] || break
     done
     if [ -n "$story" ]; then
         lost=$((lost + 1))
