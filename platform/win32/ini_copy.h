@@ -5,7 +5,8 @@ namespace qs::platform::win32 {
 
 // The name of the copy an INI write edits before it replaces the file at
 // `path`: in the same folder, "<name>.qs-<process id>-<number>.tmp", so that
-// it clashes with no file of the game and no other writer's copy.
+// it clashes with no file of the game and no live writer's copy. Each call
+// gives a new number.
 std::string IniCopyName(const std::string& path);
 
 // Removes the copies of `path` left by writers that were killed before they

@@ -215,6 +215,10 @@ Status EditIni(const std::string& path, const std::string& section, const std::s
     const std::string copy = win32::IniCopyName(path);
     // A path near the ANSI functions' limit leaves no room for the copy's name.
     if (copy.size() >= MAX_PATH) return EditInPlace(path, section, key, value);
+    // This process never gave the name before: a file bearing it was left by
+    // an ended process that had the same id (Windows soon reuses ids).
+    SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(copy.c_str());
     const auto dropCopy = [&copy](Status status) {
         ReleaseIni(copy);
         DeleteFileA(copy.c_str());

@@ -10,6 +10,7 @@
 
 #include "os.h"
 #include "temp_folder.h"
+#include "win32/ini_copy.h"
 
 namespace qs::test {
 namespace {
@@ -106,6 +107,29 @@ TEST(Win32IniWriteTest, CopiesOfEndedWritersGoAtTheNextWriteAndNothingElse) {
     EXPECT_FALSE(Exists(folder / dead));
     for (const std::string& name : kept) EXPECT_TRUE(Exists(folder / name)) << name;
     EXPECT_EQ(os.ReadIni(file, "Paths", "AppPath"), "D:\\Game\\");
+}
+
+// Windows soon gives an ended writer's process id to another process: a copy
+// the ended one left under the very name this process's next write takes
+// must neither refuse the write nor lend it its text.
+TEST(Win32IniWriteTest, ACopyLeftUnderTheNextWritesNameIsNoObstacle) {
+    for (const bool fileThere : {true, false}) {
+        SCOPED_TRACE(fileThere ? "the file there" : "no file yet");
+        TempFolder folder;
+        const std::string file = folder / "quorvane-shell.ini";
+        if (fileThere) WriteFile(file, "[Paths]\r\nAppPath=C:\\Game\\\r\n");
+        // The name the next write will take: one number on from this one.
+        const std::string now = platform::win32::IniCopyName(file);
+        const size_t dash = now.rfind('-');
+        const std::string next = now.substr(0, dash + 1) + std::to_string(std::stoul(now.substr(dash + 1)) + 1) + ".tmp";
+        WriteFile(next, "[Paths]\r\nAppPath=C:\\Old\\\r\n[Stale]\r\nKey=1\r\n");
+        SetFileAttributesA(next.c_str(), FILE_ATTRIBUTE_READONLY);
+
+        ASSERT_TRUE(os.WriteIni(file, "Paths", "AppPath", "D:\\Game\\"));
+        EXPECT_EQ(os.ReadIni(file, "Paths", "AppPath"), "D:\\Game\\");
+        EXPECT_EQ(os.ReadIni(file, "Stale", "Key"), "");
+        EXPECT_FALSE(Exists(next));
+    }
 }
 
 }  // namespace
