@@ -13,3 +13,13 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 source "$(dirname "${BASH_SOURCE[0]}")/launch_story.sh"
 app_path="Z:$(tr / '\\' <<< "$work/game/")"
+
+# Wine shows a program's Windows path on its command line; the test folder's
+# name keeps other tests' programs of the same name out.
+tag=$(basename "$work")
+ours() {  # the programs of this test's folders that Wine runs (editions,
+    # starters), one a line
+    local running
+    running=$(pgrep -af -- "$tag") || return 0
+    grep -F -- "$tag\\" <<< "$running" || true
+}

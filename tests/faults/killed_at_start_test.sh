@@ -9,17 +9,12 @@ shell_exe=$(realpath "$1") edition=$(realpath "$2") rounds=${3:-4}
 source "$(dirname "$0")/exe_under_wine.sh"
 "$cc" -O2 -o "$work/kill_when_shown" "$(dirname "$0")/kill_when_shown.c"
 
-# Wine shows a program's Windows path on its command line; the test folder's
-# name keeps other tests' editions of the same name out.
-tag=$(basename "$work")
 edition_of() {  # file name in the game folder: its path as Wine shows it
     printf '%s\\game\\%s' "$tag" "$1"
 }
 
-shows() {  # word: a process whose command line holds it runs
-    local running
-    running=$(pgrep -af -- "$tag") || return 1
-    [[ $running == *"$1"* ]]
+shows() {  # word: a process of this test's folders whose command line holds it runs
+    [[ $(ours) == *"$1"* ]]
 }
 
 gone() {  # word: waits up to 10 s for every process naming it to end

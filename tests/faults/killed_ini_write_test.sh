@@ -50,16 +50,6 @@ whole() {  # file before after: "" when it holds its text from before or one
     echo " $name is torn${missing:+, without $missing};"
 }
 
-# Wine shows a program's Windows path on its command line; the test folder's
-# name keeps other tests' programs of the same name out.
-tag=$(basename "$work")
-ours() {  # the programs of this test's folders that Wine runs (editions,
-    # starters), one a line
-    local running
-    running=$(pgrep -af -- "$tag") || return 0
-    grep -F -- "$tag\\" <<< "$running" || true
-}
-
 edition_ended() {  # waits until the edition just started has made its note and
     # its process has ended, else tells what still runs
     local tries
