@@ -95,14 +95,25 @@ public:
         std::string line = "\"Z:" + exe + "\" \"" + launcher + "\\\" " + code + " \"" + go + "\"";
         for (char& c : line)
             if (c == '/') c = '\\';
+        // What it prints is kept in a file beside "go", for a failure to tell.
+        output_ = go + "." + code + ".out";
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        const HANDLE out = CreateFileA(output_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                       &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
+        if (out != INVALID_HANDLE_VALUE) {
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdInput = nullptr;
+            startup.hStdOutput = startup.hStdError = out;
+        }
         PROCESS_INFORMATION info{};
-        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                           &startup, &info)) {
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, out != INVALID_HANDLE_VALUE, CREATE_NO_WINDOW,
+                           nullptr, nullptr, &startup, &info)) {
             CloseHandle(info.hThread);
             process_ = info.hProcess;
         }
+        if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
 #else
         pid_ = fork();
         if (pid_ == 0) {
@@ -117,7 +128,19 @@ public:
     void Kill() {
         if (process_) TerminateProcess(process_, 9);
     }
+    bool Ended() const { return !process_ || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
 #endif
+    // Its exit status so far and, under Wine, what it printed (natively that
+    // is in the test's own output already), for a failure's message.
+    std::string Told() const {
+#ifdef _WIN32
+        DWORD code = static_cast<DWORD>(status_);
+        if (process_) GetExitCodeProcess(process_, &code);
+        return "exit status " + std::to_string(static_cast<int>(code)) + ", printed \"" + ReadFile(output_) + "\"";
+#else
+        return "exit status " + std::to_string(status_);
+#endif
+    }
     ClickProcess(const ClickProcess&) = delete;
     ClickProcess& operator=(const ClickProcess&) = delete;
 
@@ -148,6 +171,7 @@ public:
 private:
 #ifdef _WIN32
     HANDLE process_ = nullptr;
+    std::string output_;
 #else
     pid_t pid_ = -1;
 #endif
@@ -181,15 +205,17 @@ TEST_F(TwoLaunchers, ClickingAtOnceStartExactlyOneEditionOnItsOwnData) {
         const Layout before{"Kel", "", "Dru", "Pav"};
         LayOut(before);
         int dru = -1, pav = -1;
+        std::string told;
         {
             ClickProcess first(launcher.path(), "Dru", go);
             ClickProcess second(launcher.path(), "Pav", go);
             WriteFile(go, "");
             dru = first.Wait();
             pav = second.Wait();
+            told = "Dru's click: " + first.Told() + "; Pav's: " + second.Told();
         }
         WriteFile(game / "stop", "");
-        EXPECT_TRUE((dru == 0) != (pav == 0)) << "Dru exited " << dru << ", Pav " << pav;
+        EXPECT_TRUE((dru == 0) != (pav == 0)) << told;
         if (dru == 0) {
             EXPECT_EQ(Now(), (Layout{"Dru", "Kel", "", "Pav"}));
         }
@@ -228,8 +254,13 @@ TEST_F(TwoLaunchers, LauncherKilledAsItsEditionAppearsLeavesItRunning) {
             bool appeared = false;
             // This game folder's edition only: other tests run editions of the same name in the prefix.
             const std::string dru = game / "quorvanedru.exe";
-            for (int polls = 0; !appeared && polls < 200000; ++polls) appeared = os.RunningProgram({dru}) == dru;
-            ASSERT_TRUE(appeared);
+            // Until it shows, or the click has ended without it (one more look then), or a minute.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            for (bool last = false; !appeared && !last && std::chrono::steady_clock::now() < deadline;) {
+                last = click.Ended();
+                appeared = os.RunningProgram({dru}) == dru;
+            }
+            ASSERT_TRUE(appeared) << "the click's launch: " << click.Told();
             click.Kill();
         }
         WriteFile(game / "stop", "");
