@@ -226,7 +226,7 @@ SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& g
                               const Offered& offered, const platform::Status* unlocked) {
     SwitchPlan plan = PlanSwitch(os, view, game, code, offered, unlocked);
     if (!plan) return {.refusedForRights = plan.refusedForRights};
-    if (plan.moves) plan.steps.insert(plan.steps.begin(), ForgetOptionsHolder(os));
+    if (plan.moves) plan.steps.insert(plan.steps.begin(), ForgetOptionsHolder(os, game));
     const StepsOutcome outcome = RunSteps(plan.steps);
     if (outcome) return {.switched = true};
     const std::string told = StepsFailure(os, outcome);

@@ -195,10 +195,10 @@ TEST_F(LaunchTest, ARefusedPutBackLeavesTheRecordNamingNobody) {
     refusing.shared = game / "Dru.ini";
     // Dru's data active, "Dru.ini" recorded as holding Dru's options.
     ASSERT_TRUE(LaunchEdition(os, view, "Dru", {true, true, true}).started) << view.message();
-    ASSERT_EQ(ReadSetting(os, "Last options", "Options_In_Dru_Ini"), "Dru");
+    ASSERT_EQ(record("Options_In_Dru_Ini"), "Dru");
 
     EXPECT_FALSE(LaunchEdition(refusing, view, "Pav", {true, true, true}).started);
-    EXPECT_EQ(ReadSetting(os, "Last options", "Options_In_Dru_Ini"), "None");
+    EXPECT_EQ(record("Options_In_Dru_Ini"), "None");
     EXPECT_EQ(view.message(), text::FileNotPutBack(game / "Dru.ini", TestOs::kDenied.reason));
     EXPECT_EQ(Owner("Data"), "Pav");
 }
@@ -277,7 +277,7 @@ TEST_F(LaunchTest, AHandEditDuringALaunchIsNotFollowed) {
     EXPECT_EQ(editing.starts[0].program, game / "quorvanedru.exe");
     EXPECT_FALSE(Exists(other / "Dru.ini"));
     // The launch's own record went in beside the player's edit.
-    EXPECT_EQ(setting("Last options", "Options_In_Dru_Ini"), "Dru");
+    EXPECT_EQ(record("Options_In_Dru_Ini"), "Dru");
     EXPECT_EQ(setting("Russian", "Alt_Dru"), "Edited");
     EXPECT_EQ(setting("Data folders", "Kel"), "Data_Edited");
 }
