@@ -119,7 +119,9 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
                      .told = [&os, &program](const platform::Status& why, bool restored) {
                          return text::StartFailed(os.ToUtf8(program), restored,
                                                   why.exitCode ? text::EndedAtOnce(why.exitCode) : why.reason);
-                     }});
+                     },
+                     .done = nullptr,
+                     .notBackTold = nullptr});
 
     const StepsOutcome outcome = RunSteps(steps);
     if (outcome) {

@@ -13,7 +13,7 @@
 namespace qs {
 
 // Hidden, beside the folder's lock file; INI text.
-inline constexpr char kRecordFileName[] = ".quorvane-shell.state";
+inline constexpr char kRecordFileName[] = ".quorvane-shell-state.ini";
 // Its one section, with the key names of the settings' [Last options].
 inline constexpr char kRecordSection[] = "Last options";
 // The settings' section of the [Last options] values as this launcher last

@@ -89,7 +89,9 @@ Step KeyStep(platform::Os& os, const std::string& path, const std::string& secti
             .undo = [&os, path, section, key, before] {
                 return *before ? PutBack(os, path, section, key, **before) : platform::Status{};
             },
-            .told = nullptr};
+            .told = nullptr,
+            .done = nullptr,
+            .notBackTold = nullptr};
 }
 
 // The record naming the edition, once its options are in "Dru.ini". Refused

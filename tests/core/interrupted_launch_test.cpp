@@ -227,7 +227,7 @@ const FailedStart kFailedStarts[] = {
 std::vector<std::string> Tree(const std::string& folder) {
     std::vector<std::string> tree;
     for (const std::string& name : FolderNames(folder)) {
-        if (name == ".quorvane-shell.lock" || name == ".quorvane-shell.state") continue;
+        if (name == ".quorvane-shell.lock" || name == ".quorvane-shell-state.ini") continue;
         const std::string path = folder + name;
         if (IsFolder(path)) {
             for (const std::string& inner : Tree(path + platform::kSeparator)) tree.push_back(name + "/" + inner);

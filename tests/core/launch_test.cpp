@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <tuple>
 
@@ -11,6 +12,7 @@
 #include "launch.h"
 #include "path_separator.h"
 #include "settings.h"
+#include "stale_data_note.h"
 #include "stand_in.h"
 #include "texts.h"
 
@@ -403,6 +405,57 @@ TEST_F(LaunchTest, AnotherLaunchOfThisFolderHoldsTheClickBack) {
 
     // Let go, the folder is this launcher's again.
     EXPECT_TRUE(LaunchEdition(os, view, "Dru", {true, true, true}).started);
+}
+
+#ifndef _WIN32
+// A stale "Data" is set aside in the game folder and goes to the Trash only
+// once the edition has started: a start that fails puts it back, and nothing
+// of it is in the Trash. Once in the Trash, the next start says so.
+TEST_F(LaunchTest, AStaleDataGoesToTheTrashOnlyOnceTheEditionStarted) {
+    MakeData("Data_Kel", "Kel");
+    WriteFile(game / "Data/save.dat", "newest");
+    TempFolder dataHome;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string oldValue = old ? old : "";
+    setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
+    os.realTrash = true;
+
+    os.fakeStart = false;
+    EXPECT_FALSE(Launch("Pav").started);
+    EXPECT_EQ(view.message(), text::StartFailed(game / "quorvanepav.exe", true, TestOs::kRefused.reason));
+    EXPECT_EQ(ReadFile(game / "Data/save.dat"), "newest");
+    EXPECT_EQ(Owner("Data_Pav"), "Pav");
+    EXPECT_TRUE(os.trashed.empty());
+    EXPECT_TRUE(FolderNames(dataHome / "Trash/files").empty());
+    EXPECT_EQ(TakeStaleDataNote(os), "");
+
+    os.fakeStart = true;
+    const bool started = Launch("Pav").started;
+    old ? setenv("XDG_DATA_HOME", oldValue.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(started) << view.message();
+    ASSERT_EQ(os.trashed.size(), 1u);
+    const std::string name = os.trashed[0].substr(game.path().size());
+    EXPECT_TRUE(name.starts_with("Data_unknown_")) << name;
+    EXPECT_EQ(ReadFile(dataHome / ("Trash/files/" + name + "/save.dat")), "newest");
+    EXPECT_EQ(Owner("Data"), "Pav");
+    EXPECT_EQ(TakeStaleDataNote(os), text::kStaleDataTrashed.str());
+}
+#endif
+
+// A stale "Data" set aside that a failed start can't put back: the line says
+// where it is.
+TEST_F(LaunchTest, AStaleDataThatCannotBePutBackIsSaidWhereItIs) {
+    MakeData("Data_Kel", "Kel");
+    os.fakeStart = false;
+    os.failingRenameTargets = {game / "Data"};
+    EXPECT_FALSE(Launch("Pav").started);
+    std::string aside;
+    for (const std::string& name : FolderNames(game.path()))
+        if (name.starts_with("Data_unknown_")) aside = game / name;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(Owner(aside.substr(game.path().size())), "Kel");
+    EXPECT_NE(view.message().find(text::Fill(text::kStaleDataStillAside, {aside})), std::string::npos)
+        << view.message();
 }
 
 }  // namespace
