@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <thread>
 #include <tuple>
 
@@ -405,6 +407,34 @@ TEST_F(LaunchTest, AnotherLaunchOfThisFolderHoldsTheClickBack) {
 
     // Let go, the folder is this launcher's again.
     EXPECT_TRUE(LaunchEdition(os, view, "Dru", {true, true, true}).started);
+}
+
+// The launcher that had the turn before changed the settings while this one
+// waited: the launch goes by them as they are in its turn, not as they were
+// at the click.
+TEST_F(LaunchTest, TheSettingsAreReadAgainInTheFoldersTurn) {
+    std::atomic<bool> held{false}, release{false};
+    std::thread other([&] {
+        const auto turn = os.LockFolder(game.path(), 0);
+        held = turn.lock != nullptr;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    class EditingWhileWaiting : public RecordingView {
+    public:
+        std::function<void()> once;
+        void WhileWaiting() override {
+            if (once) std::exchange(once, nullptr)();
+        }
+    } waiting;
+    waiting.once = [&] {
+        WriteSetting(os, "Russian", "Alt_Dru", "Theirs");
+        release = true;
+    };
+    const auto result = LaunchEdition(os, waiting, "Dru", {true, true, true});
+    other.join();
+    ASSERT_TRUE(result.started) << waiting.message();
+    EXPECT_EQ(shared("Alternate_Script_Location"), "..\\Theirs\\");
 }
 
 #ifndef _WIN32

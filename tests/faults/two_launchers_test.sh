@@ -75,7 +75,9 @@ in_game() {  # name path: the player changes the active edition's options in the
 }
 
 game_folder() {  # launcher folder: point its settings at a game folder
-    sed -i "s|^AppPath=.*|AppPath=$2|" "$1/quorvane-shell.ini"
+    # A Windows spelling's backslashes, and "&", are literal in the replacement.
+    local to=${2//\\/\\\\}
+    sed -i "s|^AppPath=.*|AppPath=${to//&/\\&}|" "$1/quorvane-shell.ini"
 }
 
 points=0 lost=0
