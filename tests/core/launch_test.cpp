@@ -1,6 +1,10 @@
 // A whole launch: switch, options handed to "Dru.ini", the start, the quit.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -312,6 +316,26 @@ TEST_F(LaunchTest, StandInEditionRunsInGameFolder) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(StandInWorkFolder(ReadFile(record)), game.path());
 }
+
+#ifdef _WIN32
+// The edition gets the launcher's environment, not what its starter was told:
+// the program and folder the starter was to start are gone from it.
+TEST_F(LaunchTest, TheEditionInheritsNothingOfItsStarter) {
+    os.fakeStart.reset();
+    InstallStandIn(game / "quorvanedru.exe");
+    const std::string noted = game / "standin-env.txt";
+    SetEnvironmentVariableA("QS_STANDIN_ENV", noted.c_str());
+    Launch("Dru");
+    SetEnvironmentVariableA("QS_STANDIN_ENV", nullptr);
+    ASSERT_TRUE(view.quitRequested) << view.message();
+    const std::string record = game / "standin-ran.txt";
+    for (int i = 0; i < 200 && !Exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Exists(noted));
+    const std::string environment = ReadFile(noted);
+    EXPECT_NE(environment.find("QS_STANDIN_ENV="), std::string::npos) << "the launcher's own environment";
+    EXPECT_EQ(environment.find("QUORVANE_SHELL_START_"), std::string::npos) << environment;
+}
+#endif
 
 // An edition of this game folder still running: whatever is clicked, nothing
 // moves, nothing is written, nothing starts, and the player is told which.
