@@ -219,29 +219,13 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
                     .done = nullptr,
                     .notBackTold = nullptr};
     };
-    // The renames last before anything trusts them (the options record),
-    // and so do those that put them back.
-    plan.steps.push_back(
-        {.target = game,
-         .run = nullptr,
-         .undo = [&os, game] { return os.SyncFolder(game); },
-         .told = nullptr,
-         .done = nullptr,
-         .notBackTold = nullptr});
-
+    // Each rename lasts once done (the platform's): those that trust them
+    // (the options record) come after, and so do those of the take-back.
     if (owner.kind == Kind::kStale) plan.steps.push_back(SetStaleDataAside(os, game));
     if (owner.kind == Kind::kEdition) {
         plan.steps.push_back(rename(data, game + reading.parked[owner.edition]));
     }
     plan.steps.push_back(rename(game + chosen, data));
-    plan.steps.push_back({.target = game,
-                          .run = [&os, game] { return os.SyncFolder(game); },
-                          .undo = nullptr,
-                          .told = [&os, game](const platform::Status& why, bool restored) {
-                              return text::RenameFailed(os.ToUtf8(game), restored, why.reason);
-                          },
-                          .done = nullptr,
-                          .notBackTold = nullptr});
     plan.ok = true;
     return plan;
 }
