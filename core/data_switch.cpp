@@ -109,6 +109,58 @@ DataReading ReadDataOwner(platform::Os& os, const std::string& game, const Offer
     return reading;
 }
 
+namespace {
+
+// Every edition has its data parked: "Data" belongs to none of them. It is
+// most likely what the game made when started without the launcher, newest
+// saves and all: never deleted. Set aside in the game folder first, where a
+// launch that fails puts it back, and only once the edition has started
+// moved on to the trash, where the player can have it back; where no trash
+// takes it, it stays set aside. Either way the settings note where it went.
+Step SetStaleDataAside(platform::Os& os, const std::string& game) {
+    const std::string data = game + kActiveDataFolder;
+    // The name it was set aside under; empty while it is not.
+    auto aside = std::make_shared<std::string>();
+    return {.target = data,
+            .run = [&os, game, data, aside] {
+                // A link holds nothing of its own: it goes, what it points to
+                // stays. Set aside, Wine would move what it points to instead.
+                if (os.IsLink(data)) return os.RemoveLink(data);
+                if (!os.FolderExists(data)) return platform::Status{};
+                const std::time_t now = std::time(nullptr);
+                const std::tm* local = std::localtime(&now);
+                const std::string name =
+                    game + SetAsideName(local ? *local : std::tm{},
+                                        [&](const std::string& n) { return os.SomethingAt(game + n); });
+                platform::Status moved = os.Rename(data, name);
+                if (moved) *aside = name;
+                return moved;
+            },
+            .undo = [&os, data, aside] {
+                if (aside->empty()) return platform::Status{};
+                platform::Status back = os.Rename(*aside, data);
+                if (back) aside->clear();
+                return back;
+            },
+            .told = [&os, data](const platform::Status& why, bool) {
+                return text::StaleDataNotRemoved(os.ToUtf8(data), why.reason);
+            },
+            .done = [&os, aside] {
+                if (aside->empty()) return;
+                // Why the trash refused matters not: set aside, it is safe.
+                if (os.MoveToTrash(*aside))
+                    NoteStaleDataMoved(os, {});
+                else
+                    NoteStaleDataMoved(os, *aside);
+            },
+            .notBackTold = [&os, aside](const platform::Status& why) {
+                std::string told = text::Fill(text::kStaleDataStillAside, {os.ToUtf8(*aside)});
+                return why.reason.empty() ? told : told + "\r\n" + why.reason;
+            }};
+}
+
+}  // namespace
+
 SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
                       const Offered& offered, const platform::Status* unlocked) {
     SwitchPlan plan;
@@ -163,61 +215,17 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
                     .undo = [&os, from, to, moved] { return *moved ? os.Rename(to, from) : platform::Status{}; },
                     .told = [&os, from](const platform::Status& why, bool restored) {
                         return text::RenameFailed(os.ToUtf8(from), restored, why.reason);
-                    }};
+                    },
+                    .done = nullptr,
+                    .notBackTold = nullptr};
     };
-    // The renames last before anything trusts them (the options record),
-    // and so do those that put them back.
-    plan.steps.push_back(
-        {.target = game, .run = nullptr, .undo = [&os, game] { return os.SyncFolder(game); }, .told = nullptr});
-
-    if (owner.kind == Kind::kStale) {
-        // Every edition has its data parked: "Data" belongs to none of them.
-        // It is most likely what the game made when started without the
-        // launcher, newest saves and all: to the trash, where it can be had
-        // back, or else set aside in the game folder, never deleted.
-        // Why the trash refused matters not: setting aside is the way out.
-        // Nothing had moved before it: a refusal puts back only the record.
-        auto setAside = std::make_shared<Step>();
-        plan.steps.push_back(
-            {.target = data,
-             .run = [&os, game, data, setAside] {
-                 const bool trashed = static_cast<bool>(os.MoveToTrash(data));
-                 if (trashed) NoteStaleDataMoved(os, {});
-                 if (!trashed && os.IsLink(data)) {
-                     // A link holds nothing of its own: it goes, what it points
-                     // to stays. Set aside, Wine would move what it points to instead.
-                     return os.RemoveLink(data);
-                 }
-                 if (!os.FolderExists(data)) return platform::Status{};
-                 const std::time_t now = std::time(nullptr);
-                 const std::tm* local = std::localtime(&now);
-                 const std::string aside =
-                     game + SetAsideName(local ? *local : std::tm{},
-                                         [&](const std::string& name) { return os.SomethingAt(game + name); });
-                 platform::Status moved = os.Rename(data, aside);
-                 if (moved) {
-                     NoteStaleDataMoved(os, aside);
-                     *setAside = {.target = aside,
-                                  .run = nullptr,
-                                  .undo = [&os, data, aside] { return os.Rename(aside, data); },
-                                  .told = nullptr};
-                 }
-                 return moved;
-             },
-             .undo = [setAside] { return setAside->undo ? setAside->undo() : platform::Status{}; },
-             .told = [&os, data](const platform::Status& why, bool) {
-                 return text::StaleDataNotRemoved(os.ToUtf8(data), why.reason);
-             }});
-    } else if (owner.kind == Kind::kEdition) {
+    // Each rename lasts once done (the platform's): those that trust them
+    // (the options record) come after, and so do those of the take-back.
+    if (owner.kind == Kind::kStale) plan.steps.push_back(SetStaleDataAside(os, game));
+    if (owner.kind == Kind::kEdition) {
         plan.steps.push_back(rename(data, game + reading.parked[owner.edition]));
     }
     plan.steps.push_back(rename(game + chosen, data));
-    plan.steps.push_back({.target = game,
-                          .run = [&os, game] { return os.SyncFolder(game); },
-                          .undo = nullptr,
-                          .told = [&os, game](const platform::Status& why, bool restored) {
-                              return text::RenameFailed(os.ToUtf8(game), restored, why.reason);
-                          }});
     plan.ok = true;
     return plan;
 }
@@ -226,7 +234,7 @@ SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& g
                               const Offered& offered, const platform::Status* unlocked) {
     SwitchPlan plan = PlanSwitch(os, view, game, code, offered, unlocked);
     if (!plan) return {.refusedForRights = plan.refusedForRights};
-    if (plan.moves) plan.steps.insert(plan.steps.begin(), ForgetOptionsHolder(os));
+    if (plan.moves) plan.steps.insert(plan.steps.begin(), ForgetOptionsHolder(os, game));
     const StepsOutcome outcome = RunSteps(plan.steps);
     if (outcome) return {.switched = true};
     const std::string told = StepsFailure(os, outcome);

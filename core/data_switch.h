@@ -32,7 +32,7 @@ struct SwitchPlan {
     bool ok = false;                // false: refused, with the reason on the message line
     bool refusedForRights = false;  // refused, and the system said for lack of rights
     bool moves = false;             // folders move: the options record must say "None" first
-    std::vector<Step> steps;        // the moves, then the sync that makes them last
+    std::vector<Step> steps;        // the moves, each lasting once done
     explicit operator bool() const { return ok; }
 };
 

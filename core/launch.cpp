@@ -11,6 +11,7 @@
 #include "settings_snapshot.h"
 #include "shared_options.h"
 #include "launch_steps.h"
+#include "options_record.h"
 #include "texts.h"
 
 namespace qs {
@@ -48,9 +49,17 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
         view.SetMessage(message);
         return LaunchOutcome{.refusedForRights = forRights};
     };
+    // A reading refused is no empty file: nothing is taken from it.
+    const auto unreadable = [&] {
+        return text::SettingsUnreadable(os.ToUtf8(SettingsPath(os)), settings.ReadStatus().reason);
+    };
+    if (!settings.ReadStatus()) return stop(unreadable(), settings.ReadStatus().accessDenied);
 
     // Read once: the folder locked is the folder switched and started in.
     const std::string game = GameFolder(os);
+    // Cut, it would name another folder, most likely one not there.
+    if (ReadSetting(os, section::kPaths, kAppPathKey).size() >= kLongestValue)
+        return stop(text::ValueTooLong(os.ToUtf8(SettingsPath(os)), "[Paths] AppPath"));
     // Root's files in a player's folder would lock the player out of them.
     if (const std::string owner = os.ForeignOwner(game); !owner.empty())
         return stop(text::RunAsOwner(os.ToUtf8(game), owner));
@@ -68,6 +77,7 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     // changed the settings (its options record) while this one waited. From
     // here to the end, that reading is the only one.
     settings.Reread();
+    if (!settings.ReadStatus()) return stop(unreadable(), settings.ReadStatus().accessDenied);
     // A running edition would go on with whatever data is "Data" at its next
     // file access: its saves would land in another edition's data.
     if (const std::string running = RunningMessage(os, game); !running.empty()) return stop(running);
@@ -88,11 +98,13 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     SwitchPlan plan;
     std::vector<Step> steps;
     try {
+        // The folder's own record, made or brought up to date in its turn.
+        if (turn.lock) OpenRecord(os, game);
         plan = PlanSwitch(os, view, game, code, offered, turn.lock ? nullptr : &turn.status);
         if (!plan) return {.refusedForRights = plan.refusedForRights};
         // Whatever happens from here, "Dru.ini" belongs to no one until the
         // launch has handed the chosen edition its options.
-        if (plan.moves || edition.sharedConfig) steps.push_back(ForgetOptionsHolder(os));
+        if (plan.moves || edition.sharedConfig) steps.push_back(ForgetOptionsHolder(os, game));
         std::move(plan.steps.begin(), plan.steps.end(), std::back_inserter(steps));
         for (Step& step : HandOverOptions(os, edition, game)) steps.push_back(std::move(step));
     } catch (const Error& refused) {
@@ -107,7 +119,9 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
                      .told = [&os, &program](const platform::Status& why, bool restored) {
                          return text::StartFailed(os.ToUtf8(program), restored,
                                                   why.exitCode ? text::EndedAtOnce(why.exitCode) : why.reason);
-                     }});
+                     },
+                     .done = nullptr,
+                     .notBackTold = nullptr});
 
     const StepsOutcome outcome = RunSteps(steps);
     if (outcome) {

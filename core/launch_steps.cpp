@@ -16,7 +16,11 @@ StepsOutcome RunSteps(const std::vector<Step>& steps) {
         outcome.why = std::move(done);
         break;
     }
-    if (!outcome.failed) return outcome;
+    if (!outcome.failed) {
+        for (const Step& step : steps)
+            if (step.done) step.done();
+        return outcome;
+    }
     while (due > 0) {
         const Step& step = steps[--due];
         if (!step.undo) continue;
@@ -33,6 +37,11 @@ std::string StepsFailure(platform::Os& os, const StepsOutcome& outcome) {
     if (!outcome.failed) return {};
     const bool restored = outcome.notBack == nullptr;
     const Step& failed = *outcome.failed;
+    // A take-back that tells where what it could not put back is.
+    if (!restored && outcome.notBack->notBackTold) {
+        const std::string where = outcome.notBack->notBackTold(outcome.back);
+        return failed.told ? failed.told(outcome.why, false) + "\r\n" + where : where;
+    }
     if (failed.told && (restored || !failed.file)) return failed.told(outcome.why, restored);
     if (restored) return {};
     const std::string target = os.ToUtf8(outcome.notBack->target);

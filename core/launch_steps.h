@@ -22,6 +22,13 @@ struct Step {
     // reason and whether everything was taken back; empty for a refused
     // write, which is the error box's ("Unable to write to ...").
     std::function<std::string(const platform::Status& why, bool restored)> told;
+    // Empty: nothing left for the end. Run once every step is done (the
+    // edition started), first to last: what may only happen once nothing
+    // will be taken back. It can't fail the launch.
+    std::function<void()> done;
+    // Empty: a take-back refused is told as a folder or file not put back.
+    // Else the message line's text for it, given the system's reason.
+    std::function<std::string(const platform::Status& why)> notBackTold;
 };
 
 struct StepsOutcome {
@@ -33,7 +40,7 @@ struct StepsOutcome {
     explicit operator bool() const { return failed == nullptr; }
 };
 
-// Runs the steps in order. At a refusal, takes back that step and every one
+// Runs the steps in order, then each one's `done`. At a refusal, takes back that step and every one
 // before it, the last first, and stops at the first take-back refused: what
 // came before it stays as the launch left it. The first steps are the ones
 // that tell whose options "Dru.ini" holds, so they never claim it while a

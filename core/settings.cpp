@@ -3,6 +3,8 @@
 
 #include "editions.h"
 #include "error.h"
+#include "options_record.h"
+#include "settings_snapshot.h"
 #include "texts.h"
 
 namespace qs {
@@ -52,13 +54,20 @@ void SeedKey(platform::Os& os, const char* section, std::string_view key, std::s
 
 }  // namespace
 
-SeedReport SeedSettings(platform::Os& os) {
+SeedReport SeedSettings(platform::Os& system) {
     SeedReport report;
+    // One reading: a read refused halfway must not pass for an empty key.
+    SettingsSnapshot settings(system);
+    platform::Os& os = settings;
+    if (const platform::Status& read = settings.ReadStatus(); !read) {
+        report.unreadable = text::SettingsUnreadable(os.ToUtf8(SettingsPath(os)), read.reason);
+        return report;
+    }
     if (ReadSetting(os, section::kPaths, kAppPathKey).empty()) {
         std::string game = os.ReadRegistryString(kRegistryKey, kAppPathKey);
         if (game.empty()) {
             platform::Os::RegistryFind found = os.FindRegistryStringElsewhere(kRegistryKey, kAppPathKey);
-            if (!found.value.empty()) report = {found.place, found.proton};
+            if (!found.value.empty()) report = {found.place, found.proton, {}};
             game = std::move(found.value);
         }
         // Written even when empty, so the key is there for the player to fill in.
@@ -73,6 +82,7 @@ SeedReport SeedSettings(platform::Os& os) {
         SeedKey(os, section::kLastOptions, e.optionsNameKey, e.optionsNameDefault);
         SeedKey(os, section::kLastOptions, e.optionsPathKey, e.optionsPathDefault);
     }
+    SeedKeptOptions(os);
     return report;
 }
 

@@ -16,6 +16,8 @@ inline constexpr char kLastLaunch[] = "Last launch";
 }  // namespace section
 
 inline constexpr char kAppPathKey[] = "AppPath";
+// The longest value a read gives: one as long may have been cut.
+inline constexpr size_t kLongestValue = 2047;
 // The Wine that starts the editions on Linux; empty: WINE, else wine on PATH.
 inline constexpr char kWineKey[] = "Wine";
 inline constexpr char kRegistryKey[] = "SOFTWARE\\Tessandrel\\Quorvane\\1.0";
@@ -47,12 +49,16 @@ void WriteSetting(platform::Os& os, const std::string& section, const std::strin
 struct SeedReport {
     std::string prefix;   // the Wine prefix of another tool it came from; "" when none
     bool proton = false;  // that prefix is Steam's Proton's
+    // The settings file is there and could not be read (an I/O error): the
+    // message line's text, with the system's reason; nothing was written.
+    std::string unreadable;
 };
 
 // Start-up: the game folder from the registry while it is empty (on Linux
 // from the prefixes of the game managers when the default prefix has none),
 // every other missing or empty key set to its default, and the Wine the
-// settings name handed to the platform.
+// settings name handed to the platform. Only a missing file, section or key
+// is empty: a file that can't be read is left alone (SeedReport::unreadable).
 SeedReport SeedSettings(platform::Os& os);
 
 }  // namespace qs

@@ -20,6 +20,10 @@ public:
 
     // Reads the file again: a new view, taken where the launch may start to rely on it.
     void Reread();
+    // Why the last reading failed; done for a file read whole or not there.
+    // A file that could not be read holds nothing to go by: no value is
+    // taken for empty then.
+    const platform::Status& ReadStatus() const { return file_.status; }
 
     std::string ReadIni(const std::string& path, const std::string& section, const std::string& key) override;
     IniContent ReadIniFile(const std::string& path) override;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "error.h"
+#include "options_record.h"
 #include "settings.h"
 
 namespace qs {
@@ -12,7 +13,7 @@ namespace {
 
 constexpr const char* kOptionsKeys[] = {"Options_File_Name", "Options_File_Path"};
 
-std::string OptionsHolder(platform::Os& os) { return ReadSetting(os, section::kLastOptions, kOptionsHolderKey); }
+std::string OptionsHolder(platform::Os& os, const std::string& game) { return ReadRecord(os, game, kOptionsHolderKey); }
 
 // A write as an undo step's outcome: the refusal's text as its reason.
 platform::Status Written(const std::function<void()>& write) {
@@ -28,7 +29,7 @@ platform::Status Written(const std::function<void()>& write) {
 
 void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& game) {
     if (!edition.sharedConfig) return;
-    const std::string holder = OptionsHolder(os);
+    const std::string holder = OptionsHolder(os, game);
     // Left by a launch that did not finish: the file may hold another edition's options.
     if (!holder.empty() && holder != edition.code) return;
     const std::string shared = game + kSharedConfigFile;
@@ -37,7 +38,7 @@ void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& 
     const std::string_view settingKeys[] = {edition.optionsNameKey, edition.optionsPathKey};
     for (size_t i = 0; i < std::size(kOptionsKeys); ++i) {
         const std::string value = ReadIniValue(os, shared, kSharedConfigSection, kOptionsKeys[i]);
-        if (!value.empty()) WriteSetting(os, section::kLastOptions, std::string(settingKeys[i]), value);
+        if (!value.empty()) KeepOption(os, game, std::string(settingKeys[i]), value);
     }
 }
 
@@ -88,27 +89,24 @@ Step KeyStep(platform::Os& os, const std::string& path, const std::string& secti
             .undo = [&os, path, section, key, before] {
                 return *before ? PutBack(os, path, section, key, **before) : platform::Status{};
             },
-            .told = nullptr};
+            .told = nullptr,
+            .done = nullptr,
+            .notBackTold = nullptr};
 }
 
-// The record naming the edition, once its options are in "Dru.ini". Refused,
-// it still says kNobodysOptions, which is true: no reason to take back a
-// launch that is otherwise done.
-Step RecordStep(platform::Os& os, const std::string& holder) {
-    Step step = KeyStep(os, SettingsPath(os), section::kLastOptions, kOptionsHolderKey, holder);
-    step.run = [&os, run = std::move(step.run)] {
-        (void)run();
-        return platform::Status{};
-    };
-    return step;
+// The record naming the edition, once its options are in "Dru.ini". Refused
+// (a full disk), the launch is: nothing may claim a start whose record
+// would go on saying nobody's, and lose the edition's options at its parking.
+Step RecordStep(platform::Os& os, const std::string& game, const std::string& holder) {
+    return KeyStep(os, RecordPath(os, game), kRecordSection, kOptionsHolderKey, holder);
 }
 
 }  // namespace
 
 // Refused, the record would go on naming whoever it names while the launch
 // changes "Dru.ini" or the folders under it: the launch stops here.
-Step ForgetOptionsHolder(platform::Os& os) {
-    return KeyStep(os, SettingsPath(os), section::kLastOptions, kOptionsHolderKey, kNobodysOptions);
+Step ForgetOptionsHolder(platform::Os& os, const std::string& game) {
+    return KeyStep(os, RecordPath(os, game), kRecordSection, kOptionsHolderKey, kNobodysOptions);
 }
 
 std::vector<Step> HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game) {
@@ -118,13 +116,13 @@ std::vector<Step> HandOverOptions(platform::Os& os, const Edition& edition, cons
     // The game reads these as Windows paths, on every system.
     const std::pair<const char*, std::string> keys[] = {
         {"Alternate_Script_Location", "..\\" + script + "\\"},
-        {kOptionsKeys[0], ReadSetting(os, section::kLastOptions, std::string(edition.optionsNameKey))},
-        {kOptionsKeys[1], ReadSetting(os, section::kLastOptions, std::string(edition.optionsPathKey))},
+        {kOptionsKeys[0], ReadRecord(os, game, std::string(edition.optionsNameKey))},
+        {kOptionsKeys[1], ReadRecord(os, game, std::string(edition.optionsPathKey))},
     };
     std::vector<Step> steps;
     for (const auto& [key, value] : keys) steps.push_back(KeyStep(os, shared, kSharedConfigSection, key, value));
     // Its take-back comes first: while the keys go back the file is nobody's again.
-    steps.push_back(RecordStep(os, std::string(edition.code)));
+    steps.push_back(RecordStep(os, game, std::string(edition.code)));
     return steps;
 }
 

@@ -107,4 +107,12 @@ std::string WindowNotCreated(const std::string& reason) {
     return reason.empty() ? kWindowNotCreated.str() : kWindowNotCreated.str() + "\n" + reason;
 }
 
+std::string SettingsUnreadable(const std::string& path, const std::string& reason) {
+    return WithReason(Fill(kSettingsUnreadable, {path}), reason);
+}
+
+std::string ValueTooLong(const std::string& settingsPath, const std::string& key) {
+    return Fill(kValueTooLong, {settingsPath, key});
+}
+
 }  // namespace qs::text

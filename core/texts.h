@@ -255,4 +255,18 @@ std::string GameInProton(const std::string& prefix, const std::string& settingsP
 // The window could not be made, for the system's reason, when it gave one.
 std::string WindowNotCreated(const std::string& reason);
 
+// ---- A settings file that could not be read, a value too long to read, a
+// stale "Data" that could not be put back ----
+inline constexpr Text kSettingsUnreadable{"Не удалось прочитать файл настроек, ничего не изменено:\r\n'%1'",
+                                          "Could not read the settings file, nothing was changed:\r\n'%1'"};
+// %1 the settings file, %2 "[Section] Key".
+inline constexpr Text kValueTooLong{"Значение %2 слишком длинное, его не прочитать, игра не запущена:\r\n'%1'",
+                                    "The value %2 is too long to read, the game was not started:\r\n'%1'"};
+inline constexpr Text kStaleDataStillAside{"Лишняя папка 'Data' не возвращена, она здесь:\r\n'%1'",
+                                           "The 'Data' folder of no edition was not put back, it is here:\r\n'%1'"};
+// The settings file could not be read, for the system's reason: nothing was written.
+std::string SettingsUnreadable(const std::string& path, const std::string& reason);
+// A setting read cut to the longest value a read gives.
+std::string ValueTooLong(const std::string& settingsPath, const std::string& key);
+
 }  // namespace qs::text

@@ -98,8 +98,10 @@ public:
     virtual std::string FolderIdentity(const std::string& path) = 0;
     // Fails when the target exists or the source is missing. On Windows a
     // refusal by a brief lock (a scanner, an indexer) is waited out first.
-    // A refusal moved nothing. Lasting on Windows once done (written
-    // through); on Linux once SyncFolder of its folder is done.
+    // A refusal moved nothing. Lasting once done: written through on
+    // Windows; on Linux its folders are synced before it returns (a folder
+    // the file system can't sync is no refusal; a sync that fails puts the
+    // name back and refuses).
     virtual Status Rename(const std::string& from, const std::string& to) = 0;
     // Makes the names in a folder (what renames did in it) survive a power
     // cut. A file system that can't sync a folder is no refusal: there the
@@ -109,7 +111,8 @@ public:
     // Removes a file, lasting once done; a missing file is done.
     virtual Status RemoveFile(const std::string& path) = 0;
     // A junction or symbolic link to a folder: only the link goes, what it
-    // points to stays. Fails for anything else, a real folder included.
+    // points to stays; lasting once done. Fails for anything else, a real
+    // folder included.
     virtual Status RemoveLink(const std::string& path) = 0;
     // Whether a Windows program started with this folder as its working
     // folder works there: its path, as that program sees it, holds at most

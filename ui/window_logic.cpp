@@ -39,6 +39,8 @@ std::string GameNotFound(platform::Os& os) {
 }
 
 std::string StartNotes(platform::Os& os, const SeedReport& seeded) {
+    // Nothing else was done: the notes of the file it could not read wait.
+    if (!seeded.unreadable.empty()) return seeded.unreadable;
     std::string notes;
     if (!seeded.prefix.empty()) {
         const std::string prefix = os.ToUtf8(seeded.prefix);

@@ -240,14 +240,14 @@ public:
         if (!target) return posix::ErrnoStatus(refused);
         const std::string& from = *source;
         const std::string& to = *target;
-        // Plain rename(2) would silently replace an empty folder or a file.
-        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-        if (errno != EINVAL && errno != ENOSYS) return posix::ErrnoStatus(errno);
-        // File systems without RENAME_NOREPLACE: check first, accepting the small race.
-        struct stat st {};
-        if (lstat(to.c_str(), &st) == 0) return posix::ErrnoStatus(EEXIST);
-        if (errno != ENOENT) return posix::ErrnoStatus(errno);
-        return Done(rename(from.c_str(), to.c_str()));
+        if (const int refused = RenameNoReplace(from, to)) return posix::ErrnoStatus(refused);
+        // Lasting once done, as on Windows: the names reach the disk with
+        // their folders. A sync that fails puts the name back, so that a
+        // refusal has moved nothing.
+        const int unsynced = SyncFoldersOf(from, to);
+        if (unsynced == 0) return {};
+        if (RenameNoReplace(to, from) == 0) (void)SyncFoldersOf(from, to);
+        return posix::ErrnoStatus(unsynced);
     }
 
     Status SyncFolder(const std::string& path) override {
@@ -280,8 +280,11 @@ public:
         struct stat target {};
         if (!S_ISLNK(st.st_mode) || stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
             return posix::ErrnoStatus(ENOTDIR);
-        // unlink(2) takes the link alone; what it points to stays.
-        return Done(unlink(path.c_str()));
+        // unlink(2) takes the link alone; what it points to stays. Lasting
+        // once done, as a rename is.
+        if (unlink(path.c_str()) != 0) return posix::ErrnoStatus(errno);
+        const size_t slash = path.rfind('/');
+        return SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
     }
 
     // A folder not found is left to the start, which says why.
@@ -373,6 +376,37 @@ public:
 
 private:
     static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }
+
+    // rename(2) that never replaces what is at `to`: 0, or errno.
+    static int RenameNoReplace(const std::string& from, const std::string& to) {
+        // Plain rename(2) would silently replace an empty folder or a file.
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        // File systems without RENAME_NOREPLACE: check first, accepting the small race.
+        struct stat st {};
+        if (lstat(to.c_str(), &st) == 0) return EEXIST;
+        if (errno != ENOENT) return errno;
+        return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+
+    // The folders a rename changed, each synced once: 0, or the errno of the
+    // first that failed. A folder the file system can't sync is no failure.
+    static int SyncFoldersOf(const std::string& from, const std::string& to) {
+        const auto folderOf = [](const std::string& path) {
+            const size_t slash = path.rfind('/');
+            return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+        };
+        const std::string folders[] = {folderOf(to), folderOf(from)};
+        for (size_t i = 0; i < 2; ++i) {
+            if (i == 1 && folders[1] == folders[0]) break;
+            const int fd = open(folders[i].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) return errno;
+            const int error = posix::SyncFolderFd(fd);
+            close(fd);
+            if (error) return error;
+        }
+        return 0;
+    }
 
     std::once_flag settingsFolderOnce_;
     std::string settingsFolder_;

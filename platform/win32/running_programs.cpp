@@ -127,18 +127,14 @@ bool YoungStart(const PROCESSENTRY32W& entry) {
 
 }  // namespace
 
-std::string FindRunningProgram(const std::vector<std::string>& programs) {
-    std::vector<Program> wanted;
-    for (const std::string& program : programs) {
-        const std::wstring path = FullLongPath(WideFromAnsi(program));
-        wanted.push_back({path, IdOf(path)});
-    }
-    if (wanted.empty()) return {};
+namespace {
 
+// One pass over the processes: the program found, or whether a start is under way.
+std::string LookOnce(std::vector<Program>& wanted, const std::vector<std::string>& programs, bool& starting) {
+    starting = false;
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return {};
     std::string found;
-    bool starting = false;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot, &entry); more && found.empty();
@@ -150,6 +146,28 @@ std::string FindRunningProgram(const std::vector<std::string>& programs) {
         else starting = starting || YoungStart(entry);
     }
     CloseHandle(snapshot);
+    return found;
+}
+
+}  // namespace
+
+std::string FindRunningProgram(const std::vector<std::string>& programs) {
+    std::vector<Program> wanted;
+    for (const std::string& program : programs) {
+        const std::wstring path = FullLongPath(WideFromAnsi(program));
+        wanted.push_back({path, IdOf(path)});
+    }
+    if (wanted.empty()) return {};
+
+    // A process caught between two images (a start handing over to its
+    // program, Wine's loader) shows nothing for a moment: a look that finds
+    // nothing is taken again a little later.
+    bool starting = false;
+    std::string found = LookOnce(wanted, programs, starting);
+    if (found.empty() && !starting) {
+        Sleep(kSecondLookMs);
+        found = LookOnce(wanted, programs, starting);
+    }
     return found.empty() && starting ? std::string(kStartingProgram) : found;
 }
 

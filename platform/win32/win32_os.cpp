@@ -4,6 +4,7 @@
 #include "win32/folder_lock_file.h"
 #include "win32/full_path.h"
 #include "win32/ini_copy.h"
+#include "win32/lock_name.h"
 #include "win32/program_starter.h"
 #include "win32/running_programs.h"
 #include "win32/system_library.h"
@@ -25,31 +26,7 @@ void ReleaseIni(const std::string& path) {
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
 }
 
-// One name per file or folder for the locks below: the full path, upper-cased as
-// Windows matches paths, hashed (FNV-1a 64) since a kernel object's name may
-// hold no backslash after its namespace.
-std::wstring LockName(const wchar_t* kind, const std::string& path) {
-    std::wstring full = win32::FullPath(win32::WideFromAnsi(path));
-    if (!full.empty()) {
-        const int n = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, full.data(),
-                                    static_cast<int>(full.size()), nullptr, 0, nullptr, nullptr, 0);
-        std::wstring upper(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-        if (n > 0 && LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, full.data(),
-                                   static_cast<int>(full.size()), upper.data(), n, nullptr, nullptr, 0) == n)
-            full = upper;
-    }
-    unsigned long long hash = 14695981039346656037ull;
-    for (wchar_t c : full) {
-        for (int byte = 0; byte < 2; ++byte) {
-            hash ^= (static_cast<unsigned>(c) >> (8 * byte)) & 0xFF;
-            hash *= 1099511628211ull;
-        }
-    }
-    wchar_t hex[17];
-    for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = L"0123456789abcdef"[hash & 0xF];
-    hex[16] = L'\0';
-    return std::wstring(L"Local\\quorvane-shell-") + kind + L"-" + hex;
-}
+using win32::LockName;
 
 // Two launchers writing one INI file at once each rewrite the whole file from
 // their own copy and lose each other's keys, and a reader meanwhile can find

@@ -7,6 +7,7 @@
 
 #include "game_fixture.h"
 #include "launch.h"
+#include "options_record.h"
 #include "path_separator.h"
 #include "settings.h"
 #include "temp_folder.h"
@@ -222,11 +223,11 @@ const FailedStart kFailedStarts[] = {
 };
 
 // Every name under a folder with each file's bytes, for comparing; the
-// launcher's own lock file (Linux) left out.
+// launcher's own lock file (Linux) and record of options left out.
 std::vector<std::string> Tree(const std::string& folder) {
     std::vector<std::string> tree;
     for (const std::string& name : FolderNames(folder)) {
-        if (name == ".quorvane-shell.lock") continue;
+        if (name == ".quorvane-shell.lock" || name == ".quorvane-shell-state.ini") continue;
         const std::string path = folder + name;
         if (IsFolder(path)) {
             for (const std::string& inner : Tree(path + platform::kSeparator)) tree.push_back(name + "/" + inner);
@@ -267,6 +268,7 @@ TEST_P(FailedStartTable, LeavesTheGameFolderExactlyAsBefore) {
     EXPECT_EQ(Tree(game.path()), before);
     EXPECT_EQ(os.FindIniKey(SettingsPath(os), "Last options", "Options_In_Dru_Ini"), recordBefore);
     EXPECT_EQ(ReadSetting(os, "Last options", "Options_In_Dru_Ini"), c.record ? c.record : "");
+    EXPECT_EQ(ReadRecord(os, game.path(), "Options_In_Dru_Ini"), c.record ? c.record : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedStartTable, ::testing::ValuesIn(kFailedStarts),

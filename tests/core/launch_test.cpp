@@ -1,8 +1,15 @@
 // A whole launch: switch, options handed to "Dru.ini", the start, the quit.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <utility>
 #include <thread>
 #include <tuple>
 
@@ -11,6 +18,7 @@
 #include "launch.h"
 #include "path_separator.h"
 #include "settings.h"
+#include "stale_data_note.h"
 #include "stand_in.h"
 #include "texts.h"
 
@@ -195,10 +203,10 @@ TEST_F(LaunchTest, ARefusedPutBackLeavesTheRecordNamingNobody) {
     refusing.shared = game / "Dru.ini";
     // Dru's data active, "Dru.ini" recorded as holding Dru's options.
     ASSERT_TRUE(LaunchEdition(os, view, "Dru", {true, true, true}).started) << view.message();
-    ASSERT_EQ(ReadSetting(os, "Last options", "Options_In_Dru_Ini"), "Dru");
+    ASSERT_EQ(record("Options_In_Dru_Ini"), "Dru");
 
     EXPECT_FALSE(LaunchEdition(refusing, view, "Pav", {true, true, true}).started);
-    EXPECT_EQ(ReadSetting(os, "Last options", "Options_In_Dru_Ini"), "None");
+    EXPECT_EQ(record("Options_In_Dru_Ini"), "None");
     EXPECT_EQ(view.message(), text::FileNotPutBack(game / "Dru.ini", TestOs::kDenied.reason));
     EXPECT_EQ(Owner("Data"), "Pav");
 }
@@ -277,7 +285,7 @@ TEST_F(LaunchTest, AHandEditDuringALaunchIsNotFollowed) {
     EXPECT_EQ(editing.starts[0].program, game / "quorvanedru.exe");
     EXPECT_FALSE(Exists(other / "Dru.ini"));
     // The launch's own record went in beside the player's edit.
-    EXPECT_EQ(setting("Last options", "Options_In_Dru_Ini"), "Dru");
+    EXPECT_EQ(record("Options_In_Dru_Ini"), "Dru");
     EXPECT_EQ(setting("Russian", "Alt_Dru"), "Edited");
     EXPECT_EQ(setting("Data folders", "Kel"), "Data_Edited");
 }
@@ -308,6 +316,26 @@ TEST_F(LaunchTest, StandInEditionRunsInGameFolder) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(StandInWorkFolder(ReadFile(record)), game.path());
 }
+
+#ifdef _WIN32
+// The edition gets the launcher's environment, not what its starter was told:
+// the program and folder the starter was to start are gone from it.
+TEST_F(LaunchTest, TheEditionInheritsNothingOfItsStarter) {
+    os.fakeStart.reset();
+    InstallStandIn(game / "quorvanedru.exe");
+    const std::string noted = game / "standin-env.txt";
+    SetEnvironmentVariableA("QS_STANDIN_ENV", noted.c_str());
+    Launch("Dru");
+    SetEnvironmentVariableA("QS_STANDIN_ENV", nullptr);
+    ASSERT_TRUE(view.quitRequested) << view.message();
+    const std::string record = game / "standin-ran.txt";
+    for (int i = 0; i < 200 && !Exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Exists(noted));
+    const std::string environment = ReadFile(noted);
+    EXPECT_NE(environment.find("QS_STANDIN_ENV="), std::string::npos) << "the launcher's own environment";
+    EXPECT_EQ(environment.find("QUORVANE_SHELL_START_"), std::string::npos) << environment;
+}
+#endif
 
 // An edition of this game folder still running: whatever is clicked, nothing
 // moves, nothing is written, nothing starts, and the player is told which.
@@ -403,6 +431,85 @@ TEST_F(LaunchTest, AnotherLaunchOfThisFolderHoldsTheClickBack) {
 
     // Let go, the folder is this launcher's again.
     EXPECT_TRUE(LaunchEdition(os, view, "Dru", {true, true, true}).started);
+}
+
+// The launcher that had the turn before changed the settings while this one
+// waited: the launch goes by them as they are in its turn, not as they were
+// at the click.
+TEST_F(LaunchTest, TheSettingsAreReadAgainInTheFoldersTurn) {
+    std::atomic<bool> held{false}, release{false};
+    std::thread other([&] {
+        const auto turn = os.LockFolder(game.path(), 0);
+        held = turn.lock != nullptr;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    class EditingWhileWaiting : public RecordingView {
+    public:
+        std::function<void()> once;
+        void WhileWaiting() override {
+            if (once) std::exchange(once, nullptr)();
+        }
+    } waiting;
+    waiting.once = [&] {
+        WriteSetting(os, "Russian", "Alt_Dru", "Theirs");
+        release = true;
+    };
+    const auto result = LaunchEdition(os, waiting, "Dru", {true, true, true});
+    other.join();
+    ASSERT_TRUE(result.started) << waiting.message();
+    EXPECT_EQ(shared("Alternate_Script_Location"), "..\\Theirs\\");
+}
+
+#ifndef _WIN32
+// A stale "Data" is set aside in the game folder and goes to the Trash only
+// once the edition has started: a start that fails puts it back, and nothing
+// of it is in the Trash. Once in the Trash, the next start says so.
+TEST_F(LaunchTest, AStaleDataGoesToTheTrashOnlyOnceTheEditionStarted) {
+    MakeData("Data_Kel", "Kel");
+    WriteFile(game / "Data/save.dat", "newest");
+    TempFolder dataHome;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string oldValue = old ? old : "";
+    setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
+    os.realTrash = true;
+
+    os.fakeStart = false;
+    EXPECT_FALSE(Launch("Pav").started);
+    EXPECT_EQ(view.message(), text::StartFailed(game / "quorvanepav.exe", true, TestOs::kRefused.reason));
+    EXPECT_EQ(ReadFile(game / "Data/save.dat"), "newest");
+    EXPECT_EQ(Owner("Data_Pav"), "Pav");
+    EXPECT_TRUE(os.trashed.empty());
+    EXPECT_TRUE(FolderNames(dataHome / "Trash/files").empty());
+    EXPECT_EQ(TakeStaleDataNote(os), "");
+
+    os.fakeStart = true;
+    const bool started = Launch("Pav").started;
+    old ? setenv("XDG_DATA_HOME", oldValue.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(started) << view.message();
+    ASSERT_EQ(os.trashed.size(), 1u);
+    const std::string name = os.trashed[0].substr(game.path().size());
+    EXPECT_TRUE(name.starts_with("Data_unknown_")) << name;
+    EXPECT_EQ(ReadFile(dataHome / ("Trash/files/" + name + "/save.dat")), "newest");
+    EXPECT_EQ(Owner("Data"), "Pav");
+    EXPECT_EQ(TakeStaleDataNote(os), text::kStaleDataTrashed.str());
+}
+#endif
+
+// A stale "Data" set aside that a failed start can't put back: the line says
+// where it is.
+TEST_F(LaunchTest, AStaleDataThatCannotBePutBackIsSaidWhereItIs) {
+    MakeData("Data_Kel", "Kel");
+    os.fakeStart = false;
+    os.failingRenameTargets = {game / "Data"};
+    EXPECT_FALSE(Launch("Pav").started);
+    std::string aside;
+    for (const std::string& name : FolderNames(game.path()))
+        if (name.starts_with("Data_unknown_")) aside = game / name;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(Owner(aside.substr(game.path().size())), "Kel");
+    EXPECT_NE(view.message().find(text::Fill(text::kStaleDataStillAside, {aside})), std::string::npos)
+        << view.message();
 }
 
 }  // namespace

@@ -67,20 +67,29 @@ launch() {  # code: a launch that must start its edition
     done
 }
 
-check() {  # code just launched: "" when all is well, else what is wrong
-    local code=$1 wrong=
+parked() {  # settings key: a parked option as the game folder's record has
+    # it, else (a folder without one) as the settings file has it
+    local record=$work/game/.quorvane-shell-state.ini
+    if grep -q "^$2=" "$record" 2> /dev/null; then value "$record" "$2"; else value "$1" "$2"; fi
+}
+
+check() {  # code just launched [launcher folder]: "" when all is well, else what is wrong
+    local code=$1 launcher=${2:-$work/launcher} wrong=
     [ "$(cat "$work/game/Data/owner.txt" 2>/dev/null)" = "$code" ] || wrong+=" Data is not $code's;"
     local edition own path name_now path_now
     for edition in Dru Pav; do
         own=${edition}Own.dat
         path='.\dru\'
         [ $edition = Pav ] && path='.\pav\'
+        # What a story changed in the game: expect_Dru, expect_Dru_path.
+        local want=expect_$edition want_path=expect_${edition}_path
+        own=${!want:-$own} path=${!want_path:-$path}
         if [ $edition = "$code" ]; then
             name_now=$(value "$work/game/Dru.ini" Options_File_Name)
             path_now=$(value "$work/game/Dru.ini" Options_File_Path)
         else
-            name_now=$(value "$work/launcher/quorvane-shell.ini" ${edition}_Options_File_Name)
-            path_now=$(value "$work/launcher/quorvane-shell.ini" ${edition}_Options_File_Path)
+            name_now=$(parked "$launcher/quorvane-shell.ini" ${edition}_Options_File_Name)
+            path_now=$(parked "$launcher/quorvane-shell.ini" ${edition}_Options_File_Path)
         fi
         [ "$name_now" = "$own" ] && [ "$path_now" = "$path" ] ||
             wrong+=" $edition has options '$name_now' '$path_now';"

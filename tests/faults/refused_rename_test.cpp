@@ -116,7 +116,7 @@ TEST_P(RefusedRename, NothingStartsNothingIsLostAndTheNextClickWorks) {
     EXPECT_EQ(Now(), expected);
     EXPECT_EQ(ReadFile(game / "Dru.ini"), sharedBefore) << "nothing handed over to the game";
     // The record put back as it was; where the folders could not be, it trusts no one.
-    EXPECT_EQ(ReadSetting(os, "Last options", "Options_In_Dru_Ini"),
+    EXPECT_EQ(record("Options_In_Dru_Ini"),
               c.fault == Fault::ActivateAndRestore ? "None" : "Pav");
 
     os.failingRenames.clear();

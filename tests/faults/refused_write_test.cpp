@@ -88,9 +88,9 @@ const WriteCase kCases[] = {
     {"SettingsFileParkingDru", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Pav", true, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFileParkingPav", Refuses::SettingsFile, {"Pav", "Kel", "Dru", ""}, "Kel", true, {"Pav", "Kel", "Dru", ""}},
     {"SettingsFileDruAgain", Refuses::SettingsFile, {"Dru", "Kel", "", "Pav"}, "Dru", true, {"Dru", "Kel", "", "Pav"}},
-    // Parking Kel writes no options, but the record of whose options
-    // "Dru.ini" holds can't be cleared first: nothing may move.
-    {"SettingsFileParkingKel", Refuses::SettingsFile, {"Kel", "", "Dru", "Pav"}, "Dru", true, {"Kel", "", "Dru", "Pav"}},
+    // Parking Kel writes no options, and the record of whose options
+    // "Dru.ini" holds lives in the game folder: the settings are only read.
+    {"SettingsFileParkingKel", Refuses::SettingsFile, {"Kel", "", "Dru", "Pav"}, "Dru", false, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFolderParkingDru", Refuses::SettingsFolder, {"Dru", "Kel", "", "Pav"}, "Kel", false, {"Kel", "", "Dru", "Pav"}},
     {"SettingsFolderParkingPav", Refuses::SettingsFolder, {"Pav", "Kel", "Dru", ""}, "Dru", false, {"Dru", "Kel", "", "Pav"}},
     {"SettingsFolderParkingKel", Refuses::SettingsFolder, {"Kel", "", "Dru", "Pav"}, "Pav", false, {"Pav", "Kel", "Dru", ""}},
@@ -232,15 +232,15 @@ TEST_F(LaunchFixture, ARecordThatCannotBeClearedMovesNothing) {
     WriteFile(game / "Dru.ini", "[Druification]\r\nOptions_File_Name=Mine.dat\r\nOptions_File_Path=.\\My\\\r\n");
     WriteSetting(os, "Last options", "Pav_Options_File_Name", "PavOwn.dat");
     ASSERT_FALSE(Click("Dru").error);
-    ASSERT_EQ(setting("Last options", "Options_In_Dru_Ini"), "Dru");
+    ASSERT_EQ(record("Options_In_Dru_Ini"), "Dru");
     Reset();
 
     os.deniedKeys = {"Options_In_Dru_Ini"};
     const LaunchOutcome pav = Click("Pav");
     const std::string error = pav.error ? pav.error->what() : "";
-    EXPECT_EQ(error.substr(0, text::UnableToWrite(settingsPath()).size()), text::UnableToWrite(settingsPath()));
+    EXPECT_EQ(error.substr(0, text::UnableToWrite(recordPath()).size()), text::UnableToWrite(recordPath()));
     EXPECT_NE(error.find(TestOs::kDenied.reason), std::string::npos) << "the system's reason";
-    EXPECT_EQ(view.message(), text::WriteRefused(settingsPath()));
+    EXPECT_EQ(view.message(), text::WriteRefused(recordPath()));
     EXPECT_TRUE(os.starts.empty());
     EXPECT_EQ(Now(), (Layout{"Dru", "Kel", "", "Pav"}));
     EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "Mine.dat");

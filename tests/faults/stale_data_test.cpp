@@ -161,12 +161,17 @@ TEST_F(StaleData, GoesToTheTrashWholeWhereOneTakesIt) {
     Click("Pav");
     old ? setenv("XDG_DATA_HOME", oldValue.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 
-    ASSERT_EQ(os.trashed, std::vector<std::string>{gameFolder + "Data"}) << view.message();
+    // Set aside first, and to the trash under that name once Pav started.
+    ASSERT_EQ(os.trashed.size(), 1u) << view.message();
+    const std::string aside = os.trashed[0];
+    ASSERT_TRUE(aside.starts_with(gameFolder + "Data_unknown_")) << aside;
+    const std::string name = aside.substr(gameFolder.size());
+    EXPECT_FALSE(Exists(aside));
     EXPECT_EQ(OwnerOf("Data"), "Pav");
     EXPECT_FALSE(Exists(gameFolder + "Data_Pav"));
     ASSERT_EQ(os.starts.size(), 1u);
 
-    const std::string trashed = dataHome.path() + "Trash/files/Data/";
+    const std::string trashed = dataHome.path() + "Trash/files/" + name + "/";
     int filesThere = 0;
     for (int d = 0; d < kFolders; ++d)
         for (int s = 0; s < kSubfolders; ++s) {
@@ -178,7 +183,7 @@ TEST_F(StaleData, GoesToTheTrashWholeWhereOneTakesIt) {
     EXPECT_TRUE(std::filesystem::is_symlink(trashed + "d4/s4/outside-link"));
     EXPECT_TRUE(std::filesystem::is_symlink(trashed + "d4/s4/dangling-link"));
     EXPECT_EQ(OutsideFilesIntact(outside), 110);
-    EXPECT_NE(ReadFile(dataHome.path() + "Trash/info/Data.trashinfo").find("Path=" + gameFolder + "Data"),
+    EXPECT_NE(ReadFile(dataHome.path() + "Trash/info/" + name + ".trashinfo").find("Path=" + aside),
               std::string::npos);
 }
 #endif

@@ -300,6 +300,24 @@ TEST(IniFile, AnIoErrorRefusesAndLeavesNoTrace) {
     EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"big.ini"}) << "the temporary file is removed";
 }
 
+// A writer that holds the folder's lock past the wait (hung, or at work for
+// good): the write is refused, never done without its turn, and the file
+// keeps every byte.
+TEST(IniFile, AWriteWhoseTurnNeverComesIsRefused) {
+    TempFolder dir;
+    const std::string ini = dir / "held.ini";
+    WriteFile(ini, "[S]\r\nk=1\r\n");
+    // Another open of the folder: flock(2) locks of two opens exclude each other.
+    const int holder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const qs::platform::Status written = WriteIniKey(ini, "S", "k", "2");
+    close(holder);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.code, EWOULDBLOCK);
+    EXPECT_EQ(ReadFile(ini), "[S]\r\nk=1\r\n");
+}
+
 // Two launchers at once, each writing 500 keys of its own into one file.
 TEST(IniFile, TwoProcessesWritingAtOnceLoseNoKey) {
     TempFolder dir;

@@ -11,6 +11,7 @@
 #include "os.h"
 #include "temp_folder.h"
 #include "win32/ini_copy.h"
+#include "win32/lock_name.h"
 
 namespace qs::test {
 namespace {
@@ -130,6 +131,44 @@ TEST(Win32IniWriteTest, ACopyLeftUnderTheNextWritesNameIsNoObstacle) {
         EXPECT_EQ(os.ReadIni(file, "Stale", "Key"), "");
         EXPECT_FALSE(Exists(next));
     }
+}
+
+// Another writer holding the file's turn past the wait (hung, or at work for
+// good): the write is refused with the wait's own reason, never done without
+// its turn, and the file keeps every byte.
+TEST(Win32IniWriteTest, AWriteWhoseTurnNeverComesIsRefused) {
+    TempFolder folder;
+    const std::string path = folder / "held.ini";
+    WriteFile(path, "[S]\r\nk=1\r\n");
+    struct Holder {
+        std::wstring name;
+        HANDLE ready, release;
+    } holder{platform::win32::LockName(L"ini", path), CreateEventW(nullptr, TRUE, FALSE, nullptr),
+             CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    // A thread of its own: a mutex is its owning thread's to take again.
+    const HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* arg) -> DWORD {
+            auto* h = static_cast<Holder*>(arg);
+            const HANDLE mutex = CreateMutexW(nullptr, TRUE, h->name.c_str());
+            SetEvent(h->ready);
+            WaitForSingleObject(h->release, INFINITE);
+            ReleaseMutex(mutex);
+            CloseHandle(mutex);
+            return 0;
+        },
+        &holder, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(holder.ready, INFINITE);
+    const platform::Status written = os.WriteIni(path, "S", "k", "2");
+    SetEvent(holder.release);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    CloseHandle(holder.ready);
+    CloseHandle(holder.release);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.code, static_cast<int>(WAIT_TIMEOUT));
+    EXPECT_EQ(ReadFile(path), "[S]\r\nk=1\r\n");
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // that goes on as if locked when no lock was had. Cases for other users run
 // in a child that drops to "nobody" when the tests run as root.
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -241,6 +246,26 @@ TEST_F(FolderLock, NoLockWithoutAFolderThatTakesIt) {
     EXPECT_EQ(InChild(game, geteuid() == 0 ? kNobody : geteuid()), "refused: EACCES");
     EXPECT_TRUE(FolderNames(game).empty());
     ASSERT_EQ(chmod(game.c_str(), 0755), 0);
+}
+
+// A file system without record locks (fcntl(2) fails with ENOLCK, as some
+// network mounts do, stood in for by a filter): no lock, and the reason, never
+// a lock taken for had.
+TEST_F(FolderLock, AFileSystemWithoutLocksGivesNoLock) {
+    const ChildResult child = InChildAs(geteuid(), [&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fcntl, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            return std::string("no filter");
+        return Told(os.LockFolder(game, 0));
+    });
+    ASSERT_TRUE(child.ok) << child.status;
+    EXPECT_EQ(child.text, "refused: ENOLCK");
 }
 
 // Only those who may switch the folder get its lock: a user who may merely

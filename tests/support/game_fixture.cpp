@@ -1,4 +1,5 @@
 #include "game_fixture.h"
+#include "options_record.h"
 #include "path_separator.h"
 
 #include "settings.h"
@@ -9,6 +10,8 @@ GameFixture::GameFixture() {
     os.registryValue = game.path();
     SeedSettings(os);
 }
+
+std::string GameFixture::record(const std::string& key) { return ReadRecord(os, game.path(), key); }
 
 std::string GameFixture::setting(const std::string& section, const std::string& key) {
     return ReadSetting(os, section, key);

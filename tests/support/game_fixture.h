@@ -27,6 +27,9 @@ protected:
 
     std::string settingsPath() const { return launcher / "quorvane-shell.ini"; }
     std::string setting(const std::string& section, const std::string& key);
+    // One key of the game folder's record of options (whose "Dru.ini" holds, the parked ones).
+    std::string record(const std::string& key);
+    std::string recordPath() const { return game / ".quorvane-shell-state.ini"; }
     // A data folder holding a marker that names whose data it is.
     void MakeData(const std::string& folder, const std::string& owner);
     // Whose data the folder holds, "" when it is gone.

@@ -3,7 +3,26 @@
    that QS_STANDIN_RECORD names, for a working folder too deep to hold it. */
 #include <windows.h>
 
+/* With QS_STANDIN_ENV set, its whole environment goes to the file it names,
+   a variable a line, before the note: what the edition inherited. */
+static void NoteEnvironment(void) {
+    char path[MAX_PATH];
+    DWORD named = GetEnvironmentVariableA("QS_STANDIN_ENV", path, MAX_PATH);
+    if (named == 0 || named >= MAX_PATH) return;
+    HANDLE f = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (f == INVALID_HANDLE_VALUE) return;
+    char* block = GetEnvironmentStringsA();
+    DWORD written = 0;
+    for (const char* entry = block; entry && *entry; entry += lstrlenA(entry) + 1) {
+        WriteFile(f, entry, lstrlenA(entry), &written, NULL);
+        WriteFile(f, "\r\n", 2, &written, NULL);
+    }
+    if (block) FreeEnvironmentStringsA(block);
+    CloseHandle(f);
+}
+
 int main(void) {
+    NoteEnvironment();
     char folder[MAX_PATH], self[MAX_PATH], line[2 * MAX_PATH + 4], record[MAX_PATH], part[MAX_PATH + 8];
     DWORD written = 0;
     DWORD n = GetCurrentDirectoryA(MAX_PATH, folder);
