@@ -20,6 +20,9 @@ public:
 
     // Reads the file again: a new view, taken where the launch may start to rely on it.
     void Reread();
+    // From now on, writes to the settings file change only this reading,
+    // never the file: for a question that must leave it as it stands.
+    void KeepWritesInReading() { writeThrough_ = false; }
 
     std::string ReadIni(const std::string& path, const std::string& section, const std::string& key) override;
     IniContent ReadIniFile(const std::string& path) override;
@@ -64,6 +67,9 @@ public:
     std::string ProtonPrefixWithoutWine(const std::string& program) override {
         return os_.ProtonPrefixWithoutWine(program);
     }
+    std::optional<WineUse> WineFor(const std::string& game) override { return os_.WineFor(game); }
+    std::string LogFile() override { return os_.LogFile(); }
+    platform::Status AppendLog(const std::string& lines) override { return os_.AppendLog(lines); }
 
 private:
     bool IsSettings(const std::string& path) const { return path == path_; }
@@ -73,6 +79,7 @@ private:
     platform::Os& os_;
     std::string path_;
     IniContent file_;
+    bool writeThrough_ = true;
 };
 
 }  // namespace qs

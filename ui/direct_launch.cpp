@@ -26,8 +26,9 @@ DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
     RecordingView view;
     try {
         SeedSettings(os);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         launch.seedingFailed = true;
+        launch.outcome = OutcomeOf(error);
         return launch;
     }
     try {
@@ -35,6 +36,7 @@ DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
         if (!offered[*index]) {
             const std::string game = GameFolder(os);
             launch.message = text::EditionMissing(os.ToUtf8(game + std::string(kEditions[*index].executable)));
+            launch.outcome.refusal = Refusal::kConfiguration;
             return launch;
         }
         launch.outcome = LaunchEdition(os, view, kEditions[*index].code, offered);

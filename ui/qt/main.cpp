@@ -129,8 +129,12 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     ActionOpenFolder = new QAction(QString::fromStdString(qs::text::kOpenGameFolder), this);
     ActionOpenFolder->setObjectName(QStringLiteral("ActionOpenFolder"));
     connect(ActionOpenFolder, &QAction::triggered, this, &TFormMain::OpenFolder);
+    ActionOpenLog = new QAction(QString::fromStdString(qs::text::kOpenLog), this);
+    ActionOpenLog->setObjectName(QStringLiteral("ActionOpenLog"));
+    connect(ActionOpenLog, &QAction::triggered, this, &TFormMain::OpenLog);
     addAction(ActionChooseFolder);
     addAction(ActionOpenFolder);
+    addAction(ActionOpenLog);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     desktopFolders_ = std::make_unique<QtSystemFolders>(this);
     folders_ = desktopFolders_.get();
@@ -385,6 +389,10 @@ void TFormMain::OpenFolder() {
     Guard([&] {
         qs::ui::ShowGameFolder(os_, *folders_);
     });
+}
+
+void TFormMain::OpenLog() {
+    Guard([&] { qs::ui::ShowLog(os_, *folders_); });
 }
 
 void TFormMain::ShowStoppedLaunch(const qs::ui::DirectLaunch& launch) {

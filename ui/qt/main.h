@@ -36,6 +36,7 @@ public:
     // Also in the window's context menu; the first is Ctrl+O.
     QAction* ActionChooseFolder = nullptr;
     QAction* ActionOpenFolder = nullptr;
+    QAction* ActionOpenLog = nullptr;
 
     // The dialogs the window opens; the desktop's own until a test sets others.
     void UseSystemFolders(qs::ui::SystemFolders& folders) { folders_ = &folders; }
@@ -95,6 +96,7 @@ private:
     // The folder picker, and the game folder taken from it.
     void ChooseFolder();
     void OpenFolder();
+    void OpenLog();
     // Runs an event's work; an error it raises, of whatever type, ends the
     // event and is shown in the error box.
     template <class Work>

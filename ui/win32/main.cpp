@@ -40,6 +40,7 @@ constexpr int kChooseFolderId = 200;
 // The system menu's own items: below 0xF000, low four bits clear.
 constexpr UINT kMenuChooseFolder = 0x0100;
 constexpr UINT kMenuOpenFolder = 0x0110;
+constexpr UINT kMenuOpenLog = 0x0120;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT_PTR kBlinkTimerId = 2;
 constexpr int kPictureIds[ui::kButtonCount] = {IDB_KEL, IDB_DRU, IDB_PAV};
@@ -371,6 +372,10 @@ LRESULT TFormMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 ChooseFolder();
                 return 0;
             }
+            if ((wParam & 0xFFF0) == kMenuOpenLog) {
+                Guard([&] { ui::ShowLog(os_, *folders_); });
+                return 0;
+            }
             if ((wParam & 0xFFF0) == kMenuOpenFolder) {
                 OpenFolder();
                 return 0;
@@ -618,6 +623,7 @@ void TFormMain::CreateControls() {
     AppendMenuW(menu, MF_STRING, kMenuChooseFolder,
                 (WideFromUtf8(qs::text::kChooseGameFolder.str()) + L"\tCtrl+O").c_str());
     AppendMenuW(menu, MF_STRING, kMenuOpenFolder, WideFromUtf8(qs::text::kOpenGameFolder.str()).c_str());
+    AppendMenuW(menu, MF_STRING, kMenuOpenLog, WideFromUtf8(qs::text::kOpenLog.str()).c_str());
 }
 
 void TFormMain::CreateTips() {
