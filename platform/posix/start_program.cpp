@@ -332,7 +332,8 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     std::vector<std::string> args;
     std::vector<std::string> env;
     bool ownEnvironment = false;
-    if (IsWindowsExecutable(file)) {
+    const bool windows = IsWindowsExecutable(file);
+    if (windows) {
         const std::string wine = WineCommand();
         if (wine.empty()) return (failure = ENOENT), false;
         args = {wine, file};
@@ -357,7 +358,8 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
 
     // What the start prints on its standard error, told when it ends at once:
     // in memory, which no other user can read. Without it, /dev/null as before.
-    const int printed = memfd_create("quorvane-shell-start", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    // Only Wine's: a program of the system's own keeps /dev/null.
+    const int printed = windows ? memfd_create("quorvane-shell-start", MFD_CLOEXEC | MFD_ALLOW_SEALING) : -1;
     struct PrintedGuard {
         int fd;
         ~PrintedGuard() {

@@ -172,7 +172,7 @@ private slots:
         QTRY_COMPARE(Shown(form), QString("- Dru -"));
 
         QCOMPARE(form.contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(form.actions(), (QList<QAction*>{form.ActionChooseFolder, form.ActionOpenFolder}));
+        QCOMPARE(form.actions(), (QList<QAction*>{form.ActionChooseFolder, form.ActionOpenFolder, form.ActionOpenLog}));
         QCOMPARE(form.ActionChooseFolder->text(), Q(qs::text::kChooseGameFolder));
         QCOMPARE(form.ActionOpenFolder->text(), Q(qs::text::kOpenGameFolder));
         QVERIFY(form.ActionOpenFolder->isEnabled());
