@@ -213,6 +213,8 @@ inline constexpr Text kStaleDataSetAside{
 // said after a refusal. %1 the log file.
 inline constexpr Text kOpenLog{"Открыть журнал", "Open the log"};
 inline constexpr Text kSeeTheLog{"Журнал запусков: '%1'", "The launches' log: '%1'"};
+// The command line asks for the state and a launch at once.
+inline constexpr Text kStatusAlone{"--status нельзя сочетать с --launch", "--status can't go with --launch"};
 
 // ---- Texts made of the table's ----
 

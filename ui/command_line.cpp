@@ -69,7 +69,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
     if (version) return {CommandLine::Action::kVersion, {}, {}};
     if (codes.size() > 1) return Fail(text::kOneEditionOnly);
     // A question and a launch at once: which answer would the script read?
-    if (status && !codes.empty()) return Fail(text::Fill(text::kUnknownOption, {"--status"}));
+    if (status && !codes.empty()) return Fail(text::kStatusAlone);
     if (status) return {CommandLine::Action::kStatus, {}, {}};
     if (codes.size() == 1) return {CommandLine::Action::kLaunch, codes.front(), {}};
     return {};

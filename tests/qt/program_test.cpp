@@ -131,6 +131,7 @@ TEST_F(ProgramTest, CommandLineAsTheTableSays) {
         {{"/launch", "Dru"}, 2, "", "'/launch'"},
         {{"--bogus"}, 2, "", "'--bogus'"},
         {{"--launch", "Dru", "extra"}, 2, "", "'extra'"},
+        {{"--status", "--launch", "Dru"}, 2, "", "--status"},
     };
     // A fresh settings file: anything the program seeded would show.
     WriteFile(settingsPath(), "");
