@@ -183,6 +183,21 @@ private slots:
         QTRY_VERIFY(!form.ActionOpenFolder->isEnabled());
     }
 
+    // "Open the log" beside it: the log a launch wrote, opened as the desktop
+    // opens such a file; nothing before any launch wrote one.
+    void openTheLogOpensWhatTheLaunchWrote() {
+        WriteSettings(game());
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QCOMPARE(form.ActionOpenLog->text(), Q(qs::text::kOpenLog));
+        form.ActionOpenLog->trigger();
+        QVERIFY(folders_.shown.empty());
+        const std::string log = os_->LogFile();
+        qs::test::WriteFile(log, "2027-01-04 03:11:40 launch Dru\n");
+        form.ActionOpenLog->trigger();
+        QCOMPARE(folders_.shown, std::vector<std::string>{log});
+    }
+
     // The next start after a launch set a stale "Data" aside says where it went, once.
     void setAsideSaidOnceAtTheNextStart() {
         WriteSettings(game());

@@ -15,6 +15,8 @@
 #include "settings.h"
 #include "texts.h"
 #include "top_window.h"
+#include "log_text.h"
+#include "win32/log_file.h"
 #include "win32/wide_text.h"
 #include "stand_in.h"
 #include "running_stand_in.h"
@@ -424,6 +426,21 @@ TEST_F(ShellExeTest, LaunchRefusedForARunningEditionEndsWith75OnceItsWindowClose
     EXPECT_EQ(Owner("Data_Dru"), "Dru");
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(ExitCode(), 75u);
+    // The log in the user's local application data says so, lines ending in CR LF.
+    const std::string log = ReadFile(platform::win32::Utf8FromWide(platform::win32::LogFilePath()));
+    // The home written as "~": the test's folders lie in the user's Temp.
+    char home[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableA("USERPROFILE", home, MAX_PATH), 0u);
+    const std::string launched = platform::WithHomeAsTilde(
+        "launch Dru: settings '" + settingsPath() + "', game folder '" + game.path() + "'\r\n", home, true);
+    EXPECT_EQ(launched.find(home), std::string::npos) << launched;
+    const size_t at = log.rfind(launched);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find("not started: " + text::Fill(text::kGameRunning, {"Druvenna (Dru)", "quorvanedru.exe"})
+                                             .substr(0, 20),
+                       at),
+              std::string::npos)
+        << log.substr(at);
 }
 
 // An English session: every text of the window and of its boxes in English.
