@@ -141,7 +141,7 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     const bool refusedForRights = outcome.why.accessDenied;
     // A start refused found no program or Wine to run it; any other step
     // failed to write or move.
-    const Refusal kind = refusedForRights                      ? Refusal::kRights
+    const Refusal kind = refusedForRights                  ? Refusal::kRights
                          : outcome.failed == &steps.back() ? Refusal::kMissing
                                                            : Refusal::kNotWritten;
     const std::string told = StepsFailure(os, outcome);

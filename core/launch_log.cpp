@@ -27,7 +27,8 @@ void LogLine(platform::Os& os, std::string_view line) {
 
 void LaunchLog::Done(const std::string& what, const platform::Status& status) {
     std::string line = (takingBack_ ? "take back: " : "") + what;
-    if (!status) line += ": refused: " + (status.reason.empty() ? "error " + std::to_string(status.code) : status.reason);
+    if (!status)
+        line += ": refused: " + (status.reason.empty() ? "error " + std::to_string(status.code) : status.reason);
     Note(line);
 }
 

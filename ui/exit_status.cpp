@@ -43,7 +43,8 @@ bool DisplayReachable(std::string_view platform, bool x11, bool wayland) {
 std::string StoppedLaunchReport(const DirectLaunch& launch, std::string_view program, const std::string& logFile) {
     std::string text;
     const auto add = [&](std::string_view said) {
-        for (const std::string& line : MessageLines(said)) text += (text.empty() ? std::string(program) + ": " : "") + line + "\n";
+        for (const std::string& line : MessageLines(said))
+            text += (text.empty() ? std::string(program) + ": " : "") + line + "\n";
     };
     if (launch.message) add(*launch.message);
     if (launch.outcome.error) add(ErrorBoxText(launch.outcome.error->what()));
