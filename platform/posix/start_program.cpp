@@ -156,7 +156,8 @@ void StopTaking(int printedFd, bool drop) {
 std::string PrintedEnd(int printedFd) {
     struct stat st {};
     if (fstat(printedFd, &st) != 0 || st.st_size <= 0) return {};
-    const off_t from = st.st_size > static_cast<off_t>(kPrintedTold) ? st.st_size - static_cast<off_t>(kPrintedTold) : 0;
+    const auto told = static_cast<off_t>(kPrintedTold);
+    const off_t from = st.st_size > told ? st.st_size - told : 0;
     std::string text(static_cast<size_t>(st.st_size - from), '\0');
     const ssize_t got = pread(printedFd, text.data(), text.size(), from);
     text.resize(got > 0 ? static_cast<size_t>(got) : 0);
