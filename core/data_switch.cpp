@@ -167,8 +167,10 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
     view.SetMessage(text::kGreeting);
 
     const auto chosenIndex = EditionIndex(code);
-    auto refuse = [&](const std::string& message, const platform::Status& why = {}) {
+    auto refuse = [&](const std::string& message, const platform::Status& why = {},
+                      Refusal kind = Refusal::kConfiguration) {
         plan.refusedForRights = why.accessDenied;
+        plan.refusal = why.accessDenied ? Refusal::kRights : kind;
         view.SetMessage(message);
         return std::move(plan);
     };
@@ -198,7 +200,8 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
         return plan;
     }
     if (unlocked)
-        return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason, unlocked->accessDenied), *unlocked);
+        return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason, unlocked->accessDenied), *unlocked,
+                      Refusal::kNotWritten);
 
     if (owner.kind == Kind::kEdition) KeepOptionsOf(os, kEditions[owner.edition], game);
     plan.moves = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launch_steps.h"
+#include "refusal.h"
 #include "view.h"
 
 namespace qs {
@@ -32,6 +33,7 @@ struct SwitchPlan {
     bool ok = false;                // false: refused, with the reason on the message line
     bool refusedForRights = false;  // refused, and the system said for lack of rights
     bool moves = false;             // folders move: the options record must say "None" first
+    Refusal refusal = Refusal::kNone;  // refused: what kind of thing stopped it
     std::vector<Step> steps;        // the moves, each lasting once done
     explicit operator bool() const { return ok; }
 };

@@ -12,6 +12,7 @@
 #include "shared_options.h"
 #include "launch_steps.h"
 #include "options_record.h"
+#include "launch_log.h"
 #include "texts.h"
 
 namespace qs {
@@ -35,34 +36,48 @@ std::string RunningMessage(platform::Os& os, const std::string& game) {
     return {};
 }
 
-}  // namespace
+// The window, with what the launch last said on it kept for the log.
+class NotedView final : public View {
+public:
+    explicit NotedView(View& view) : view_(view) {}
+    void SetMessage(const std::string& text) override {
+        said = text;
+        view_.SetMessage(text);
+    }
+    void RequestQuit() override { view_.RequestQuit(); }
+    void WhileWaiting() override { view_.WhileWaiting(); }
+    std::string said;
 
-LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view code, const Offered& offered) {
+private:
+    View& view_;
+};
+
+LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Offered& offered) {
     // Every read of the settings in this launch is of one reading of the
     // file; the launch's own writes go to the file and into that reading.
-    SettingsSnapshot settings(system);
+    SettingsSnapshot settings(log);
     platform::Os& os = settings;
     const auto index = EditionIndex(code);
     if (!index) return {};
     const Edition& edition = kEditions[*index];
-    auto stop = [&view](const std::string& message, bool forRights = false) {
+    auto stop = [&view](const std::string& message, Refusal kind) {
         view.SetMessage(message);
-        return LaunchOutcome{.refusedForRights = forRights};
+        return LaunchOutcome{.refusedForRights = kind == Refusal::kRights, .refusal = kind};
     };
     // A reading refused is no empty file: nothing is taken from it.
     const auto unreadable = [&] {
         return text::SettingsUnreadable(os.ToUtf8(SettingsPath(os)), settings.ReadStatus().reason);
     };
-    if (!settings.ReadStatus()) return stop(unreadable(), settings.ReadStatus().accessDenied);
+    if (!settings.ReadStatus()) return stop(unreadable(), settings.ReadStatus().accessDenied ? Refusal::kRights : Refusal::kConfiguration);
 
     // Read once: the folder locked is the folder switched and started in.
     const std::string game = GameFolder(os);
     // Cut, it would name another folder, most likely one not there.
     if (ReadSetting(os, section::kPaths, kAppPathKey).size() >= kLongestValue)
-        return stop(text::ValueTooLong(os.ToUtf8(SettingsPath(os)), "[Paths] AppPath"));
+        return stop(text::ValueTooLong(os.ToUtf8(SettingsPath(os)), "[Paths] AppPath"), Refusal::kConfiguration);
     // Root's files in a player's folder would lock the player out of them.
     if (const std::string owner = os.ForeignOwner(game); !owner.empty())
-        return stop(text::RunAsOwner(os.ToUtf8(game), owner));
+        return stop(text::RunAsOwner(os.ToUtf8(game), owner), Refusal::kRights);
     // Two launchers on one game folder take turns from here to the start, so
     // the second sees the edition the first started.
     // Waited for in slices, the window painted in between.
@@ -72,25 +87,26 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
         view.WhileWaiting();
         turn = os.LockFolder(game, kLockSliceMs);
     }
-    if (turn.busy) return stop(text::GameFolderBusy());
+    if (turn.busy) return stop(text::GameFolderBusy(), Refusal::kBusy);
     // Read again in our turn: a launcher that had the turn before may have
     // changed the settings (its options record) while this one waited. From
     // here to the end, that reading is the only one.
     settings.Reread();
-    if (!settings.ReadStatus()) return stop(unreadable(), settings.ReadStatus().accessDenied);
+    if (!settings.ReadStatus()) return stop(unreadable(), settings.ReadStatus().accessDenied ? Refusal::kRights : Refusal::kConfiguration);
     // A running edition would go on with whatever data is "Data" at its next
     // file access: its saves would land in another edition's data.
-    if (const std::string running = RunningMessage(os, game); !running.empty()) return stop(running);
+    if (const std::string running = RunningMessage(os, game); !running.empty())
+        return stop(running, Refusal::kBusy);
     // The edition would start in another working folder, or not at all, with
     // its data already moved: refused before anything moves.
-    if (!os.WorkFolderFits(game)) return stop(text::GameFolderTooLong(os.ToUtf8(game)));
+    if (!os.WorkFolderFits(game)) return stop(text::GameFolderTooLong(os.ToUtf8(game)), Refusal::kConfiguration);
     // The full path: a bare name could be found by the shell outside the game folder.
     const std::string program = game + std::string(edition.executable);
     if (const std::string runner = os.MissingRunner(program); !runner.empty())
-        return stop(text::RunnerMissing(os.ToUtf8(runner)));
+        return stop(text::RunnerMissing(os.ToUtf8(runner)), Refusal::kMissing);
     // The system's Wine would upgrade a Proton prefix and break it.
     if (const std::string proton = os.ProtonPrefixWithoutWine(program); !proton.empty())
-        return stop(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true));
+        return stop(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true), Refusal::kMissing);
 
     // From the switch on, the launch is one list of steps: one that fails
     // takes back every one before it, so that the active data and the
@@ -101,7 +117,7 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
         // The folder's own record, made or brought up to date in its turn.
         if (turn.lock) OpenRecord(os, game);
         plan = PlanSwitch(os, view, game, code, offered, turn.lock ? nullptr : &turn.status);
-        if (!plan) return {.refusedForRights = plan.refusedForRights};
+        if (!plan) return {.refusedForRights = plan.refusedForRights, .refusal = plan.refusal};
         // Whatever happens from here, "Dru.ini" belongs to no one until the
         // launch has handed the chosen edition its options.
         if (plan.moves || edition.sharedConfig) steps.push_back(ForgetOptionsHolder(os, game));
@@ -110,7 +126,9 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     } catch (const Error& refused) {
         // Refused before any step ran: nothing to take back.
         if (refused.Path()) view.SetMessage(text::WriteRefused(*refused.Path()));
-        return {.error = refused, .refusedForRights = refused.AccessDenied()};
+        return {.error = refused,
+                .refusedForRights = refused.AccessDenied(),
+                .refusal = refused.AccessDenied() ? Refusal::kRights : Refusal::kNotWritten};
     }
     steps.push_back({.target = program,
                      .file = true,
@@ -123,22 +141,51 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
                      .done = nullptr,
                      .notBackTold = nullptr});
 
+    for (Step& step : steps)
+        if (step.undo)
+            step.undo = [&log, undo = std::move(step.undo)] {
+                const LaunchLog::TakingBack back(log);
+                return undo();
+            };
     const StepsOutcome outcome = RunSteps(steps);
     if (outcome) {
         view.RequestQuit();
         return {.started = true};
     }
     const bool refusedForRights = outcome.why.accessDenied;
+    // A start refused found no program or Wine to run it; any other step
+    // failed to write or move.
+    const Refusal kind = refusedForRights                  ? Refusal::kRights
+                         : outcome.failed == &steps.back() ? Refusal::kMissing
+                                                           : Refusal::kNotWritten;
     const std::string told = StepsFailure(os, outcome);
     if (outcome.failed->told) {
         view.SetMessage(told);
-        return {.refusedForRights = refusedForRights};
+        return {.refusedForRights = refusedForRights, .refusal = kind};
     }
     // A refused write is the error box's, in the system's own words; the
     // line says the game was not started, or what could not be put back.
     const std::string path = os.ToUtf8(outcome.failed->target);
     view.SetMessage(told.empty() ? text::WriteRefused(path) : told);
-    return {.error = Error(outcome.why.reason, refusedForRights, path), .refusedForRights = refusedForRights};
+    return {.error = Error(outcome.why.reason, refusedForRights, path),
+            .refusedForRights = refusedForRights,
+            .refusal = kind};
+}
+
+}  // namespace
+
+LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view code, const Offered& offered) {
+    LaunchLog log(system);
+    log.Note("launch " + std::string(code) + ": settings '" + system.ToUtf8(SettingsPath(system)) +
+             "', game folder '" + system.ToUtf8(GameFolder(system)) + "'");
+    NotedView noted(view);
+    const LaunchOutcome outcome = Launch(log, noted, code, offered);
+    if (outcome.started) {
+        log.Note("launched");
+    } else {
+        log.Note("not started: " + noted.said + (outcome.error ? std::string(" (") + outcome.error->what() + ")" : ""));
+    }
+    return outcome;
 }
 
 }  // namespace qs

@@ -5,6 +5,7 @@
 #include "editions.h"
 #include "error.h"
 #include "os.h"
+#include "refusal.h"
 #include "view.h"
 
 namespace qs {
@@ -17,6 +18,8 @@ struct LaunchOutcome {
     std::optional<Error> error = std::nullopt;
     // What stopped it was refused for lack of rights: an administrator could go on.
     bool refusedForRights = false;
+    // What kind of thing stopped it, set where it was refused.
+    Refusal refusal = Refusal::kNone;
 };
 
 // A click on an edition: switch the data folders, hand Dru or Pav its options

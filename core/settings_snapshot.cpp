@@ -59,7 +59,8 @@ platform::Os::IniKey SettingsSnapshot::FindIniKey(const std::string& path, const
 
 platform::Status SettingsSnapshot::WriteIni(const std::string& path, const std::string& section,
                                             const std::string& key, const std::string& value) {
-    const platform::Status written = os_.WriteIni(path, section, key, value);
+    const platform::Status written =
+        IsSettings(path) && !writeThrough_ ? platform::Status{} : os_.WriteIni(path, section, key, value);
     if (!written || !IsSettings(path)) return written;
     // As the file now reads: an edit by hand since the snapshot stays unseen.
     file_.missing = false;

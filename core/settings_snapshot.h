@@ -24,6 +24,9 @@ public:
     // A file that could not be read holds nothing to go by: no value is
     // taken for empty then.
     const platform::Status& ReadStatus() const { return file_.status; }
+    // From now on, writes to the settings file change only this reading,
+    // never the file: for a question that must leave it as it stands.
+    void KeepWritesInReading() { writeThrough_ = false; }
 
     std::string ReadIni(const std::string& path, const std::string& section, const std::string& key) override;
     IniContent ReadIniFile(const std::string& path) override;
@@ -68,6 +71,9 @@ public:
     std::string ProtonPrefixWithoutWine(const std::string& program) override {
         return os_.ProtonPrefixWithoutWine(program);
     }
+    std::optional<WineUse> WineFor(const std::string& game) override { return os_.WineFor(game); }
+    std::string LogFile() override { return os_.LogFile(); }
+    platform::Status AppendLog(const std::string& lines) override { return os_.AppendLog(lines); }
 
 private:
     bool IsSettings(const std::string& path) const { return path == path_; }
@@ -77,6 +83,7 @@ private:
     platform::Os& os_;
     std::string path_;
     IniContent file_;
+    bool writeThrough_ = true;
 };
 
 }  // namespace qs

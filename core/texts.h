@@ -141,6 +141,7 @@ inline constexpr Text kUsage{
     "  --launch КОД        сразу запустить издание КОД: Kel, Dru или Pav\n"
     "                      (в любом регистре); окно откроется, только если\n"
     "                      запуск не удался\n"
+    "  --status            вывести состояние игры в JSON\n"
     "  --help              показать эту справку\n"
     "  --version           показать версию\n",
     "Usage: %1 [--launch Kel|Dru|Pav]\n"
@@ -149,6 +150,7 @@ inline constexpr Text kUsage{
     "  --launch CODE       start edition CODE at once: Kel, Dru or Pav\n"
     "                      (in any case); the window opens only if\n"
     "                      the launch fails\n"
+    "  --status            print the game's state as JSON\n"
     "  --help              show this help\n"
     "  --version           show the version\n"};
 // For a message box, whose font is proportional: no columns.
@@ -160,6 +162,8 @@ inline constexpr Text kUsageBox{
     "--launch КОД, или /launch КОД: сразу запустить издание КОД: Kel, Dru или Pav (в любом регистре); окно "
     "откроется, только если запуск не удался.\n"
     "\n"
+    "--status или /status: вывести состояние игры в JSON.\n"
+    "\n"
     "--help, /help или /?: показать эту справку.\n"
     "\n"
     "--version или /version: показать версию.\n",
@@ -169,6 +173,8 @@ inline constexpr Text kUsageBox{
     "\n"
     "--launch CODE, or /launch CODE: start edition CODE at once: Kel, Dru or Pav (in any case); the window "
     "opens only if the launch fails.\n"
+    "\n"
+    "--status or /status: print the game's state as JSON.\n"
     "\n"
     "--help, /help or /?: show this help.\n"
     "\n"
@@ -202,6 +208,13 @@ inline constexpr Text kStaleDataRecycled{
 inline constexpr Text kStaleDataSetAside{
     "Прошлый запуск отложил папку 'Data', не принадлежавшую ни одному изданию:\r\n'%1'",
     "The last launch set aside a 'Data' folder of no edition as:\r\n'%1'"};
+
+// The log of what each launch did: the window's menu item, and where it is,
+// said after a refusal. %1 the log file.
+inline constexpr Text kOpenLog{"Открыть журнал", "Open the log"};
+inline constexpr Text kSeeTheLog{"Журнал запусков: '%1'", "The launches' log: '%1'"};
+// The command line asks for the state and a launch at once.
+inline constexpr Text kStatusAlone{"--status нельзя сочетать с --launch", "--status can't go with --launch"};
 
 // ---- Texts made of the table's ----
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,9 @@ struct Status {
     // A program started that ended at once with an error: its exit code,
     // `code` holding it too; `reason` is then empty (the launcher words it).
     int exitCode = 0;
+    // With `exitCode`, on Linux: the end of what it (Wine) printed on its
+    // standard error, as it came; "" when nothing.
+    std::string printed = {};
     explicit operator bool() const { return code == 0; }
 };
 
@@ -197,7 +201,28 @@ public:
     // is chosen (WINE, or the one UseWine names): the system's Wine would
     // upgrade that prefix and break it. "" otherwise, and always on Windows.
     virtual std::string ProtonPrefixWithoutWine(const std::string& program) = 0;
+
+    // The Wine a launch in this game folder would start a Windows edition
+    // with, and the prefix it would run in; none on Windows.
+    struct WineUse {
+        std::string wine;  // its full path; "" when none is to be found
+        std::string prefix;
+    };
+    virtual std::optional<WineUse> WineFor(const std::string& gameFolder) = 0;
+
+    // The launcher's log of what its launches did, as a full path; "" where
+    // it has no place. Linux: $XDG_STATE_HOME/quorvane-shell/quorvane-shell.log
+    // (an absolute XDG_STATE_HOME, else ~/.local/state); Windows:
+    // %LOCALAPPDATA%\quorvane-shell\quorvane-shell.log.
+    virtual std::string LogFile() = 0;
+    // Appends UTF-8 lines, each ending in "\n", to the log, the player's home
+    // written as "~"; the file and its folder are made at the first write.
+    // Kept to its last kLogBytes or so: a log grown past half of that
+    // becomes the one older file ("quorvane-shell.log.1") first.
+    virtual Status AppendLog(const std::string& lines) = 0;
 };
+
+inline constexpr long long kLogBytes = 1 << 20;
 
 // The real operating system of this build.
 Os& NativeOs();

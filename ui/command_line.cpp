@@ -10,7 +10,7 @@
 namespace qs::ui {
 namespace {
 
-enum class Option { kLaunch, kHelp, kVersion, kNone };
+enum class Option { kLaunch, kHelp, kVersion, kStatus, kNone };
 
 Option OptionOf(std::string_view arg, bool windows) {
     const auto is = [&](std::string_view name) {
@@ -19,6 +19,7 @@ Option OptionOf(std::string_view arg, bool windows) {
     if (is("--launch") || (windows && is("/launch"))) return Option::kLaunch;
     if (is("--help") || (windows && (is("/help") || is("/?")))) return Option::kHelp;
     if (is("--version") || (windows && is("/version"))) return Option::kVersion;
+    if (is("--status") || (windows && is("/status"))) return Option::kStatus;
     return Option::kNone;
 }
 
@@ -38,13 +39,14 @@ CommandLine Fail(std::string error) { return {CommandLine::Action::kError, {}, s
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandLineSyntax& syntax) {
-    bool help = false, version = false;
+    bool help = false, version = false, status = false;
     std::vector<std::string> codes;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         switch (OptionOf(arg, syntax.windows)) {
             case Option::kHelp: help = true; continue;
             case Option::kVersion: version = true; continue;
+            case Option::kStatus: status = true; continue;
             case Option::kLaunch: {
                 if (i + 1 == args.size()) return Fail(text::Fill(text::kNeedsCode, {arg}));
                 const std::string& given = args[++i];
@@ -66,6 +68,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
     if (help) return {CommandLine::Action::kHelp, {}, {}};
     if (version) return {CommandLine::Action::kVersion, {}, {}};
     if (codes.size() > 1) return Fail(text::kOneEditionOnly);
+    // A question and a launch at once: which answer would the script read?
+    if (status && !codes.empty()) return Fail(text::kStatusAlone);
+    if (status) return {CommandLine::Action::kStatus, {}, {}};
     if (codes.size() == 1) return {CommandLine::Action::kLaunch, codes.front(), {}};
     return {};
 }

@@ -9,7 +9,7 @@
 namespace qs::ui {
 
 struct CommandLine {
-    enum class Action { kWindow, kLaunch, kHelp, kVersion, kError };
+    enum class Action { kWindow, kLaunch, kHelp, kVersion, kError, kStatus };
     Action action = Action::kWindow;
     std::string code;   // kLaunch: the edition's code as the table spells it
     std::string error;  // kError: what is wrong, UTF-8
@@ -22,7 +22,7 @@ struct ToolkitOption {
 };
 
 struct CommandLineSyntax {
-    // Windows programs also take "/launch", "/help", "/?" and "/version", and
+    // Windows programs also take "/launch", "/help", "/?", "/version" and "/status", and
     // their option names in any case.
     bool windows = false;
     std::span<const ToolkitOption> toolkit;

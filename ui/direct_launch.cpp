@@ -1,5 +1,6 @@
 #include "direct_launch.h"
 
+#include "launch_log.h"
 #include "settings.h"
 #include "texts.h"
 #include "view.h"
@@ -26,8 +27,9 @@ DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
     RecordingView view;
     try {
         SeedSettings(os);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         launch.seedingFailed = true;
+        launch.outcome = OutcomeOf(error);
         return launch;
     }
     try {
@@ -35,6 +37,9 @@ DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
         if (!offered[*index]) {
             const std::string game = GameFolder(os);
             launch.message = text::EditionMissing(os.ToUtf8(game + std::string(kEditions[*index].executable)));
+            launch.outcome.refusal = Refusal::kConfiguration;
+            // Stopped before any launch step, which would have logged it.
+            LogLine(os, "launch " + launch.code + ": not started: " + *launch.message);
             return launch;
         }
         launch.outcome = LaunchEdition(os, view, kEditions[*index].code, offered);

@@ -12,4 +12,8 @@ void ShowGameFolder(platform::Os& os, SystemFolders& folders) {
     if (const std::string game = GameFolderToOpen(os); !game.empty()) folders.ShowFolder(game);
 }
 
+void ShowLog(platform::Os& os, SystemFolders& folders) {
+    if (const std::string log = os.LogFile(); !log.empty() && os.FileExists(log)) folders.ShowFolder(log);
+}
+
 }  // namespace qs::ui

@@ -24,5 +24,8 @@ public:
 std::optional<FolderChoice> PickGameFolder(platform::Os& os, SystemFolders& folders);
 // The game folder shown in the file manager, while there is one.
 void ShowGameFolder(platform::Os& os, SystemFolders& folders);
+// The log of the launches opened as the desktop opens such a file, once a
+// launch has written it.
+void ShowLog(platform::Os& os, SystemFolders& folders);
 
 }  // namespace qs::ui

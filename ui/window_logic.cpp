@@ -184,7 +184,11 @@ std::string ErrorBoxText(std::string_view errorText) {
 
 LaunchOutcome OutcomeOf(const std::exception& error) {
     const auto* raised = dynamic_cast<const Error*>(&error);
-    return {.error = raised ? *raised : Error(error.what()), .refusedForRights = raised && raised->AccessDenied()};
+    const bool rights = raised && raised->AccessDenied();
+    // The launcher raises only refused writes; anything else is a fault of its own.
+    return {.error = raised ? *raised : Error(error.what()),
+            .refusedForRights = rights,
+            .refusal = rights ? Refusal::kRights : raised ? Refusal::kNotWritten : Refusal::kFault};
 }
 
 std::vector<std::string> MessageLines(std::string_view text) {

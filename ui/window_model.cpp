@@ -25,6 +25,7 @@ std::vector<MenuItem> WindowMenu() {
     return {
         {MenuAction::ChooseFolder, text::kChooseGameFolder.str(), "Ctrl+O"},
         {MenuAction::OpenFolder, text::kOpenGameFolder.str(), ""},
+        {MenuAction::OpenLog, text::kOpenLog.str(), ""},
     };
 }
 
@@ -98,6 +99,7 @@ void WindowModel::Run(MenuAction action) {
     switch (action) {
         case MenuAction::ChooseFolder: ChooseFolder(); break;
         case MenuAction::OpenFolder: OpenFolder(); break;
+        case MenuAction::OpenLog: OpenLog(); break;
     }
 }
 
@@ -115,6 +117,11 @@ void WindowModel::ChooseFolder() {
 void WindowModel::OpenFolder() {
     if (!folders_) return;
     Guard([&] { ShowGameFolder(os_, *folders_); });
+}
+
+void WindowModel::OpenLog() {
+    if (!folders_) return;
+    Guard([&] { ShowLog(os_, *folders_); });
 }
 
 void WindowModel::ShowStoppedLaunch(const DirectLaunch& launch) {

@@ -49,7 +49,7 @@ public:
 };
 
 // The window's menu, in its order.
-enum class MenuAction { ChooseFolder, OpenFolder };
+enum class MenuAction { ChooseFolder, OpenFolder, OpenLog };
 struct MenuItem {
     MenuAction action;
     std::string text;      // UTF-8, in the player's language
@@ -91,6 +91,7 @@ public:
     void Run(MenuAction action);
     void ChooseFolder();
     void OpenFolder();
+    void OpenLog();
     // The blink's time is up; the shell draws the text again.
     void EndBlink();
     // After a start straight to an edition that did not get under way: why,

@@ -3,6 +3,7 @@
 #include "posix/folder_lock.h"
 #include "posix/game_manager_prefixes.h"
 #include "posix/ini_file.h"
+#include "posix/log_file.h"
 #include "posix/message_languages.h"
 #include "posix/running_programs.h"
 #include "posix/settings_folder.h"
@@ -297,8 +298,10 @@ public:
         const std::optional<std::string> found = Existing(program), folder = Existing(workFolder);
         if (!found || !folder) return posix::ErrnoStatus(ENOENT);
         int error = 0, ended = 0;
-        if (posix::StartDetached(*found, *folder, &error, &ended)) return {};
-        if (ended) return {.code = ended, .reason = {}, .accessDenied = false, .exitCode = ended};
+        std::string printed;
+        if (posix::StartDetached(*found, *folder, &error, &ended, &printed)) return {};
+        if (ended)
+            return {.code = ended, .reason = {}, .accessDenied = false, .exitCode = ended, .printed = std::move(printed)};
         return posix::ErrnoStatus(error ? error : ENOEXEC);
     }
 
@@ -373,6 +376,18 @@ public:
         const std::optional<std::string> found = Existing(program);
         return found ? posix::ProtonPrefixWithoutWine(*found) : std::string();
     }
+
+    // As StartDetached takes them: the prefix holding the game folder, else
+    // the one Wine itself would take.
+    std::optional<WineUse> WineFor(const std::string& game) override {
+        const std::string folder = Existing(game).value_or(posix::LinuxSpelling(game).value_or(game));
+        std::string prefix = folder.empty() ? std::string() : posix::WinePrefixHolding(folder);
+        if (prefix.empty()) prefix = posix::DefaultWinePrefix();
+        return WineUse{posix::WineToUse(), std::move(prefix)};
+    }
+
+    std::string LogFile() override { return posix::LogFilePath(); }
+    Status AppendLog(const std::string& lines) override { return posix::AppendToLog(posix::LogFilePath(), lines); }
 
 private:
     static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }

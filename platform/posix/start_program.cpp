@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -138,6 +139,35 @@ struct Report {
 // loaded it, or the kernel has run it) is no longer watched: the launcher
 // waits longer only for a start that is neither running nor failed yet.
 constexpr int kEarlyEndMs = 2000;
+// What a start prints on its standard error while it is watched is kept in
+// memory up to this much; only its end is told.
+constexpr off_t kPrintedCap = 256 * 1024;
+constexpr size_t kPrintedTold = 2048;
+
+// The kept output takes no more: the program's later writes to its standard
+// error fail (as to a full disk) instead of filling memory for as long as
+// the game runs. `drop`: what was kept goes too. Async-signal-safe.
+void StopTaking(int printedFd, bool drop) {
+    if (drop) (void)!ftruncate(printedFd, 0);
+    (void)fcntl(printedFd, F_ADD_SEALS, F_SEAL_GROW);
+}
+
+// The end of the kept output, from the start of a line.
+std::string PrintedEnd(int printedFd) {
+    struct stat st {};
+    if (fstat(printedFd, &st) != 0 || st.st_size <= 0) return {};
+    const auto told = static_cast<off_t>(kPrintedTold);
+    const off_t from = st.st_size > told ? st.st_size - told : 0;
+    std::string text(static_cast<size_t>(st.st_size - from), '\0');
+    const ssize_t got = pread(printedFd, text.data(), text.size(), from);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    if (from > 0) {
+        const size_t line = text.find('\n');
+        text.erase(0, line == std::string::npos ? 0 : line + 1);
+    }
+    return text;
+}
+
 // The kernel keeps this much of a process's name (TASK_COMM_LEN less its NUL).
 constexpr size_t kCommandNameBytes = 15;
 
@@ -205,9 +235,14 @@ const char* ProcCommPath(char* buffer, pid_t process) {
 // Runs in the middle process: watches the program for up to kEarlyEndMs and
 // reports an end with an error code in that time (the exit code, or 128 and
 // the signal's number). Async-signal-safe.
-void WatchEarlyEnd(pid_t process, int reportFd, const char* commPath, const char* name, size_t length) {
+void WatchEarlyEnd(pid_t process, int reportFd, const char* commPath, const char* name, size_t length,
+                   int printedFd) {
     constexpr int kStepMs = 10;
     for (int waited = 0; waited <= kEarlyEndMs; waited += kStepMs) {
+        if (printedFd >= 0) {
+            struct stat st {};
+            if (fstat(printedFd, &st) == 0 && st.st_size > kPrintedCap) StopTaking(printedFd, false);
+        }
         int status = 0;
         const pid_t ended = waitpid(process, &status, WNOHANG);
         if (ended == process) {
@@ -225,7 +260,7 @@ void WatchEarlyEnd(pid_t process, int reportFd, const char* commPath, const char
 // Runs in the grandchild, between fork and exec: only async-signal-safe calls,
 // since the launcher may have other threads (the window toolkit's).
 [[noreturn]] void BecomeProgram(const char* file, char* const* argv, char* const* envp, const char* folder,
-                                int reportFd, int maxFd) {
+                                int reportFd, int maxFd, int printedFd) {
     // A fresh program gets default signal handling and an empty signal mask.
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
@@ -244,7 +279,8 @@ void WatchEarlyEnd(pid_t process, int reportFd, const char* commPath, const char
     const int null = open("/dev/null", O_RDWR);
     if (null < 0) Fail(reportFd, errno);
     for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
-        if (null != stream && dup2(null, stream) < 0) Fail(reportFd, errno);
+        const int to = stream == STDERR_FILENO && printedFd >= 0 ? printedFd : null;
+        if (to != stream && dup2(to, stream) < 0) Fail(reportFd, errno);
     }
     if (null > STDERR_FILENO) close(null);
     // Nothing else of the launcher's reaches the game. Marked close-on-exec
@@ -266,6 +302,8 @@ int OpenFileLimit() {
 
 void ChooseWine(const std::string& wine) { SettingsWine() = wine; }
 
+std::string WineToUse() { return WineCommand(); }
+
 std::string MissingRunner(const std::string& program) {
     if (!IsWindowsExecutable(Absolute(program)) || !WineCommand().empty()) return {};
     const char* chosen = std::getenv("WINE");
@@ -280,7 +318,8 @@ std::string ProtonPrefixWithoutWine(const std::string& program) {
     return IsProtonPrefix(prefix) ? prefix : std::string();
 }
 
-bool StartDetached(const std::string& program, const std::string& workFolder, int* error, int* endedWith) {
+bool StartDetached(const std::string& program, const std::string& workFolder, int* error, int* endedWith,
+                   std::string* printedText) {
     int ignored = 0, ignoredEnd = 0;
     int& failure = error ? *error : ignored;
     int& ended = endedWith ? *endedWith : ignoredEnd;
@@ -294,7 +333,8 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     std::vector<std::string> args;
     std::vector<std::string> env;
     bool ownEnvironment = false;
-    if (IsWindowsExecutable(file)) {
+    const bool windows = IsWindowsExecutable(file);
+    if (windows) {
         const std::string wine = WineCommand();
         if (wine.empty()) return (failure = ENOENT), false;
         args = {wine, file};
@@ -316,6 +356,19 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     // as the kernel keeps it.
     const std::string name = std::string(file.substr(file.rfind('/') + 1)).substr(0, kCommandNameBytes);
     char commBuffer[64] = {};  // "/proc/<id>/comm", written in the middle process without allocating
+
+    // What the start prints on its standard error, told when it ends at once:
+    // in memory, which no other user can read. Without it, /dev/null as before.
+    // Only Wine's: a program of the system's own keeps /dev/null.
+    const int printed = windows ? memfd_create("quorvane-shell-start", MFD_CLOEXEC | MFD_ALLOW_SEALING) : -1;
+    struct PrintedGuard {
+        int fd;
+        ~PrintedGuard() {
+            if (fd < 0) return;
+            StopTaking(fd, true);
+            close(fd);
+        }
+    } printedGuard{printed};
 
     // The grandchild reports a failed exec through this pipe; a successful exec
     // closes it (close-on-exec), which the launcher reads as the start.
@@ -340,10 +393,11 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
             Tell(report[1], Report::kProcess, grandchild);
             // A runner that fails at once (Wine that can't load the program)
             // is a failed start, told while the launcher can still undo it.
-            WatchEarlyEnd(grandchild, report[1], ProcCommPath(commBuffer, grandchild), name.c_str(), name.size());
+            WatchEarlyEnd(grandchild, report[1], ProcCommPath(commBuffer, grandchild), name.c_str(), name.size(),
+                          printed);
             _exit(0);
         }
-        BecomeProgram(argv[0], argv.data(), environment, workFolder.c_str(), report[1], maxFd);
+        BecomeProgram(argv[0], argv.data(), environment, workFolder.c_str(), report[1], maxFd, printed);
     }
 
     close(report[1]);
@@ -377,6 +431,7 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     if (childOk && !failed && !torn && endedCode) {
         ended = endedCode;
         failure = 0;
+        if (printedText && printed >= 0) *printedText = PrintedEnd(printed);
         return false;
     }
     if (childOk && !failed && !torn) {

@@ -14,8 +14,15 @@ void ChooseWine(const std::string& wine);
 // executed and did not end at once with an error; otherwise `error`, when
 // given, receives the errno that stopped it, or 0 and `endedWith` the exit
 // code it ended with (128 and the signal's number for one killed).
+// A Windows program's standard error is Wine's, kept in memory while the
+// start is watched: a start that ended at once also gives, in `printed`, the
+// end of what Wine printed there. Once the watch is over, Wine's further
+// writes there fail, as to a full disk.
 bool StartDetached(const std::string& program, const std::string& workFolder, int* error = nullptr,
-                   int* endedWith = nullptr);
+                   int* endedWith = nullptr, std::string* printed = nullptr);
+
+// The Wine StartDetached runs a Windows program with; "" when none is found.
+std::string WineToUse();
 
 // The Wine a Windows program needs and StartDetached would not find, named as
 // the player would look for it: $WINE as set, else the chosen one, else

@@ -5,6 +5,7 @@
 #include "win32/full_path.h"
 #include "win32/ini_copy.h"
 #include "win32/lock_name.h"
+#include "win32/log_file.h"
 #include "win32/program_starter.h"
 #include "win32/running_programs.h"
 #include "win32/system_library.h"
@@ -567,6 +568,10 @@ public:
     RegistryFind FindRegistryStringElsewhere(const std::string&, const std::string&) override { return {}; }
     void UseWine(const std::string&) override {}
     std::string ProtonPrefixWithoutWine(const std::string&) override { return {}; }
+    std::optional<WineUse> WineFor(const std::string&) override { return std::nullopt; }
+
+    std::string LogFile() override { return win32::AnsiLogFilePath(); }
+    Status AppendLog(const std::string& lines) override { return win32::AppendToLog(win32::LogFilePath(), lines); }
 };
 
 }  // namespace

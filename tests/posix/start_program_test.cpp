@@ -385,5 +385,46 @@ TEST_F(WindowsProgram, FailsWithoutWine) {
     EXPECT_TRUE(NoChildLeft());
 }
 
+// Wine that gives up at once says why on its standard error: the start
+// that failed gives the end of it, for the log.
+TEST_F(WindowsProgram, WineThatEndsAtOnceGivesWhatItPrinted) {
+    WriteExe(game + "quorvane.exe");
+    WriteScript(temp / "bin/wine",
+                "i=0\n"
+                "while [ $i -lt 400 ]; do echo \"fixme:early line $i\" >&2; i=$((i+1)); done\n"
+                "echo \"wine: Bad EXE format for $1.\" >&2\n"
+                "exit 53\n");
+    int error = -1, ended = 0;
+    std::string printed;
+    EXPECT_FALSE(StartDetached(game + "quorvane.exe", game, &error, &ended, &printed));
+    EXPECT_EQ(ended, 53);
+    EXPECT_EQ(error, 0);
+    // Its end, from the start of a line, not all 16 KB.
+    EXPECT_TRUE(printed.ends_with("wine: Bad EXE format for " + game + "quorvane.exe.\n")) << printed;
+    EXPECT_TRUE(printed.starts_with("fixme:early line ")) << printed;
+    EXPECT_LE(printed.size(), 2048u);
+    EXPECT_TRUE(NoChildLeft());
+}
+
+// Once the watch is over, Wine's output goes nowhere, as it went to
+// /dev/null before: a game printing for hours neither fills memory nor is
+// killed for a reader that went away.
+TEST_F(WindowsProgram, WineThatRunsOnIsNotHeldByItsOutput) {
+    WriteExe(game + "quorvane.exe");
+    const std::string done = temp / "printed-on";
+    WriteScript(temp / "bin/wine",
+                "i=0\n"
+                "while [ $i -lt 30 ]; do echo \"fixme:line $i\" >&2; sleep 0.1; i=$((i+1)); done\n"
+                "head -c 600000 /dev/zero >&2\n"
+                "echo \"fixme:after\" >&2; echo $? >" + Quoted(done) + "\n");
+    int error = -1, ended = 0;
+    std::string printed;
+    ASSERT_TRUE(StartDetached(game + "quorvane.exe", game, &error, &ended, &printed));
+    EXPECT_EQ(printed, "");
+    const std::vector<std::string> lines = AwaitLines(done);
+    ASSERT_EQ(lines.size(), 1u) << "Wine did not live to the end of its output";
+    EXPECT_NE(lines[0], "0") << "its later writes are refused, not kept";
+}
+
 }  // namespace
 }  // namespace qs::test

@@ -172,7 +172,7 @@ private slots:
         QTRY_COMPARE(Shown(form), QString("- Dru -"));
 
         QCOMPARE(form.contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(form.actions(), (QList<QAction*>{form.ActionChooseFolder, form.ActionOpenFolder}));
+        QCOMPARE(form.actions(), (QList<QAction*>{form.ActionChooseFolder, form.ActionOpenFolder, form.ActionOpenLog}));
         QCOMPARE(form.ActionChooseFolder->text(), Q(qs::text::kChooseGameFolder));
         QCOMPARE(form.ActionOpenFolder->text(), Q(qs::text::kOpenGameFolder));
         QVERIFY(form.ActionOpenFolder->isEnabled());
@@ -181,6 +181,21 @@ private slots:
 
         WriteSettings(game("missing/"));
         QTRY_VERIFY(!form.ActionOpenFolder->isEnabled());
+    }
+
+    // "Open the log" beside it: the log a launch wrote, opened as the desktop
+    // opens such a file; nothing before any launch wrote one.
+    void openTheLogOpensWhatTheLaunchWrote() {
+        WriteSettings(game());
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QCOMPARE(form.ActionOpenLog->text(), Q(qs::text::kOpenLog));
+        form.ActionOpenLog->trigger();
+        QVERIFY(folders_.shown.empty());
+        const std::string log = os_->LogFile();
+        qs::test::WriteFile(log, "2027-01-04 03:11:40 launch Dru\n");
+        form.ActionOpenLog->trigger();
+        QCOMPARE(folders_.shown, std::vector<std::string>{log});
     }
 
     // The next start after a launch set a stale "Data" aside says where it went, once.

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "running_stand_in.h"
 #include "settings.h"
 #include "stand_in.h"
 #include "texts.h"
@@ -128,6 +131,7 @@ TEST_F(ProgramTest, CommandLineAsTheTableSays) {
         {{"/launch", "Dru"}, 2, "", "'/launch'"},
         {{"--bogus"}, 2, "", "'--bogus'"},
         {{"--launch", "Dru", "extra"}, 2, "", "'extra'"},
+        {{"--status", "--launch", "Dru"}, 2, "", "--status"},
     };
     // A fresh settings file: anything the program seeded would show.
     WriteFile(settingsPath(), "");
@@ -267,6 +271,131 @@ TEST_F(ProgramTest, GameInALutrisPrefixIsFoundAndStartedInIt) {
     std::getline(ran, program);
     EXPECT_EQ(given, prefix);
     EXPECT_EQ(program, folder + "quorvane.exe");
+}
+
+}  // namespace
+}  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// What a script reads: the state as JSON, a status it can act on, the log.
+class ScriptedProgram : public ProgramTest {
+protected:
+    // The log goes to the test's own state folder, never the player's.
+    std::map<std::string, std::string> Env(std::map<std::string, std::string> more = {}) {
+        std::map<std::string, std::string> env = kNoDisplay;
+        env["XDG_STATE_HOME"] = state.path();
+        env["LANG"] = "en_US.UTF-8";
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env[name] = "";
+        for (auto& [name, value] : more) env[name] = value;
+        return env;
+    }
+    std::string Log() { return ReadFile(state / "quorvane-shell/quorvane-shell.log"); }
+    // The data as it was, whatever the launch's lock left beside it.
+    void ExpectDataAsBefore() {
+        EXPECT_EQ(Owner("Data"), "Kel");
+        EXPECT_EQ(Owner("Data_Dru"), "Dru");
+        EXPECT_EQ(Owner("Data_Pav"), "Pav");
+        EXPECT_FALSE(Exists(game / "Data_Kel"));
+    }
+    TempFolder state;
+};
+
+TEST_F(ScriptedProgram, StatusPrintsTheStateAsJsonWithoutADisplay) {
+    // A settings file as a first start finds it: nothing but the game folder.
+    WriteFile(settingsPath(), "[Paths]\nAppPath=" + game.path() + "\n");
+    const std::string before = ReadFile(settingsPath());
+    const Outcome run = Start({"--status"}, Env());
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string head = "{\"game_folder\": \"" + game.path() + "\", \"settings\": \"" + settingsPath() +
+                             "\", \"installed\": [\"Kel\", \"Dru\", \"Pav\"], \"active\": \"Kel\", \"running\": null, "
+                             "\"prefix\": \"";
+    EXPECT_EQ(run.out.rfind(head, 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\", \"wine\": "), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with("}\n")) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one line";
+    EXPECT_EQ(ReadFile(settingsPath()), before) << "a question writes nothing";
+    ExpectNothingMoved();
+
+    // Dru's data active and Dru running.
+    ASSERT_EQ(Start({"--launch", "Dru"}, Env()).status, 0);
+    RunningStandIn dru(game / "quorvanedru.exe", game.path());
+    const Outcome after = Start({"--status"}, Env());
+    EXPECT_NE(after.out.find("\"active\": \"Dru\", \"running\": \"Dru\""), std::string::npos) << after.out;
+}
+
+TEST_F(ScriptedProgram, LaunchRefusedForARunningEditionSaysWhyOnStandardErrorAndExits75) {
+    RunningStandIn dru(game / "quorvanedru.exe", game.path());
+    const Outcome run = Start({"--launch", "Dru"}, Env());
+    ASSERT_TRUE(run.ended) << "a window was opened instead";
+    EXPECT_EQ(run.status, 75) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("quorvane-shell: The game is already running: Druvenna (Dru), 'quorvanedru.exe'.", 0), 0u)
+        << run.err;
+    EXPECT_NE(run.err.find("The launches' log: '" + state / "quorvane-shell/quorvane-shell.log" + "'\n"),
+              std::string::npos)
+        << run.err;
+    ExpectDataAsBefore();
+    EXPECT_NE(Log().find("not started: The game is already running"), std::string::npos) << Log();
+}
+
+TEST_F(ScriptedProgram, ExitStatusSaysWhatKindOfThingStoppedTheLaunch) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int status;
+    };
+    const Case cases[] = {
+        {"no such edition", [&] { std::filesystem::remove(game / "quorvanepav.exe"); }, 78},
+        {"folders not understood", [&] { std::filesystem::rename(game / "Data_Dru", game / "Elsewhere"); }, 78},
+        {"game folder not set", [&] { WriteSetting(os, "Paths", "AppPath", "/nonexistent/"); }, 78},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const Outcome run = Start({"--launch", "Pav"}, Env());
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err.rfind("quorvane-shell: ", 0), 0u) << run.err;
+    }
+}
+
+TEST_F(ScriptedProgram, LaunchLogsItsRenamesAndTheProgramItStarted) {
+    ASSERT_EQ(Start({"--launch", "Dru"}, Env()).status, 0);
+    const std::string log = Log();
+    for (const std::string& step :
+         {"launch Dru: settings '" + settingsPath() + "', game folder '" + game.path() + "'",
+          "rename '" + game / "Data" + "' -> '" + game / "Data_Kel" + "'",
+          "rename '" + game / "Data_Dru" + "' -> '" + game / "Data" + "'",
+          "write '" + game / "Dru.ini" + "' [Druification] Options_File_Name=DruSetupEx.dat",
+          "start '" + game / "quorvanedru.exe" + "' in '" + game.path() + "'", std::string("launched")})
+        EXPECT_NE(log.find(step), std::string::npos) << step << "\n" << log;
+}
+
+TEST_F(ScriptedProgram, AStartThatWineEndsAtOnceLogsWhatWinePrinted) {
+    for (const char* exe : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"})
+        WriteFile(game / exe, std::string("MZ\x90\0", 4));
+    const std::string wine = elsewhere / "wine";
+    WriteFile(wine, "#!/bin/sh\necho 'fixme:heap:something' >&2\necho \"wine: Bad EXE format for $1.\" >&2\nexit 1\n");
+    std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
+    const Outcome run = Start({"--launch", "Pav"}, Env({{"WINE", wine}}));
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 69) << run.err;
+    EXPECT_NE(run.err.find("The program ended at once with exit code 1."), std::string::npos) << run.err;
+    const std::string log = Log();
+    EXPECT_NE(log.find("start '" + game / "quorvanepav.exe" + "' in '" + game.path() + "' with Wine '" + wine +
+                       "', prefix '"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("ended at once with exit code 1, printing:\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  | fixme:heap:something\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  | wine: Bad EXE format for " + game / "quorvanepav.exe" + ".\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("take back: rename '" + game / "Data" + "' -> '" + game / "Data_Pav" + "'"), std::string::npos)
+        << log;
+    ExpectDataAsBefore();
 }
 
 }  // namespace

@@ -93,6 +93,16 @@ public:
     std::string ProtonPrefixWithoutWine(const std::string& program) override {
         return real().ProtonPrefixWithoutWine(program);
     }
+    std::optional<WineUse> WineFor(const std::string& game) override { return real().WineFor(game); }
+    // The log stays in memory: a test never writes to the player's.
+    std::string logged;
+    bool logRefused = false;
+    std::string LogFile() override { return ownFolder_ + "quorvane-shell.log"; }
+    platform::Status AppendLog(const std::string& lines) override {
+        if (logRefused) return kDenied;
+        logged += lines;
+        return {};
+    }
 
 private:
     static platform::Os& real() { return platform::NativeOs(); }

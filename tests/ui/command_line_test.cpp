@@ -64,6 +64,15 @@ TEST(CommandLineTest, EveryFormAsTheTableSays) {
         {{"--launch", "Dru", "--help"}, false, Action::kHelp, ""},
         {{"--version", "--launch", "Dru"}, false, Action::kVersion, ""},
         {{"--help", "--version"}, false, Action::kHelp, ""},
+        // The state, for scripts: alone, or with help or version, which win.
+        {{"--status"}, false, Action::kStatus, ""},
+        {{"/STATUS"}, true, Action::kStatus, ""},
+        {{"/status"}, false, Action::kError, "'/status'"},
+        {{"--status", "--status"}, false, Action::kStatus, ""},
+        {{"--status", "--help"}, false, Action::kHelp, ""},
+        {{"--status", "--launch", "Dru"}, false, Action::kError, "нельзя сочетать"},
+        {{"--launch", "Dru", "--status"}, false, Action::kError, "нельзя сочетать"},
+        {{"--status", "extra"}, false, Action::kError, "'extra'"},
         // The toolkit's own options are left to it, with their values.
         {{"-platform", "offscreen"}, false, Action::kWindow, ""},
         {{"-platform", "offscreen", "--launch", "kel"}, false, Action::kLaunch, "Kel"},

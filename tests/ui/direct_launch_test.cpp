@@ -61,6 +61,11 @@ TEST_F(DirectLaunchTest, AnEditionNotInstalledIsNamedAndNothingMoves) {
     ASSERT_TRUE(launch.message);
     EXPECT_EQ(*launch.message, text::EditionMissing(game / "quorvanepav.exe"));
     EXPECT_NE(launch.message->find("quorvanepav.exe"), std::string::npos);
+    // For the exit status: the game not found, as installed.
+    EXPECT_EQ(launch.outcome.refusal, Refusal::kConfiguration);
+    EXPECT_NE(os.logged.find("launch Pav: not started: " + launch.message->substr(0, launch.message->find("\r"))),
+              std::string::npos)
+        << os.logged;
     ExpectNothingMoved();
     EXPECT_FALSE(Exists(game / "Dru.ini"));
 }
@@ -93,6 +98,7 @@ TEST_F(DirectLaunchTest, ARefusedSeedingIsLeftToTheWindow) {
     const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Kel");
     EXPECT_TRUE(launch.seedingFailed);
     EXPECT_FALSE(launch.Started());
+    EXPECT_EQ(launch.outcome.refusal, Refusal::kRights) << "the settings file refused for rights";
     ExpectNothingMoved();
 }
 

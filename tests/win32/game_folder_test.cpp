@@ -136,16 +136,24 @@ TEST_F(GameFolderTest, CtrlOAndTheSystemMenuWithAGameFound) {
 
     const HMENU menu = GetSystemMenu(FormWindow(form), FALSE);
     const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 3);
-    EXPECT_EQ(MenuText(menu, count - 2), platform::win32::WideFromUtf8(text::kChooseGameFolder.str()) + L"\tCtrl+O");
-    EXPECT_EQ(MenuText(menu, count - 1), platform::win32::WideFromUtf8(text::kOpenGameFolder.str()));
-    const UINT open = GetMenuItemID(menu, count - 1);
-    const UINT choose = GetMenuItemID(menu, count - 2);
+    ASSERT_GE(count, 4);
+    EXPECT_EQ(MenuText(menu, count - 3), platform::win32::WideFromUtf8(text::kChooseGameFolder.str()) + L"\tCtrl+O");
+    EXPECT_EQ(MenuText(menu, count - 2), platform::win32::WideFromUtf8(text::kOpenGameFolder.str()));
+    EXPECT_EQ(MenuText(menu, count - 1), platform::win32::WideFromUtf8(text::kOpenLog.str()));
+    const UINT log = GetMenuItemID(menu, count - 1);
+    const UINT open = GetMenuItemID(menu, count - 2);
+    const UINT choose = GetMenuItemID(menu, count - 3);
     EXPECT_FALSE(GetMenuState(menu, open, MF_BYCOMMAND) & MF_GRAYED);
     SendMessageW(FormWindow(form), WM_SYSCOMMAND, open, 0);
     EXPECT_EQ(folders.shown, std::vector<std::string>{game.path()});
     SendMessageW(FormWindow(form), WM_SYSCOMMAND, choose, 0);
     EXPECT_EQ(folders.asked.size(), 2u);
+    // The log, once a launch has written it, opened as the shell opens such a file.
+    SendMessageW(FormWindow(form), WM_SYSCOMMAND, log, 0);
+    EXPECT_EQ(folders.shown.size(), 1u) << "no log yet";
+    WriteFile(os.LogFile(), "2027-01-04 03:11:40 launch Dru\r\n");
+    SendMessageW(FormWindow(form), WM_SYSCOMMAND, log, 0);
+    EXPECT_EQ(folders.shown, (std::vector<std::string>{game.path(), os.LogFile()}));
 }
 
 // The shell's own picker: a folder typed into it and OK make it the game folder.

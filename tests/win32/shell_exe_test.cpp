@@ -15,8 +15,11 @@
 #include "settings.h"
 #include "texts.h"
 #include "top_window.h"
+#include "log_text.h"
+#include "win32/log_file.h"
 #include "win32/wide_text.h"
 #include "stand_in.h"
+#include "running_stand_in.h"
 
 namespace qs::test {
 namespace {
@@ -321,7 +324,8 @@ TEST_F(ShellExeTest, LaunchOfAMissingEditionOpensTheWindowNamingItAndMovesNothin
     EXPECT_FALSE(Exists(game / "Dru.ini"));
     EXPECT_FALSE(Exists(game / "standin-ran.txt"));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(ExitCode(), 0u);
+    // Closed, the program ends as the launch did: the edition is not found.
+    EXPECT_EQ(ExitCode(), 78u);
 }
 
 // An edition's exe cut short (a PE header, no sections): its start fails, the
@@ -358,7 +362,85 @@ TEST_F(ShellExeTest, AnEditionCutShortIsNamedAndLeavesTheGameFolderAsItWas) {
     EXPECT_FALSE(Exists(game / "Dru.ini"));
     EXPECT_FALSE(Exists(game / "standin-ran.txt"));
     PostMessageW(window, WM_CLOSE, 0, 0);
+    // The program could not be run.
+    EXPECT_EQ(ExitCode(), 69u);
+}
+
+// "--status" writes to the output it was started with: here a file, as a
+// script's redirection gives it. No window opens.
+TEST_F(ShellExeTest, StatusGoesToTheFileItsOutputWasRedirectedTo) {
+    for (const char* name : {"quorvane.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
+    MakeData("Data", "Pav");
+    MakeData("Data_Kel", "Kel");
+    const std::string before = ReadFile(settingsPath());
+    const std::string out = elsewhere / "status.json";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const HANDLE file = CreateFileA(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file;
+    startup.hStdError = file;
+    std::string commandLine = "\"" + shell + "\" /status";
+    ASSERT_TRUE(CreateProcessA(shell.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               elsewhere.path().c_str(), &startup, &process));
+    CloseHandle(file);
+    bool windowSeen = false;
+    WaitUntil([&] {
+        windowSeen = windowSeen || WindowOf(process.dwProcessId, L"TFormMain") || WindowOf(process.dwProcessId, L"#32770");
+        return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+    });
     EXPECT_EQ(ExitCode(), 0u);
+    EXPECT_FALSE(windowSeen);
+    std::string folder;
+    for (const char c : game.path()) folder += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    std::string settings;
+    for (const char c : settingsPath()) settings += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_EQ(ReadFile(out), "{\"game_folder\": \"" + folder + "\", \"settings\": \"" + settings +
+                                 "\", \"installed\": [\"Kel\", \"Pav\"], \"active\": \"Pav\", \"running\": null}\n");
+    EXPECT_EQ(ReadFile(settingsPath()), before) << "a question writes nothing";
+}
+
+// A refused launch keeps its window, and once it is closed the program ends
+// with the status a script acts on: 75 while the edition runs.
+TEST_F(ShellExeTest, LaunchRefusedForARunningEditionEndsWith75OnceItsWindowCloses) {
+    for (const char* name : {"quorvane.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
+    MakeData("Data", "Kel");
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
+    RunningStandIn dru(game / "quorvanedru.exe", game.path());
+
+    Start("--launch Dru");
+    const HWND window = Window();
+    ASSERT_TRUE(window) << "the window opens";
+    std::string said;
+    WaitUntil([&] {
+        for (const std::wstring& t : ChildTexts(window))
+            if (t.find(L"quorvanedru.exe") != std::wstring::npos) said = platform::win32::Utf8FromWide(t);
+        return !said.empty();
+    });
+    EXPECT_EQ(said, text::GameRunning("Druvenna (Dru)", "quorvanedru.exe")) << said;
+    EXPECT_EQ(Owner("Data"), "Kel");
+    EXPECT_EQ(Owner("Data_Dru"), "Dru");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(), 75u);
+    // The log in the user's local application data says so, lines ending in CR LF.
+    const std::string log = ReadFile(platform::win32::Utf8FromWide(platform::win32::LogFilePath()));
+    // The home written as "~": the test's folders lie in the user's Temp.
+    char home[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableA("USERPROFILE", home, MAX_PATH), 0u);
+    const std::string launched = platform::WithHomeAsTilde(
+        "launch Dru: settings '" + settingsPath() + "', game folder '" + game.path() + "'\r\n", home, true);
+    EXPECT_EQ(launched.find(home), std::string::npos) << launched;
+    const size_t at = log.rfind(launched);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find("not started: " + text::Fill(text::kGameRunning, {"Druvenna (Dru)", "quorvanedru.exe"})
+                                             .substr(0, 20),
+                       at),
+              std::string::npos)
+        << log.substr(at);
 }
 
 // An English session: every text of the window and of its boxes in English.

@@ -47,6 +47,10 @@ void TFormMain::CreateControls() {
                 action->setObjectName(QStringLiteral("ActionOpenFolder"));
                 ActionOpenFolder = action;
                 break;
+            case ui::MenuAction::OpenLog:
+                action->setObjectName(QStringLiteral("ActionOpenLog"));
+                ActionOpenLog = action;
+                break;
         }
         addAction(action);
     }

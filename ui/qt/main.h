@@ -40,6 +40,7 @@ public:
     // Also in the window's context menu; the first is Ctrl+O.
     QAction* ActionChooseFolder = nullptr;
     QAction* ActionOpenFolder = nullptr;
+    QAction* ActionOpenLog = nullptr;
 
     // The dialogs the window opens; the desktop's own until a test sets others.
     void UseSystemFolders(qs::ui::SystemFolders& folders) { model_.UseSystemFolders(folders); }

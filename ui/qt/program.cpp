@@ -3,14 +3,17 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "direct_launch.h"
+#include "exit_status.h"
 #include "language.h"
 #include "main.h"
+#include "status_report.h"
 #include "version.h"
 
 namespace {
@@ -22,6 +25,22 @@ constexpr qs::ui::ToolkitOption kQtOptions[] = {
     {"-display", true},    {"-geometry", true},           {"-style", true},         {"-stylesheet", true},
     {"-qmljsdebugger", true}, {"-reverse", false},        {"-widgetcount", false},
 };
+
+// Whether QApplication could open its window: asked before it is made, as
+// Qt ends the process where there is no display to connect to.
+bool HasDisplay(const std::vector<std::string>& args) {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const char* env = std::getenv("QT_QPA_PLATFORM");
+    std::string platform = env ? env : "";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-platform" && i + 1 < args.size()) platform = args[i + 1];
+        if (args[i].starts_with("-platform=")) platform = args[i].substr(10);
+    }
+    return qs::ui::DisplayReachable(platform, set("DISPLAY"), set("WAYLAND_DISPLAY") || set("WAYLAND_SOCKET"));
+}
 
 }  // namespace
 
@@ -42,6 +61,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), command.error.c_str(),
                          qs::ui::Usage(program, false).c_str());
             return qs::ui::kUsageExitStatus;
+        case qs::ui::CommandLine::Action::kStatus:
+            // No application object: a script may ask where there is no display.
+            std::fputs(qs::ui::StatusJson(qs::platform::NativeOs()).c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : qs::ui::kNotWrittenExitStatus;
         case qs::ui::CommandLine::Action::kLaunch:
         case qs::ui::CommandLine::Action::kWindow:
             break;
@@ -52,6 +75,13 @@ int main(int argc, char** argv) {
     if (command.action == qs::ui::CommandLine::Action::kLaunch) {
         launch = qs::ui::LaunchDirectly(qs::platform::NativeOs(), command.code);
         if (launch->Started()) return 0;
+        // No window to say why: the terminal or the script's log is told.
+        if (!HasDisplay(args)) {
+            std::fputs(qs::ui::StoppedLaunchReport(*launch, program,
+                                                   qs::platform::NativeOs().LogFile()).c_str(),
+                       stderr);
+            return qs::ui::ExitStatus(launch->outcome);
+        }
     }
 
     QApplication app(argc, argv);
@@ -66,9 +96,14 @@ int main(int argc, char** argv) {
     TFormMain FormMain(qs::platform::NativeOs());
     // A launch ends the program once its click has been handled.
     QObject::connect(&FormMain, &TFormMain::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Closed after a stopped launch, the program ends as that launch did;
+    // an edition started from the window meanwhile ends it as started.
+    bool launchedFromWindow = false;
+    QObject::connect(&FormMain, &TFormMain::quitRequested, [&launchedFromWindow] { launchedFromWindow = true; });
     // Qt applies -qwindowgeometry (and -geometry) to this first window itself.
     FormMain.show();
     if (launch && !launch->seedingFailed) FormMain.ShowStoppedLaunch(*launch);
     const int result = QApplication::exec();
+    if (launch && !launchedFromWindow) return qs::ui::ExitStatus(launch->outcome);
     return result;
 }

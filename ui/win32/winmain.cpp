@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "command_line.h"
+#include "console_output.h"
 #include "direct_launch.h"
 #include "error_box.h"
+#include "exit_status.h"
 #include "language.h"
 #include "main.h"
+#include "status_report.h"
 #include "texts.h"
 #include "windows_api.h"
 #include "window_logic.h"
@@ -69,6 +72,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         case Action::kError:
             Tell(command.error + "\n\n" + qs::ui::Usage(program, true), MB_ICONERROR);
             return qs::ui::kUsageExitStatus;
+        case Action::kStatus:
+            return qs::win32::WriteToStandardOutput(qs::ui::StatusJson(qs::platform::NativeOs()))
+                       ? 0
+                       : qs::ui::kNotWrittenExitStatus;
         case Action::kLaunch:
         case Action::kWindow: break;
     }
@@ -93,6 +100,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
                 if (stopped) FormMain.ShowStoppedLaunch(*launch);
             }
             result = RunMessageLoop(FormMain);
+            // Closed after a stopped launch, the program ends as that launch
+            // did; an edition started from the window ends it as started.
+            if (launch && !FormMain.QuitRequested()) result = qs::ui::ExitStatus(launch->outcome);
         } else {
             const qs::platform::Status why = qs::platform::win32::LastErrorStatus();
             qs::win32::ShowErrorBox(nullptr, qs::text::WindowNotCreated(why.reason));
