@@ -64,6 +64,8 @@ public:
     std::string ProtonPrefixWithoutWine(const std::string& program) override {
         return os_.ProtonPrefixWithoutWine(program);
     }
+    WineUse WineFor(const std::string& program) override { return os_.WineFor(program); }
+    platform::Status CheckWine(const std::string& wine) override { return os_.CheckWine(wine); }
 
 private:
     bool IsSettings(const std::string& path) const { return path == path_; }

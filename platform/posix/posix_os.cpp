@@ -4,12 +4,14 @@
 #include "posix/game_manager_prefixes.h"
 #include "posix/ini_file.h"
 #include "posix/message_languages.h"
+#include "posix/prefix_wine.h"
 #include "posix/running_programs.h"
 #include "posix/settings_folder.h"
 #include "posix/start_program.h"
 #include "posix/sync.h"
 #include "posix/system_error.h"
 #include "posix/trash.h"
+#include "posix/wine_check.h"
 #include "posix/wine_names.h"
 #include "posix/wine_prefix.h"
 #include "posix/wine_registry.h"
@@ -355,12 +357,13 @@ public:
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
 
     RegistryFind FindRegistryStringElsewhere(const std::string& key, const std::string& value) override {
-        const char* home = std::getenv("HOME");
-        std::vector<std::string> prefixes = posix::GameManagerPrefixes(home ? home : "");
+        const posix::ToolPlaces places = posix::ToolPlacesFromEnvironment();
+        std::vector<std::string> prefixes = posix::GameManagerPrefixes(places);
         // The default prefix was read already.
         std::erase(prefixes, posix::DefaultWinePrefix());
         posix::PrefixFind found = posix::FindInPrefixes(prefixes, key, value);
-        const bool proton = posix::IsProtonPrefix(found.prefix);
+        const bool proton = !found.prefix.empty() && (posix::IsProtonPrefix(found.prefix) ||
+                                                      posix::RecordedWineOf(found.prefix, places).proton);
         return {std::move(found.value), std::move(found.prefix), proton};
     }
 
@@ -370,6 +373,16 @@ public:
         const std::optional<std::string> found = Existing(program);
         return found ? posix::ProtonPrefixWithoutWine(*found) : std::string();
     }
+
+    WineUse WineFor(const std::string& program) override {
+        // A program not found needs nothing: the start says it is missing.
+        const std::optional<std::string> found = Existing(program);
+        if (!found) return {};
+        const size_t slash = found->rfind('/');
+        return posix::WineFor(*found, slash == std::string::npos ? std::string() : found->substr(0, slash + 1));
+    }
+
+    Status CheckWine(const std::string& wine) override { return posix::CheckWine(wine); }
 
 private:
     static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }

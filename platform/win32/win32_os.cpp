@@ -590,6 +590,8 @@ public:
     RegistryFind FindRegistryStringElsewhere(const std::string&, const std::string&) override { return {}; }
     void UseWine(const std::string&) override {}
     std::string ProtonPrefixWithoutWine(const std::string&) override { return {}; }
+    WineUse WineFor(const std::string&) override { return {}; }
+    Status CheckWine(const std::string&) override { return {}; }
 };
 
 }  // namespace

@@ -93,6 +93,17 @@ public:
     std::string ProtonPrefixWithoutWine(const std::string& program) override {
         return real().ProtonPrefixWithoutWine(program);
     }
+    // The Wine that would start a program and whether it is one; unset: the real ones.
+    std::optional<WineUse> wineUse;
+    std::optional<platform::Status> wineCheck;
+    std::vector<std::string> wineChecks;  // the Wines checked, in order
+    WineUse WineFor(const std::string& program) override {
+        return wineUse ? *wineUse : real().WineFor(program);
+    }
+    platform::Status CheckWine(const std::string& wine) override {
+        wineChecks.push_back(wine);
+        return wineCheck ? *wineCheck : real().CheckWine(wine);
+    }
 
 private:
     static platform::Os& real() { return platform::NativeOs(); }
