@@ -25,6 +25,7 @@
 #include "scoped_env.h"
 #include "settings.h"
 #include "texts.h"
+#include "window_logic.h"
 
 namespace qs::test {
 namespace {
@@ -355,6 +356,20 @@ TEST_F(ToolWine, AMissingRunnerIsNamedWithTheActionToChooseOne) {
     EXPECT_EQ(view.message(), text::PrefixWineMissing("Bottles", "soda-7.0-9",
                                                       h + ".local/share/bottles/runners/soda-7.0-9/bin/wine"));
     EXPECT_NE(view.message().find(text::kChooseWine.str()), std::string::npos);
+}
+
+// The window's note after the game was found names the Wine that will start it.
+TEST_F(ToolWine, TheStartNoteNamesTheToolsWine) {
+    const std::string h = home.path();
+    MakeGamePrefix(h + kBottles);
+    Bottle(h + kBottles, "soda-7.0-9");
+    const std::string runner = h + ".local/share/bottles/runners/soda-7.0-9/bin/wine";
+    WriteWine(runner, "bottles", record());
+    const std::string notes = ui::StartNotes(os, SeedSettings(os));
+    EXPECT_NE(notes.find(text::Fill(text::kGameFoundInPrefix, {h + kBottles})), std::string::npos) << notes;
+    EXPECT_NE(notes.find(text::Fill(text::kStartsWithWine, {text::Fill(text::kWineOfTool, {"Bottles"}), runner})),
+              std::string::npos)
+        << notes;
 }
 
 // ---- What a Wine is ----
