@@ -131,14 +131,19 @@ Status CheckWine(const std::string& wine) {
     if (access(program.c_str(), X_OK) != 0) return ErrnoStatus(errno);
     std::string answer;
     if (Status asked = Ask(program, answer); !asked) return asked;
-    size_t start = 0;
-    while (start < answer.size() && (answer[start] == ' ' || answer[start] == '\n' || answer[start] == '\r')) ++start;
-    if (std::string_view(answer).substr(start).starts_with("wine-")) {
-        const std::lock_guard<std::mutex> hold(guard);
-        wines.insert(program);
-        return {};
+    // A line of its own: a distribution's wrapper may print a notice first.
+    std::string_view rest = answer;
+    for (;;) {
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\r')) rest.remove_prefix(1);
+        if (rest.starts_with("wine-")) {
+            const std::lock_guard<std::mutex> hold(guard);
+            wines.insert(program);
+            return {};
+        }
+        const size_t end = rest.find('\n');
+        if (end == std::string_view::npos) return NotAWine();
+        rest.remove_prefix(end + 1);
     }
-    return NotAWine();
 }
 
 }  // namespace qs::platform::posix

@@ -6,7 +6,7 @@
 namespace qs::platform::posix {
 
 // Whether the program at this path (or this name on PATH) is a Wine: a
-// regular file this user may run that answers "--version" with "wine-..."
+// regular file this user may run that answers "--version" with a line "wine-..."
 // within a few seconds, as every Wine build does without starting anything
 // of a prefix. Otherwise the system's reason it can't run, or code ENOEXEC
 // with no reason for a program that answers otherwise (/bin/true, /bin/rm).

@@ -388,6 +388,8 @@ TEST(CheckWine, OnlyAProgramAnsweringAsWineDoes) {
     } const cases[] = {
         {"StandIn", script("wine", "echo wine-9.0\n"), 0},
         {"StagingBuild", script("wine-staging", "echo 'wine-9.0 (Staging)'\n"), 0},
+        {"WrapperWithANoticeFirst", script("wrapped", "echo 'it looks like wine32 is missing'\necho wine-8.0\n"), 0},
+        {"WineOnlyInsideALine", script("inside", "echo 'not wine-9.0'\n"), ENOEXEC},
         {"BinTrue", "/bin/true", ENOEXEC},
         {"BinRm", "/bin/rm", ENOEXEC},
         {"AnswersOtherwise", script("other", "echo 'other 1.0'\n"), ENOEXEC},
