@@ -36,9 +36,8 @@ std::string OnPath(const std::string& name) {
     std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
     for (;;) {
         const size_t colon = folders.find(':');
-        std::string folder(folders.substr(0, colon));
-        if (folder.empty()) folder = ".";
-        const std::string candidate = folder + "/" + name;
+        const std::string_view folder = folders.substr(0, colon);
+        const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
         if (colon == std::string_view::npos) return {};
         folders.remove_prefix(colon + 1);

@@ -87,11 +87,12 @@ struct ToolCase {
     std::string prefix;  // below the home folder
     // Lays out the tool's files; "@" in what it writes stands for the home folder.
     std::function<void(const std::string& home, const std::string& record)> lay;
-    std::string ran;  // the Wine that started the edition, by its tag; "" for a refused launch
-    std::string refusal;  // part of the message of a refused launch
-    std::optional<std::string> dataHome, configHome;  // XDG_DATA_HOME, XDG_CONFIG_HOME below the home folder
-    std::optional<std::string> wineVariable;  // WINE, "@" for the home folder
-    std::string wineSetting;                  // [Paths] Wine, "@" for the home folder
+    std::string ran;           // the Wine that started the edition, by its tag; "" for a refused launch
+    std::string refusal = {};  // part of the message of a refused launch
+    // XDG_DATA_HOME, XDG_CONFIG_HOME below the home folder.
+    std::optional<std::string> dataHome = std::nullopt, configHome = std::nullopt;
+    std::optional<std::string> wineVariable = std::nullopt;  // WINE, "@" for the home folder
+    std::string wineSetting = {};                            // [Paths] Wine, "@" for the home folder
 };
 
 std::string At(const std::string& home, const std::string& text) {
@@ -407,7 +408,9 @@ TEST(CheckWine, OnlyAProgramAnsweringAsWineDoes) {
         EXPECT_EQ(platform::posix::CheckWine(c.program).code, c.code);
     }
     // The system's Wine, where the machine has one.
-    if (access("/usr/bin/wine", X_OK) == 0) EXPECT_EQ(platform::posix::CheckWine("/usr/bin/wine").code, 0);
+    if (access("/usr/bin/wine", X_OK) == 0) {
+        EXPECT_EQ(platform::posix::CheckWine("/usr/bin/wine").code, 0);
+    }
 }
 
 // ---- The managers' files: hostile ones skipped, never waited on ----
