@@ -188,7 +188,8 @@ private:
                 if (!String(name) || !Eat(':')) return false;
                 Json member;
                 if (!Value(member, depth + 1)) return false;
-                out.members.emplace_back(std::move(name), std::move(member));
+                out.names.push_back(std::move(name));
+                out.items.push_back(std::move(member));
             } while (Eat(','));
             return Eat('}');
         }
@@ -294,8 +295,9 @@ std::string YamlValue(std::string_view text, std::initializer_list<std::string_v
 }
 
 const Json* Json::Member(std::string_view name) const {
-    for (const auto& [key, value] : members)
-        if (key == name) return &value;
+    if (kind != Kind::kObject) return nullptr;
+    for (size_t i = 0; i < names.size() && i < items.size(); ++i)
+        if (names[i] == name) return &items[i];
     return nullptr;
 }
 

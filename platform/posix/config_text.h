@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // Tolerant readers for the few values the launcher takes from game
@@ -22,8 +21,10 @@ struct Json {
     enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
     Kind kind = Kind::kNull;
     std::string text;  // a string's value (escapes decoded), a number's or bool's spelling
-    std::vector<std::pair<std::string, Json>> members;  // an object's, in order
-    std::vector<Json> items;                            // an array's
+    // An object's member names, in order, their values the items at the same
+    // places; an array's items alone.
+    std::vector<std::string> names;
+    std::vector<Json> items;
     // The first member of that name, or null.
     const Json* Member(std::string_view name) const;
     // The string at a path of member names; "" when it is not there or no string.

@@ -142,7 +142,7 @@ std::vector<HeroicGame> HeroicGamesIn(const std::string& jsonText, const std::st
     std::vector<HeroicGame> games;
     const std::optional<Json> config = ParseJson(jsonText);
     if (!config || config->kind != Json::Kind::kObject) return games;
-    for (const auto& [name, game] : config->members) {
+    for (const Json& game : config->items) {
         if (game.kind != Json::Kind::kObject) continue;
         std::string prefix = WithHome(game.String({"winePrefix"}), home);
         if (prefix.empty() || prefix.front() != '/') continue;
