@@ -241,7 +241,9 @@ std::vector<std::string> GameManagerPrefixes(const ToolPlaces& places) {
     return prefixes;
 }
 
-std::vector<std::string> GameManagerPrefixes(const std::string& home) { return GameManagerPrefixes(ToolPlacesOf(home)); }
+std::vector<std::string> GameManagerPrefixes(const std::string& home) {
+    return GameManagerPrefixes(ToolPlacesOf(home, std::getenv("XDG_DATA_HOME"), std::getenv("XDG_CONFIG_HOME")));
+}
 
 bool IsProtonPrefix(const std::string& prefix) {
     fs::path path = fs::path(prefix).lexically_normal();

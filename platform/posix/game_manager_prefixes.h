@@ -38,6 +38,7 @@ ToolPlaces ToolPlacesFromEnvironment();
 // nothing inside them (drive_c) is walked, and a config file that is
 // damaged, no regular file or too big names nothing.
 std::vector<std::string> GameManagerPrefixes(const ToolPlaces& places);
+// Below this home folder, with the environment's XDG_DATA_HOME and XDG_CONFIG_HOME.
 std::vector<std::string> GameManagerPrefixes(const std::string& home);
 
 // The Lutris game files (YAML) of these places, by folder and then by name.

@@ -373,6 +373,29 @@ TEST_F(ToolWine, TheStartNoteNamesTheToolsWine) {
         << notes;
 }
 
+// Lutris and Bottles under the XDG folders the environment names; a
+// relative one counts as unset, as the XDG base directories have it.
+TEST(PrefixSearchPlaces, FollowTheEnvironmentsXdgFolders) {
+    TempFolder home;
+    const std::string h = home.path().substr(0, home.path().size() - 1);
+    for (const std::string& prefix : {h + "/data/bottles/bottles/B", h + "/p/q", h + "/.local/share/bottles/bottles/D"}) {
+        MakeFolder(prefix + "/drive_c");
+        WriteFile(prefix + "/system.reg", "WINE REGISTRY Version 2\n");
+    }
+    Put(h + "/conf/lutris/games/q.yml", "game:\n  prefix: " + h + "/p/q\n");
+    {
+        ScopedEnv data("XDG_DATA_HOME", h + "/data");
+        ScopedEnv config("XDG_CONFIG_HOME", h + "/conf");
+        EXPECT_EQ(platform::posix::GameManagerPrefixes(h), (std::vector<std::string>{
+                                                               h + "/p/q", h + "/data/bottles/bottles/B",
+                                                               h + "/.local/share/bottles/bottles/D"}));
+    }
+    ScopedEnv relative("XDG_DATA_HOME", std::string("data"));
+    ScopedEnv noConfig("XDG_CONFIG_HOME", std::nullopt);
+    EXPECT_EQ(platform::posix::GameManagerPrefixes(h),
+              (std::vector<std::string>{h + "/.local/share/bottles/bottles/D"}));
+}
+
 // ---- What a Wine is ----
 
 TEST(CheckWine, OnlyAProgramAnsweringAsWineDoes) {
