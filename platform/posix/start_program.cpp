@@ -127,7 +127,7 @@ Os::WineUse WineUseFor(const std::string& file, const std::string& workFolder) {
     if (!SettingsWine().empty()) return chosen(From::kSettings, SettingsWine());
     // The tool that made the prefix runs it with a Wine of its own: another
     // would upgrade the prefix. Heroic's Proton is no Wine to start it with.
-    RecordedWine record = RecordedWineOf(use.prefix, ToolPlacesFromEnvironment());
+    const RecordedWine record = RecordedWineOf(use.prefix, ToolPlacesFromEnvironment());
     if (!record.wine.empty() && !record.proton) {
         use.from = From::kPrefixTool;
         use.tool = record.tool;
@@ -139,7 +139,6 @@ Os::WineUse WineUseFor(const std::string& file, const std::string& workFolder) {
         use.named = "wine";
         use.wine = FindOnPath("wine");
         use.there = !use.wine.empty();
-        use.tool = record.tool;
     }
     return use;
 }
