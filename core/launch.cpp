@@ -102,11 +102,24 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     if (!os.WorkFolderFits(game)) return stop(text::GameFolderTooLong(os.ToUtf8(game)), Refusal::kConfiguration);
     // The full path: a bare name could be found by the shell outside the game folder.
     const std::string program = game + std::string(edition.executable);
+    // The Wine chosen, or the one the prefix's tool runs it with, must be
+    // there: the next in line would upgrade the prefix or run another build.
+    using From = platform::Os::WineUse::From;
+    const platform::Os::WineUse wine = os.WineFor(program);
+    if (!wine.there && (wine.from == From::kEnvironment || wine.from == From::kSettings))
+        return stop(text::ChosenWineMissing(os.ToUtf8(wine.named), wine.from == From::kEnvironment), Refusal::kMissing);
+    if (!wine.there && wine.from == From::kPrefixTool)
+        return stop(text::PrefixWineMissing(wine.tool, os.ToUtf8(wine.named), os.ToUtf8(wine.wine)), Refusal::kMissing);
     if (const std::string runner = os.MissingRunner(program); !runner.empty())
         return stop(text::RunnerMissing(os.ToUtf8(runner)), Refusal::kMissing);
     // The system's Wine would upgrade a Proton prefix and break it.
     if (const std::string proton = os.ProtonPrefixWithoutWine(program); !proton.empty())
         return stop(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true), Refusal::kMissing);
+    // Another program in Wine's place would be started on the edition's
+    // file ("Wine=/bin/rm" deletes it): asked once, before anything moves.
+    if (wine.from != From::kNone && wine.there)
+        if (const platform::Status isWine = os.CheckWine(wine.wine); !isWine)
+            return stop(text::NotAWine(os.ToUtf8(wine.wine), isWine), Refusal::kConfiguration);
 
     // From the switch on, the launch is one list of steps: one that fails
     // takes back every one before it, so that the active data and the

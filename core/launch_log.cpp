@@ -73,9 +73,9 @@ platform::Status LaunchLog::MoveToTrash(const std::string& path) {
 
 platform::Status LaunchLog::StartProgram(const std::string& program, const std::string& workFolder) {
     std::string what = "start " + Shown(program) + " in " + Shown(workFolder);
-    if (const std::optional<WineUse> wine = os_.WineFor(workFolder))
-        what += " with Wine " + (wine->wine.empty() ? std::string("(none found)") : Shown(wine->wine)) +
-                ", prefix " + Shown(wine->prefix);
+    if (const WineUse wine = os_.WineFor(program); wine.from != WineUse::From::kNone)
+        what += " with Wine " + (wine.there ? Shown(wine.wine) : std::string("(none found)")) + ", prefix " +
+                (wine.prefix.empty() ? std::string("(Wine's own)") : Shown(wine.prefix));
     platform::Status status = os_.StartProgram(program, workFolder);
     if (status.exitCode) {
         Note(what + ": ended at once with exit code " + std::to_string(status.exitCode) +

@@ -71,7 +71,8 @@ public:
     std::string ProtonPrefixWithoutWine(const std::string& program) override {
         return os_.ProtonPrefixWithoutWine(program);
     }
-    std::optional<WineUse> WineFor(const std::string& game) override { return os_.WineFor(game); }
+    WineUse WineFor(const std::string& program) override { return os_.WineFor(program); }
+    platform::Status CheckWine(const std::string& wine) override { return os_.CheckWine(wine); }
     std::string LogFile() override { return os_.LogFile(); }
     platform::Status AppendLog(const std::string& lines) override { return os_.AppendLog(lines); }
 

@@ -115,4 +115,27 @@ std::string ValueTooLong(const std::string& settingsPath, const std::string& key
     return Fill(kValueTooLong, {settingsPath, key});
 }
 
+std::string ChosenWineMissing(const std::string& wine, bool fromEnvironment) {
+    return Fill(kChosenWineMissing, {wine, fromEnvironment ? "WINE" : "[Paths] Wine"});
+}
+
+std::string NotAWine(const std::string& wine, const platform::Status& why) {
+    if (why.reason.empty()) return Fill(kNotAWine, {wine});
+    return WithReason(Fill(kWineNotRun, {wine}), why.reason);
+}
+
+std::string PrefixWineMissing(const std::string& tool, const std::string& name, const std::string& path) {
+    return Fill(kPrefixWineMissing, {name, path, tool, kChooseWine.str()});
+}
+
+std::string StartsWithWine(const platform::Os::WineUse& wine) {
+    using From = platform::Os::WineUse::From;
+    if (wine.from == From::kNone || !wine.there) return {};
+    const std::string which = wine.from == From::kEnvironment ? kWineOfVariable.str()
+                              : wine.from == From::kSettings  ? kWineOfSettings.str()
+                              : wine.from == From::kPrefixTool ? Fill(kWineOfTool, {wine.tool})
+                                                               : kSystemWine.str();
+    return Fill(kStartsWithWine, {which, wine.wine});
+}
+
 }  // namespace qs::text

@@ -215,6 +215,34 @@ inline constexpr Text kOpenLog{"Открыть журнал", "Open the log"};
 inline constexpr Text kSeeTheLog{"Журнал запусков: '%1'", "The launches' log: '%1'"};
 // The command line asks for the state and a launch at once.
 inline constexpr Text kStatusAlone{"--status нельзя сочетать с --launch", "--status can't go with --launch"};
+// The Wine that starts the editions on Linux, and why a launch has none to
+// start them with. The window's action to pick one:
+inline constexpr Text kChooseWine{"Выбрать Wine…", "Choose the Wine…"};
+// %1 the Wine as chosen; %2 where: "WINE" or "[Paths] Wine".
+inline constexpr Text kChosenWineMissing{
+    "Не найден Wine, указанный в %2, игра не запущена:\r\n'%1'\r\nПапки не тронуты.",
+    "The Wine that %2 names was not found, the game was not started:\r\n'%1'\r\nThe folders were not touched."};
+// %1 the program named as Wine.
+inline constexpr Text kNotAWine{
+    "Это не Wine, игра не запущена:\r\n'%1'\r\nПапки не тронуты. На --version программа не ответила "
+    "«wine-…».",
+    "This is not a Wine, the game was not started:\r\n'%1'\r\nThe folders were not touched. The program did "
+    "not answer --version with \"wine-…\"."};
+inline constexpr Text kWineNotRun{"Не удалось запустить Wine, игра не запущена:\r\n'%1'\r\nПапки не тронуты.",
+                                  "Could not run the Wine, the game was not started:\r\n'%1'\r\nThe folders "
+                                  "were not touched."};
+// %1 the tool's name for its Wine, %2 where it belongs, %3 the tool, %4 kChooseWine.
+inline constexpr Text kPrefixWineMissing{
+    "%3 запускает префикс игры с Wine '%1', а он не установлен; игра не запущена:\r\n'%2'\r\nПапки не "
+    "тронуты. Установите его в %3 или выберите Wine: «%4».",
+    "%3 runs the game's prefix with the Wine '%1', which is not installed; the game was not started:\r\n'%2'"
+    "\r\nThe folders were not touched. Install it in %3, or pick a Wine: \"%4\"."};
+// Which Wine starts the editions: %1 one of the four below, %2 its path.
+inline constexpr Text kStartsWithWine{"Запуск через %1:\r\n'%2'", "It starts with %1:\r\n'%2'"};
+inline constexpr Text kWineOfVariable{"Wine из переменной WINE", "the Wine of the WINE variable"};
+inline constexpr Text kWineOfSettings{"Wine из [Paths] Wine", "the Wine of [Paths] Wine"};
+inline constexpr Text kWineOfTool{"Wine из %1", "%1's Wine"};  // %1 the tool
+inline constexpr Text kSystemWine{"системный Wine", "the system's Wine"};
 
 // ---- Texts made of the table's ----
 
@@ -267,6 +295,16 @@ std::string NoGameInFolder(const std::string& folder, const std::string& program
 std::string GameInProton(const std::string& prefix, const std::string& settingsPath, bool refused);
 // The window could not be made, for the system's reason, when it gave one.
 std::string WindowNotCreated(const std::string& reason);
+// The Wine that WINE (`fromEnvironment`) or [Paths] Wine names is not there.
+std::string ChosenWineMissing(const std::string& wine, bool fromEnvironment);
+// The program to start the game with is no Wine: `why` is the system's
+// reason it could not run, or done-less and reason-less for one that runs
+// but answers as no Wine does.
+std::string NotAWine(const std::string& wine, const platform::Status& why);
+// The Wine the tool that made the game's prefix runs it with is not installed.
+std::string PrefixWineMissing(const std::string& tool, const std::string& name, const std::string& path);
+// Which Wine starts the editions, for the window; "" when none is needed or there is none.
+std::string StartsWithWine(const platform::Os::WineUse& wine);
 
 // ---- A settings file that could not be read, a value too long to read, a
 // stale "Data" that could not be put back ----

@@ -202,13 +202,27 @@ public:
     // upgrade that prefix and break it. "" otherwise, and always on Windows.
     virtual std::string ProtonPrefixWithoutWine(const std::string& program) = 0;
 
-    // The Wine a launch in this game folder would start a Windows edition
-    // with, and the prefix it would run in; none on Windows.
+    // The Wine that starts a Windows program, and who chose it, first that
+    // names one: WINE, then [Paths] Wine (UseWine), then the Wine the tool
+    // that made the program's prefix runs it with (Bottles, Lutris,
+    // PlayOnLinux, Heroic), then wine from PATH. A WINE or setting that
+    // names no program is no reason to take the next: that choice is not there.
     struct WineUse {
-        std::string wine;  // its full path; "" when none is to be found
-        std::string prefix;
+        enum class From { kNone, kEnvironment, kSettings, kPrefixTool, kSystem };
+        From from = From::kNone;  // kNone: no Wine needed (no Windows program; always on Windows)
+        std::string wine;         // the program run as Wine, a full path where known
+        bool there = false;       // `wine` is a program this user may run
+        std::string named;        // as chosen: WINE's or the setting's value, the tool's name for it, "wine"
+        std::string tool;         // kPrefixTool: the tool, as players know it ("Bottles")
+        std::string prefix;       // the prefix the program starts in; "" for none of its own
     };
-    virtual std::optional<WineUse> WineFor(const std::string& gameFolder) = 0;
+    virtual WineUse WineFor(const std::string& program) = 0;
+    // Whether the program at this path (Linux: or this name on PATH) is a
+    // Wine, so that no other program is started on the game's executable:
+    // done, or why not (the system's reason it can't run; code ENOEXEC and
+    // no reason for a program that does not answer as Wine does). Asks the
+    // program itself, so a launch asks it once. Windows: done.
+    virtual Status CheckWine(const std::string& wine) = 0;
 
     // The launcher's log of what its launches did, as a full path; "" where
     // it has no place. Linux: $XDG_STATE_HOME/quorvane-shell/quorvane-shell.log

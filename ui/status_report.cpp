@@ -46,10 +46,19 @@ std::string StatusJson(platform::Os& system) {
         .Add("installed", installed)
         .AddOrNull("active", active)
         .AddOrNull("running", running);
-    if (const std::optional<platform::Os::WineUse> wine = os.WineFor(game)) {
-        json.Add("prefix", os.ToUtf8(wine->prefix));
-        json.AddOrNull("wine", wine->wine.empty() ? std::nullopt : std::optional(os.ToUtf8(wine->wine)));
-    }
+#ifndef _WIN32
+    // As a launch of the first installed edition would start it (Dru's
+    // program while none is, to name the Wine a launch would look for).
+    std::string program = game + std::string(kEditions[1].executable);
+    for (size_t i = 0; i < kEditions.size(); ++i)
+        if (offered[i]) {
+            program = game + std::string(kEditions[i].executable);
+            break;
+        }
+    const platform::Os::WineUse wine = os.WineFor(program);
+    json.Add("prefix", os.ToUtf8(wine.prefix));
+    json.AddOrNull("wine", wine.there ? std::optional(os.ToUtf8(wine.wine)) : std::nullopt);
+#endif
     return json.Text() + "\n";
 }
 

@@ -38,6 +38,16 @@ std::string GameNotFound(platform::Os& os) {
     return text::Fill(text::kGameNotInWinePrefix, {settings, {}, os.ToUtf8(prefix), kRegistryKey});
 }
 
+std::string WineNote(platform::Os& os) {
+    const std::string game = GameFolder(os);
+    if (game.empty()) return {};
+    for (const Edition& e : kEditions) {
+        const std::string program = game + std::string(e.executable);
+        if (os.FileExists(program)) return text::StartsWithWine(os.WineFor(program));
+    }
+    return {};
+}
+
 std::string StartNotes(platform::Os& os, const SeedReport& seeded) {
     // Nothing else was done: the notes of the file it could not read wait.
     if (!seeded.unreadable.empty()) return seeded.unreadable;
@@ -46,6 +56,9 @@ std::string StartNotes(platform::Os& os, const SeedReport& seeded) {
         const std::string prefix = os.ToUtf8(seeded.prefix);
         notes = seeded.proton ? text::GameInProton(prefix, os.ToUtf8(SettingsPath(os)), false)
                               : text::Fill(text::kGameFoundInPrefix, {prefix});
+        // Found in a tool's prefix: the tool's Wine starts it, or the note says which does.
+        if (const std::string wine = seeded.proton ? std::string() : WineNote(os); !wine.empty())
+            notes += "\r\n" + wine;
     }
     if (const std::string moved = TakeStaleDataNote(os); !moved.empty())
         notes += (notes.empty() ? "" : "\r\n") + moved;

@@ -89,9 +89,13 @@ Offered OfferedEditions(platform::Os& os);
 std::string GameNotFound(platform::Os& os);
 
 // What the window says at its start instead of the greeting: where the game
-// folder was found when not in the default places, and where the last launch
+// folder was found when not in the default places (and the Wine that starts
+// it there), and where the last launch
 // moved a "Data" of no edition (said once). "" for nothing.
 std::string StartNotes(platform::Os& os, const SeedReport& seeded);
+// Which Wine starts the editions of the game folder (Linux), for the
+// window; "" where none is needed or none is there.
+std::string WineNote(platform::Os& os);
 // A stopped launch's message with the start's notes after it: they were said
 // once, and the launch's message must not take their place.
 std::string WithStartNotes(const std::string& message, const std::string& notes);

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <set>
 
+#include "posix/config_text.h"
+#include "posix/small_file.h"
 #include "posix/wine_names.h"
 #include "posix/wine_registry.h"
 #include "text.h"
@@ -36,41 +38,124 @@ std::vector<fs::path> FoldersIn(const fs::path& place) {
     return folders;
 }
 
-std::string Trimmed(std::string text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.back())) text.pop_back();
-    size_t start = 0;
-    while (start < text.size() && blank(text[start])) ++start;
-    return text.substr(start);
-}
-
-// The "prefix:" of a Lutris game file (YAML, the key under "game:"), with
-// "~" as the home folder; "" when it has none.
-std::string LutrisPrefix(const fs::path& file, const std::string& home) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string item = Trimmed(line);
-        if (!item.starts_with("prefix:")) continue;
-        std::string value = Trimmed(item.substr(7));
-        if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        if (value.starts_with("~/")) value = home + value.substr(1);
-        return value;
-    }
-    return {};
-}
-
-std::vector<fs::path> FilesIn(const fs::path& place) {
+// The regular files directly inside `place` whose names end in `extension`, by name.
+std::vector<fs::path> FilesIn(const fs::path& place, const char* extension) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(place, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (it->is_regular_file(kind) && it->path().extension() == ".yml") files.push_back(it->path());
+        if (it->is_regular_file(kind) && it->path().extension() == extension) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     return files;
 }
+
+// The folders in order, each once.
+std::vector<fs::path> Distinct(std::initializer_list<fs::path> folders) {
+    std::vector<fs::path> kept;
+    for (const fs::path& folder : folders)
+        if (!folder.empty() && std::find(kept.begin(), kept.end(), folder) == kept.end()) kept.push_back(folder);
+    return kept;
+}
+
+std::string XdgFolder(const char* value, const std::string& home, const char* fallback) {
+    if (value && value[0] == '/') return value;
+    return home.empty() ? std::string() : home + "/" + fallback;
+}
+
+// Steam's own folders, each library listed once whatever links lead to it.
+std::vector<fs::path> SteamLibraries(const ToolPlaces& places) {
+    const fs::path h(places.home);
+    std::vector<fs::path> libraries;
+    std::set<std::string> seen;
+    const auto add = [&](const fs::path& library) {
+        std::error_code ec;
+        const fs::path real = fs::canonical(library, ec);
+        if (ec || !fs::is_directory(real / "steamapps", ec)) return;
+        if (seen.insert(real.string()).second) libraries.push_back(library);
+    };
+    for (const fs::path& root :
+         {h / ".steam/steam", h / ".local/share/Steam", h / ".var/app/com.valvesoftware.Steam/data/Steam"}) {
+        add(root);
+        for (const char* list : {"steamapps/libraryfolders.vdf", "config/libraryfolders.vdf"})
+            if (const auto text = ReadSmallFile(root / list))
+                for (const std::string& path : VdfPaths(*text))
+                    if (!path.empty() && path.front() == '/') add(path);
+    }
+    return libraries;
+}
+
+}  // namespace
+
+ToolPlaces ToolPlacesOf(const std::string& home, const char* dataHome, const char* configHome) {
+    return {home, XdgFolder(dataHome, home, ".local/share"), XdgFolder(configHome, home, ".config")};
+}
+
+ToolPlaces ToolPlacesFromEnvironment() {
+    const char* home = std::getenv("HOME");
+    return ToolPlacesOf(home ? home : "", std::getenv("XDG_DATA_HOME"), std::getenv("XDG_CONFIG_HOME"));
+}
+
+std::string WithHome(const std::string& path, const std::string& home) {
+    if (path == "~") return home;
+    if (path.starts_with("~/")) return home + path.substr(1);
+    return path;
+}
+
+std::string LutrisPrefix(const std::string& gameFileText, const std::string& home) {
+    return WithHome(YamlValue(gameFileText, {"game", "prefix"}), home);
+}
+
+std::vector<std::string> LutrisGameFiles(const ToolPlaces& places) {
+    std::vector<std::string> files;
+    if (places.home.empty()) return files;
+    const fs::path h(places.home);
+    for (const fs::path& lutris :
+         Distinct({fs::path(places.configHome) / "lutris", h / ".config/lutris", fs::path(places.dataHome) / "lutris",
+                   h / ".local/share/lutris", h / ".var/app/net.lutris.Lutris/config/lutris",
+                   h / ".var/app/net.lutris.Lutris/data/lutris"}))
+        for (const fs::path& file : FilesIn(lutris / "games", ".yml")) files.push_back(file.string());
+    return files;
+}
+
+std::vector<std::string> BottlesDataFolders(const ToolPlaces& places) {
+    std::vector<std::string> folders;
+    if (places.home.empty()) return folders;
+    const fs::path h(places.home);
+    for (const fs::path& data : Distinct({h / ".var/app/com.usebottles.bottles/data/bottles",
+                                          fs::path(places.dataHome) / "bottles", h / ".local/share/bottles"}))
+        folders.push_back(data.string());
+    return folders;
+}
+
+std::vector<std::string> HeroicGameConfigs(const ToolPlaces& places) {
+    std::vector<std::string> files;
+    if (places.home.empty()) return files;
+    const fs::path h(places.home);
+    for (const fs::path& heroic : Distinct({fs::path(places.configHome) / "heroic", h / ".config/heroic",
+                                            h / ".var/app/com.heroicgameslauncher.hgl/config/heroic"}))
+        for (const fs::path& file : FilesIn(heroic / "GamesConfig", ".json")) files.push_back(file.string());
+    return files;
+}
+
+std::vector<HeroicGame> HeroicGamesIn(const std::string& jsonText, const std::string& home) {
+    std::vector<HeroicGame> games;
+    const std::optional<Json> config = ParseJson(jsonText);
+    if (!config || config->kind != Json::Kind::kObject) return games;
+    for (const Json& game : config->items) {
+        if (game.kind != Json::Kind::kObject) continue;
+        std::string prefix = WithHome(game.String({"winePrefix"}), home);
+        if (prefix.empty() || prefix.front() != '/') continue;
+        const std::string type = game.String({"wineVersion", "type"});
+        const bool proton = type == "proton";
+        if (proton) prefix += "/pfx";
+        games.push_back({std::move(prefix), game.String({"wineVersion", "bin"}), game.String({"wineVersion", "name"}),
+                         proton});
+    }
+    return games;
+}
+
+namespace {
 
 // The key's longest name, in lower case, as system.reg spells it somewhere in
 // any letter case; "" where it is no plain ASCII (the file escapes others).
@@ -119,25 +204,45 @@ bool MayHold(const fs::path& file, const std::string& needle) {
 
 }  // namespace
 
-std::vector<std::string> GameManagerPrefixes(const std::string& home) {
+std::vector<std::string> GameManagerPrefixes(const ToolPlaces& places) {
     std::vector<std::string> prefixes;
-    if (home.empty()) return prefixes;
+    if (places.home.empty()) return prefixes;
     std::set<std::string> seen;
     const auto add = [&](const fs::path& folder) {
         std::string path = folder.lexically_normal().string();
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         if (HasRegistry(path) && seen.insert(path).second) prefixes.push_back(path);
     };
-    const fs::path h(home);
+    const fs::path h(places.home);
     for (const fs::path& folder : FoldersIn(h / "Games")) add(folder);
-    for (const char* games : {".config/lutris/games", ".local/share/lutris/games"})
-        for (const fs::path& file : FilesIn(h / games))
-            if (const std::string prefix = LutrisPrefix(file, home); !prefix.empty() && prefix.front() == '/')
+    for (const std::string& file : LutrisGameFiles(places))
+        if (const auto text = ReadSmallFile(file))
+            if (const std::string prefix = LutrisPrefix(*text, places.home); !prefix.empty() && prefix.front() == '/')
                 add(prefix);
-    for (const char* place : {".var/app/com.usebottles.bottles/data/bottles/bottles", ".local/share/bottles/bottles",
-                              ".local/share/wineprefixes", ".PlayOnLinux/wineprefix"})
+    for (const std::string& data : BottlesDataFolders(places)) {
+        for (const fs::path& folder : FoldersIn(fs::path(data) / "bottles")) add(folder);
+        if (const auto text = ReadSmallFile(data + "/data.yml"))
+            if (const std::string custom = WithHome(YamlValue(*text, {"custom_bottles_path"}), places.home);
+                !custom.empty() && custom.front() == '/')
+                for (const fs::path& folder : FoldersIn(custom)) add(folder);
+    }
+    for (const char* place : {".local/share/wineprefixes", ".PlayOnLinux/wineprefix"})
         for (const fs::path& folder : FoldersIn(h / place)) add(folder);
+    for (const std::string& file : HeroicGameConfigs(places))
+        if (const auto text = ReadSmallFile(file))
+            for (const HeroicGame& game : HeroicGamesIn(*text, places.home)) add(game.prefix);
+    for (const fs::path& tool : FoldersIn(h / "Games/Heroic/Prefixes"))
+        for (const fs::path& folder : FoldersIn(tool)) {
+            add(folder);
+            add(folder / "pfx");
+        }
+    for (const fs::path& library : SteamLibraries(places))
+        for (const fs::path& game : FoldersIn(library / "steamapps/compatdata")) add(game / "pfx");
     return prefixes;
+}
+
+std::vector<std::string> GameManagerPrefixes(const std::string& home) {
+    return GameManagerPrefixes(ToolPlacesOf(home, std::getenv("XDG_DATA_HOME"), std::getenv("XDG_CONFIG_HOME")));
 }
 
 bool IsProtonPrefix(const std::string& prefix) {

@@ -5,12 +5,14 @@
 #include "posix/ini_file.h"
 #include "posix/log_file.h"
 #include "posix/message_languages.h"
+#include "posix/prefix_wine.h"
 #include "posix/running_programs.h"
 #include "posix/settings_folder.h"
 #include "posix/start_program.h"
 #include "posix/sync.h"
 #include "posix/system_error.h"
 #include "posix/trash.h"
+#include "posix/wine_check.h"
 #include "posix/wine_names.h"
 #include "posix/wine_prefix.h"
 #include "posix/wine_registry.h"
@@ -361,12 +363,13 @@ public:
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
 
     RegistryFind FindRegistryStringElsewhere(const std::string& key, const std::string& value) override {
-        const char* home = std::getenv("HOME");
-        std::vector<std::string> prefixes = posix::GameManagerPrefixes(home ? home : "");
+        const posix::ToolPlaces places = posix::ToolPlacesFromEnvironment();
+        std::vector<std::string> prefixes = posix::GameManagerPrefixes(places);
         // The default prefix was read already.
         std::erase(prefixes, posix::DefaultWinePrefix());
         posix::PrefixFind found = posix::FindInPrefixes(prefixes, key, value);
-        const bool proton = posix::IsProtonPrefix(found.prefix);
+        const bool proton = !found.prefix.empty() && (posix::IsProtonPrefix(found.prefix) ||
+                                                      posix::RecordedWineOf(found.prefix, places).proton);
         return {std::move(found.value), std::move(found.prefix), proton};
     }
 
@@ -377,14 +380,18 @@ public:
         return found ? posix::ProtonPrefixWithoutWine(*found) : std::string();
     }
 
-    // As StartDetached takes them: the prefix holding the game folder, else
-    // the one Wine itself would take.
-    std::optional<WineUse> WineFor(const std::string& game) override {
-        const std::string folder = Existing(game).value_or(posix::LinuxSpelling(game).value_or(game));
-        std::string prefix = folder.empty() ? std::string() : posix::WinePrefixHolding(folder);
-        if (prefix.empty()) prefix = posix::DefaultWinePrefix();
-        return WineUse{posix::WineToUse(), std::move(prefix)};
+    WineUse WineFor(const std::string& program) override {
+        // A program not found needs nothing: the start says it is missing.
+        const std::optional<std::string> found = Existing(program);
+        if (!found) return {};
+        const size_t slash = found->rfind('/');
+        WineUse use = posix::WineFor(*found, slash == std::string::npos ? std::string() : found->substr(0, slash + 1));
+        // None of its own: Wine's default, as the start leaves it.
+        if (use.from != WineUse::From::kNone && use.prefix.empty()) use.prefix = posix::DefaultWinePrefix();
+        return use;
     }
+
+    Status CheckWine(const std::string& wine) override { return posix::CheckWine(wine); }
 
     std::string LogFile() override { return posix::LogFilePath(); }
     Status AppendLog(const std::string& lines) override { return posix::AppendToLog(posix::LogFilePath(), lines); }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "posix/game_manager_prefixes.h"
+#include "posix/prefix_wine.h"
 #include "posix/wine_prefix.h"
 
 extern char** environ;
@@ -79,16 +80,14 @@ std::string FindOnPath(const std::string& name) {
     }
 }
 
-// The Wine to run a Windows program with. Players keep Wine builds of their
-// own, so $WINE wins when it names one, as Wine's helper scripts take it: a
-// path, or a name looked up on PATH. Otherwise wine from PATH.
-// Then the one the settings name, for a desktop shortcut that sets no environment.
+// The Wine the settings name, for a desktop shortcut that sets no environment.
 std::string& SettingsWine() {
     static std::string wine;
     return wine;
 }
 
-// The Wine a name stands for, as Wine's helper scripts take $WINE; "" when none.
+// The Wine a name stands for, as Wine's helper scripts take $WINE: a path,
+// or a name looked up on PATH; "" when it names no program to run.
 std::string WineNamed(const std::string& name) {
     if (name.empty()) return {};
     const std::string found = name.find('/') == std::string::npos ? FindOnPath(name) : Absolute(name);
@@ -98,13 +97,51 @@ std::string WineNamed(const std::string& name) {
 // The Wine the player chose, in the environment or the settings; "" for none.
 std::string ChosenWine() {
     const char* env = std::getenv("WINE");
-    if (std::string fromEnv = WineNamed(env ? env : ""); !fromEnv.empty()) return fromEnv;
+    if (env && *env) return WineNamed(env);
     return WineNamed(SettingsWine());
 }
 
-std::string WineCommand() {
-    if (std::string chosen = ChosenWine(); !chosen.empty()) return chosen;
-    return FindOnPath("wine");
+// The prefix a Windows program starts in: the one holding its working
+// folder, else the one holding the program; "" for none (Wine's default).
+std::string StartPrefix(const std::string& file, const std::string& workFolder) {
+    std::string prefix = WinePrefixHolding(workFolder);
+    if (prefix.empty()) prefix = WinePrefixHolding(file);
+    return prefix;
+}
+
+// The Wine for a Windows program at its full path.
+Os::WineUse WineUseFor(const std::string& file, const std::string& workFolder) {
+    using From = Os::WineUse::From;
+    Os::WineUse use;
+    if (!IsWindowsExecutable(file)) return use;
+    use.prefix = StartPrefix(file, workFolder);
+    const auto chosen = [&use](From from, const std::string& named) {
+        use.from = from;
+        use.named = named;
+        use.wine = WineNamed(named);
+        if (use.wine.empty() && named.find('/') != std::string::npos) use.wine = Absolute(named);
+        use.there = IsExecutableFile(use.wine);
+        return use;
+    };
+    // Players keep Wine builds of their own: $WINE wins, then the setting.
+    if (const char* env = std::getenv("WINE"); env && *env) return chosen(From::kEnvironment, env);
+    if (!SettingsWine().empty()) return chosen(From::kSettings, SettingsWine());
+    // The tool that made the prefix runs it with a Wine of its own: another
+    // would upgrade the prefix. Heroic's Proton is no Wine to start it with.
+    const RecordedWine record = RecordedWineOf(use.prefix, ToolPlacesFromEnvironment());
+    if (!record.wine.empty() && !record.proton) {
+        use.from = From::kPrefixTool;
+        use.tool = record.tool;
+        use.named = record.name.empty() ? record.wine : record.name;
+        use.wine = record.wine;
+        use.there = record.there;
+    } else {
+        use.from = From::kSystem;
+        use.named = "wine";
+        use.wine = FindOnPath("wine");
+        use.there = !use.wine.empty();
+    }
+    return use;
 }
 
 // The environment with WINEPREFIX set to `prefix`, as "NAME=value" strings.
@@ -302,20 +339,22 @@ int OpenFileLimit() {
 
 void ChooseWine(const std::string& wine) { SettingsWine() = wine; }
 
-std::string WineToUse() { return WineCommand(); }
+Os::WineUse WineFor(const std::string& program, const std::string& workFolder) {
+    return WineUseFor(Absolute(program), workFolder);
+}
 
 std::string MissingRunner(const std::string& program) {
-    if (!IsWindowsExecutable(Absolute(program)) || !WineCommand().empty()) return {};
-    const char* chosen = std::getenv("WINE");
-    if (chosen && *chosen) return chosen;
-    return SettingsWine().empty() ? "wine" : SettingsWine();
+    const Os::WineUse use = WineFor(program);
+    return use.from == Os::WineUse::From::kNone || use.there ? std::string() : use.named;
 }
 
 std::string ProtonPrefixWithoutWine(const std::string& program) {
     const std::string file = Absolute(program);
     if (!IsWindowsExecutable(file) || !ChosenWine().empty()) return {};
     const std::string prefix = WinePrefixHolding(file);
-    return IsProtonPrefix(prefix) ? prefix : std::string();
+    if (IsProtonPrefix(prefix)) return prefix;
+    // Heroic runs a Proton prefix of its own.
+    return RecordedWineOf(prefix, ToolPlacesFromEnvironment()).proton ? prefix : std::string();
 }
 
 bool StartDetached(const std::string& program, const std::string& workFolder, int* error, int* endedWith,
@@ -335,11 +374,10 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     bool ownEnvironment = false;
     const bool windows = IsWindowsExecutable(file);
     if (windows) {
-        const std::string wine = WineCommand();
-        if (wine.empty()) return (failure = ENOENT), false;
-        args = {wine, file};
-        std::string prefix = WinePrefixHolding(workFolder);
-        if (prefix.empty()) prefix = WinePrefixHolding(file);
+        const Os::WineUse wine = WineUseFor(file, workFolder);
+        if (!wine.there) return (failure = ENOENT), false;
+        args = {wine.wine, file};
+        const std::string& prefix = wine.prefix;
         if (!prefix.empty()) {
             env = EnvironmentWithPrefix(prefix);
             ownEnvironment = true;

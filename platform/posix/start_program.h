@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "os.h"
+
 namespace qs::platform::posix {
 
 // The Wine the settings name (a path, or a name on PATH), taken where $WINE
@@ -9,8 +11,8 @@ void ChooseWine(const std::string& wine);
 
 // Starts the program detached (own session, standard streams on /dev/null) in
 // the working folder, not waiting for it. A Windows executable goes through
-// the Wine that $WINE names (a path, or a name on PATH) when it names an
-// executable, else the one ChooseWine named when it does, else `wine` from PATH. True once the program (or wine) was
+// the Wine WineFor gives, in the prefix holding the working folder (else the
+// program), and not at all when that Wine is not there. True once the program (or wine) was
 // executed and did not end at once with an error; otherwise `error`, when
 // given, receives the errno that stopped it, or 0 and `endedWith` the exit
 // code it ended with (128 and the signal's number for one killed).
@@ -22,11 +24,16 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
                    int* endedWith = nullptr, std::string* printed = nullptr);
 
 // The Wine StartDetached runs a Windows program with; "" when none is found.
-std::string WineToUse();
+
+// The Wine StartDetached would start a program (at its full path) with in
+// that working folder, in the order Os::WineFor gives; kNone for a program
+// that is no Windows program.
+Os::WineUse WineFor(const std::string& program, const std::string& workFolder = {});
 
 // The Wine a Windows program needs and StartDetached would not find, named as
-// the player would look for it: $WINE as set, else the chosen one, else
-// "wine". "" when the program is no Windows program or its Wine is there.
+// the player would look for it: $WINE as set, else the chosen one, else the
+// tool's name for its Wine, else "wine". "" when the program is no Windows
+// program or its Wine is there.
 std::string MissingRunner(const std::string& program);
 
 // The Steam Proton prefix holding a Windows program while neither $WINE nor

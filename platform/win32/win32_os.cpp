@@ -568,7 +568,8 @@ public:
     RegistryFind FindRegistryStringElsewhere(const std::string&, const std::string&) override { return {}; }
     void UseWine(const std::string&) override {}
     std::string ProtonPrefixWithoutWine(const std::string&) override { return {}; }
-    std::optional<WineUse> WineFor(const std::string&) override { return std::nullopt; }
+    WineUse WineFor(const std::string&) override { return {}; }
+    Status CheckWine(const std::string&) override { return {}; }
 
     std::string LogFile() override { return win32::AnsiLogFilePath(); }
     Status AppendLog(const std::string& lines) override { return win32::AppendToLog(win32::LogFilePath(), lines); }

@@ -31,6 +31,7 @@ targets=(
     "ini_text_fuzz tests/fuzz/corpus/ini tests/fuzz/ini.dict"
     "ini_file_fuzz tests/fuzz/corpus/ini tests/fuzz/ini.dict"
     "wine_registry_fuzz tests/fuzz/corpus/wine_registry tests/fuzz/wine_registry.dict"
+    "tool_config_fuzz tests/fuzz/corpus/tool_config tests/fuzz/tool_config.dict"
 )
 
 # The targets' scratch files, removed even after a crash.

@@ -107,7 +107,8 @@ TEST_P(FailedStart, IsToldAndPutsEverythingBack) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FailedStart,
     ::testing::Values(
-        StartCase{"wine_is_bin_false", QS_WINDOWS_RUNNING_STANDIN_EXE, "/bin/false", false, false, 1},
+        // No Wine: refused before anything moves, never started on the edition.
+        StartCase{"wine_is_bin_false", QS_WINDOWS_RUNNING_STANDIN_EXE, "/bin/false", false, false, 0},
         StartCase{"no_wine_at_all", QS_WINDOWS_RUNNING_STANDIN_EXE, std::nullopt, false, false, 0},
         StartCase{"an_image_wine_cannot_load", "garbage", std::nullopt, true, false, 1},
         StartCase{"an_edition_that_keeps_running", QS_WINDOWS_RUNNING_STANDIN_EXE, std::nullopt, true, true, 0},

@@ -213,8 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WineCase{"OutsideAPrefixNoneSet", false, std::nullopt, "(unset)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Players keep Wine builds of their own: $WINE picks one when it names an
-// executable, otherwise wine from PATH runs the game.
+// Players keep Wine builds of their own: $WINE picks one; one that names no
+// program starts nothing, never the next Wine in line. Unset or empty, wine
+// from PATH runs the game.
 struct ChosenWineCase {
     const char* name;
     std::optional<std::string> wine;  // $WINE; "@" stands for the test's temporary folder
@@ -289,15 +290,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "@games-manager/wine-9/bin/wine"},
         ChosenWineCase{"RelativePath", "games-manager/wine-9/bin/wine", true, "@games-manager/wine-9/bin/wine"},
         ChosenWineCase{"NameOnPath", "wine-staging", true, "@bin/wine-staging"},
-        ChosenWineCase{"NameNotOnPath", "wine-missing", true, "@bin/wine"},
-        ChosenWineCase{"MissingPath", "@games-manager/wine-8/bin/wine", true, "@bin/wine"},
-        ChosenWineCase{"NotExecutable", "@not-executable", true, "@bin/wine"},
-        ChosenWineCase{"AFolder", "@a-folder", true, "@bin/wine"},
+        ChosenWineCase{"NameNotOnPath", "wine-missing", true, ""},
+        ChosenWineCase{"MissingPath", "@games-manager/wine-8/bin/wine", true, ""},
+        ChosenWineCase{"NotExecutable", "@not-executable", true, ""},
+        ChosenWineCase{"AFolder", "@a-folder", true, ""},
         ChosenWineCase{"NoneUsableAndNoWineOnPath", "wine-missing", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The Wine the settings name ([Paths] Wine) serves a desktop shortcut that
-// sets no environment: the environment's WINE first, then the setting, then PATH.
+// sets no environment: the environment's WINE first, then the setting, then
+// PATH; a choice that names nothing starts nothing ("" expected).
 TEST_F(StandInWines, SettingsWineComesAfterTheEnvironmentsAndBeforePath) {
     Lay(true);
     struct Case {
@@ -309,9 +311,8 @@ TEST_F(StandInWines, SettingsWineComesAfterTheEnvironmentsAndBeforePath) {
         {"SettingAlone", std::nullopt, "@games-manager/wine-9/bin/wine", "@games-manager/wine-9/bin/wine"},
         {"SettingByNameOnPath", std::nullopt, "wine-staging", "@bin/wine-staging"},
         {"EnvironmentFirst", "wine-staging", "@games-manager/wine-9/bin/wine", "@bin/wine-staging"},
-        {"EnvironmentNamingNothingThenSetting", "wine-missing", "@games-manager/wine-9/bin/wine",
-         "@games-manager/wine-9/bin/wine"},
-        {"SettingNamingNothingThenPath", std::nullopt, "@games-manager/wine-8/bin/wine", "@bin/wine"},
+        {"EnvironmentNamingNothing", "wine-missing", "@games-manager/wine-9/bin/wine", ""},
+        {"SettingNamingNothing", std::nullopt, "@games-manager/wine-8/bin/wine", ""},
         {"NoSetting", std::nullopt, "", "@bin/wine"},
     };
     for (const Case& c : cases) {
@@ -319,12 +320,14 @@ TEST_F(StandInWines, SettingsWineComesAfterTheEnvironmentsAndBeforePath) {
         ScopedEnv wine("WINE", c.wine ? std::optional<std::string>(Expand(*c.wine)) : std::nullopt);
         platform::posix::ChooseWine(Expand(c.setting));
         std::remove(record.c_str());
-        ASSERT_TRUE(StartFrom(temp.path()));
+        const bool started = StartFrom(temp.path());
+        platform::posix::ChooseWine("");
+        EXPECT_EQ(started, !c.expected.empty());
+        if (!started) continue;
         const std::vector<std::string> lines = AwaitLines(record);
         ASSERT_EQ(lines.size(), 2u) << ReadFile(record);
         EXPECT_EQ(lines[0], Expand(c.expected));
     }
-    platform::posix::ChooseWine("");
 }
 
 // An empty PATH entry is the folder the launcher runs in, not the game's.
@@ -357,8 +360,8 @@ TEST_F(StandInWines, MissingRunnerIsTheWineTheStartWouldNotFind) {
         {"ChosenWineMissing", "@games-manager/wine-8/bin/wine", false, "quorvanedru.exe",
          "@games-manager/wine-8/bin/wine"},
         {"ChosenNameMissing", "wine-missing", false, "quorvanedru.exe", "wine-missing"},
-        // The start falls back to wine from PATH: nothing is missing.
-        {"ChosenWineMissingButWineOnPath", "wine-missing", true, "quorvanedru.exe", ""},
+        // The choice is missing: wine from PATH is no stand-in for it.
+        {"ChosenWineMissingButWineOnPath", "wine-missing", true, "quorvanedru.exe", "wine-missing"},
         {"NativeProgramNeedsNoWine", std::nullopt, false, "native.sh", ""},
         // A missing program is the start's to report, by its own name.
         {"ProgramMissing", std::nullopt, false, "quorvanepav.exe", ""},

@@ -249,10 +249,11 @@ TEST_F(ProgramTest, GameInALutrisPrefixIsFoundAndStartedInIt) {
     for (const char* exe : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"})
         WriteFile(folder + exe, std::string("MZ\x90\0", 4));
     for (const char* data : {"Data", "Data_Dru", "Data_Pav"}) MakeFolder(folder + data);
-    // A stand-in Wine that notes the prefix it was given and what it runs.
+    // A stand-in Wine that answers as one and notes the prefix it was given and what it runs.
     const std::string record = home / "wine-ran.txt";
     const std::string wine = home / "wine";
-    WriteFile(wine, "#!/bin/sh\n{ echo \"$WINEPREFIX\"; echo \"$1\"; } >'" + record + ".part'\nmv '" + record +
+    WriteFile(wine, "#!/bin/sh\n[ \"$1\" = --version ] && { echo wine-9.0; exit 0; }\n"
+                    "{ echo \"$WINEPREFIX\"; echo \"$1\"; } >'" + record + ".part'\nmv '" + record +
                         ".part' '" + record + "'\n");
     std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
     WriteFile(settingsPath(), "[Paths]\nAppPath=\n");
@@ -379,7 +380,7 @@ TEST_F(ScriptedProgram, AStartThatWineEndsAtOnceLogsWhatWinePrinted) {
     for (const char* exe : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"})
         WriteFile(game / exe, std::string("MZ\x90\0", 4));
     const std::string wine = elsewhere / "wine";
-    WriteFile(wine, "#!/bin/sh\necho 'fixme:heap:something' >&2\necho \"wine: Bad EXE format for $1.\" >&2\nexit 1\n");
+    WriteFile(wine, "#!/bin/sh\n[ \"$1\" = --version ] && { echo wine-9.0; exit 0; }\necho 'fixme:heap:something' >&2\necho \"wine: Bad EXE format for $1.\" >&2\nexit 1\n");
     std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
     const Outcome run = Start({"--launch", "Pav"}, Env({{"WINE", wine}}));
     ASSERT_TRUE(run.ended);

@@ -93,7 +93,17 @@ public:
     std::string ProtonPrefixWithoutWine(const std::string& program) override {
         return real().ProtonPrefixWithoutWine(program);
     }
-    std::optional<WineUse> WineFor(const std::string& game) override { return real().WineFor(game); }
+    // The Wine that would start a program and whether it is one; unset: the real ones.
+    std::optional<WineUse> wineUse;
+    std::optional<platform::Status> wineCheck;
+    std::vector<std::string> wineChecks;  // the Wines checked, in order
+    WineUse WineFor(const std::string& program) override {
+        return wineUse ? *wineUse : real().WineFor(program);
+    }
+    platform::Status CheckWine(const std::string& wine) override {
+        wineChecks.push_back(wine);
+        return wineCheck ? *wineCheck : real().CheckWine(wine);
+    }
     // The log stays in memory: a test never writes to the player's.
     std::string logged;
     bool logRefused = false;

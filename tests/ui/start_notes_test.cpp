@@ -129,7 +129,7 @@ TEST_F(StartNotesTest, ProtonPrefixRefusedUntilAWineIsChosen) {
     MakeFolder(prefix + "/dosdevices");
     WriteFile(folder + "quorvane.exe", std::string("MZ\x90\0", 4));
     MakeFolder(home / "bin");
-    WriteFile(home / "bin/wine", "#!/bin/sh\n");
+    WriteFile(home / "bin/wine", "#!/bin/sh\n[ \"$1\" = --version ] && echo wine-9.0\n");
     std::filesystem::permissions(home / "bin/wine", std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
     const std::string oldPath = path ? path : "";
