@@ -14,6 +14,7 @@
 #include "elide_path.h"
 #include "error.h"
 #include "game_folder_choice.h"
+#include "gamepad_poller.h"
 #include "launch.h"
 #include "message_look.h"
 #include "settings.h"
@@ -144,6 +145,8 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
 
     OnOpen();
     PlaceOnScreen();
+    // The first game controller drives the window too, once it is drawn.
+    new GamepadPoller(this);
 }
 
 TFormMain::~TFormMain() {
