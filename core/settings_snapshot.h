@@ -64,6 +64,7 @@ public:
     std::string ProtonPrefixWithoutWine(const std::string& program) override {
         return os_.ProtonPrefixWithoutWine(program);
     }
+    bool GameControllerAttached() override { return os_.GameControllerAttached(); }
 
 private:
     bool IsSettings(const std::string& path) const { return path == path_; }

@@ -194,6 +194,12 @@ public:
     // is chosen (WINE, or the one UseWine names): the system's Wine would
     // upgrade that prefix and break it. "" otherwise, and always on Windows.
     virtual std::string ProtonPrefixWithoutWine(const std::string& program) = 0;
+
+    // Whether a game controller may be attached, by a look cheap enough for
+    // once a second, so that the library that reads pads is loaded only
+    // where there is one. Linux: an input device with a gamepad's or a
+    // joystick's buttons. Windows: always (XInput itself is the look).
+    virtual bool GameControllerAttached() = 0;
 };
 
 // The real operating system of this build.

@@ -2,6 +2,7 @@
 #include "os.h"
 #include "posix/folder_lock.h"
 #include "posix/game_manager_prefixes.h"
+#include "posix/game_controllers.h"
 #include "posix/ini_file.h"
 #include "posix/message_languages.h"
 #include "posix/running_programs.h"
@@ -370,6 +371,8 @@ public:
         const std::optional<std::string> found = Existing(program);
         return found ? posix::ProtonPrefixWithoutWine(*found) : std::string();
     }
+
+    bool GameControllerAttached() override { return posix::GameControllerAttached(); }
 
 private:
     static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }

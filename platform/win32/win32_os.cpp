@@ -590,6 +590,7 @@ public:
     RegistryFind FindRegistryStringElsewhere(const std::string&, const std::string&) override { return {}; }
     void UseWine(const std::string&) override {}
     std::string ProtonPrefixWithoutWine(const std::string&) override { return {}; }
+    bool GameControllerAttached() override { return true; }
 };
 
 }  // namespace

@@ -119,6 +119,8 @@ private slots:
         game_ = std::make_unique<TempFolder>();
         os_ = std::make_unique<qs::test::TestOs>(launcher_->path());
         os_->fakeStart = true;
+        // SDL's virtual pads are no input devices of the system.
+        os_->gameController = true;
     }
     void cleanup() {
         form_.reset();
@@ -127,6 +129,7 @@ private slots:
         launcher_.reset();
     }
 
+    // SDL is loaded once a controller is in sight, and starts no thread.
     // The d-pad and the stick move the focus from button to button, shown
     // as the focus rectangle; A starts the edition that has it.
     void focusMovesAndAStartsTheFocusedEdition() {
@@ -136,10 +139,16 @@ private slots:
         MakeData("Data");
         MakeData("Data_Dru");
         MakeData("Data_Pav");
+        // No controller in sight: SDL is left alone.
+        os_->gameController = false;
         TFormMain& form = OpenAndShow();
         QTRY_VERIFY(!form.ButtonPav->isHidden());
-        QTRY_VERIFY(Poller() && Poller()->Ready());
+        QVERIFY(Poller());
+        QTest::qWait(1500);
+        QVERIFY(!Poller()->Ready());
         const int threads = Threads();
+        os_->gameController = true;
+        QTRY_VERIFY(Poller()->Ready());
         QCOMPARE(FocusName(), QStringLiteral("none"));  // an ordinary start: no button has it
 
         VirtualPad pad;

@@ -93,6 +93,9 @@ public:
     std::string ProtonPrefixWithoutWine(const std::string& program) override {
         return real().ProtonPrefixWithoutWine(program);
     }
+    // When set, whether a game controller is taken for attached; else the real look.
+    std::optional<bool> gameController;
+    bool GameControllerAttached() override { return gameController ? *gameController : real().GameControllerAttached(); }
 
 private:
     static platform::Os& real() { return platform::NativeOs(); }

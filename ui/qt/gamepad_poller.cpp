@@ -100,7 +100,7 @@ struct GamepadPoller::Sdl {
     }
 };
 
-GamepadPoller::GamepadPoller(QWidget* window) : QObject(window), window_(window) {
+GamepadPoller::GamepadPoller(QWidget* window, qs::platform::Os& os) : QObject(window), window_(window), os_(os) {
     timer_.setInterval(ui::kPadLookMs);
     connect(&timer_, &QTimer::timeout, this, &GamepadPoller::Poll);
     window_->installEventFilter(this);
@@ -121,15 +121,21 @@ bool GamepadPoller::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GamepadPoller::SetUp() {
-    auto sdl = std::make_unique<Sdl>();
-    if (!sdl->Load()) return;  // no SDL: no pad, and nothing else changes
-    sdl_ = std::move(sdl);
     clock_.start();
-    Poll();
     timer_.start();
+    Poll();
 }
 
 void GamepadPoller::Poll() {
+    if (!sdl_) {
+        if (!os_.GameControllerAttached()) return;
+        auto sdl = std::make_unique<Sdl>();
+        if (!sdl->Load()) {
+            timer_.stop();  // no SDL here: no pad, and nothing else changes
+            return;
+        }
+        sdl_ = std::move(sdl);
+    }
     const ui::PadReading reading = sdl_->Read();
     for (ui::PadAction action : actions_.Read(reading, clock_.elapsed())) Deliver(action);
     // A short press between two readings would go unseen: quick while a pad is there.

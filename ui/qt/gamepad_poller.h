@@ -6,19 +6,22 @@
 #include <memory>
 
 #include "gamepad.h"
+#include "os.h"
 
 // The first game controller driving the window as the keyboard does, read
 // through SDL's game-controller API. SDL is loaded at run time
-// (libSDL2-2.0.so.0), and only once the window has been drawn: a machine
-// without it starts all the same, and no start waits for it (Debian's SDL
-// brings its sound libraries along). Read from a timer of this thread, also
-// while a dialog's modal loop runs: often while a pad is there, rarely while
-// none is. No pad, or no SDL: nothing changes.
+// (libSDL2-2.0.so.0), once the window has been drawn and only when the
+// system has a game controller: a machine without SDL starts all the same,
+// no start waits for it, and a window with no pad in sight pays nothing in
+// memory for it (Debian's SDL brings its sound libraries along, some 3 MB).
+// Read from a timer of this thread, also while a dialog's modal loop runs:
+// often while a pad is there, about once a second while none is. No pad, or
+// no SDL: nothing changes.
 class GamepadPoller : public QObject {
     Q_OBJECT
 public:
-    // Set up once `window` is first painted.
-    explicit GamepadPoller(QWidget* window);
+    // Looks for a pad once `window` is first painted.
+    GamepadPoller(QWidget* window, qs::platform::Os& os);
     ~GamepadPoller() override;
 
     // SDL is loaded and its game controllers ready (tests wait for it).
@@ -36,6 +39,7 @@ private:
 
     struct Sdl;
     QWidget* window_;
+    qs::platform::Os& os_;
     QTimer timer_;
     QElapsedTimer clock_;
     std::unique_ptr<Sdl> sdl_;

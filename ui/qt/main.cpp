@@ -146,7 +146,7 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     OnOpen();
     PlaceOnScreen();
     // The first game controller drives the window too, once it is drawn.
-    new GamepadPoller(this);
+    new GamepadPoller(this, os_);
 }
 
 TFormMain::~TFormMain() {

@@ -258,6 +258,8 @@ void TFormMain::TimerRefresh() noexcept {
         // Made at the first tick, after the window is drawn: nothing can be
         // hovered before, and a start that needs none draws sooner.
         if (!tooltip_) CreateTips();
+        // The pad too, from the first tick on.
+        pad_.Start(handle_, [this] { return FocusedButton().has_value(); });
         // One reading of the settings for the whole tick.
         qs::SettingsSnapshot settings(os_);
         const qs::Offered offered = ui::OfferedEditions(settings);
@@ -581,6 +583,7 @@ void TFormMain::OnDestroy() {
         ui::RememberPlace(os_, {placement.rcNormalPosition.left, placement.rcNormalPosition.top});
     if (Timer) KillTimer(handle_, Timer);
     Timer = 0;
+    pad_.Stop();
     if (!destroying_) PostQuitMessage(0);
 }
 

@@ -8,6 +8,7 @@
 #include "direct_launch.h"
 #include "editions.h"
 #include "elevation.h"
+#include "gamepad_poller.h"
 #include "os.h"
 #include "system_folders_win32.h"
 #include "view.h"
@@ -55,6 +56,8 @@ public:
 
     // The dialogs the window opens; the shell's own until a test sets others.
     void UseSystemFolders(qs::ui::SystemFolders& folders) { folders_ = &folders; }
+    // The pad's readings; XInput's until a test sets others.
+    void UsePadSource(qs::win32::PadSource& source) { pad_.UseSource(source); }
     // The folder picker, and the game folder taken from it; the game folder in Explorer.
     void ChooseFolder();
     void OpenFolder();
@@ -157,6 +160,7 @@ private:
     bool shown_ = false;  // shown once: its place is worth remembering
     bool quitRequested_ = false;
     bool destroying_ = false;
+    qs::win32::GamepadPoller pad_;  // the first game controller
 };
 
 // The message loop: runs until the window is closed or a launch asks to quit.
