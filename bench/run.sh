@@ -93,6 +93,24 @@ print(f"From 100 to 10,000 keys the file grows {size:.0f}x and the tick {grow:.1
 EOF
 echo
 
+# ---- The game controller's readings ----
+cmake --build "$build" -j2 --target pad_bench >/dev/null
+pad_cmd="$rel_build/bench/pad_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true"
+$pad_cmd --benchmark_format=json >"$out/pad.json" 2>/dev/null
+echo "### Game controller readings (once a second with no pad, every 30 ms with one)"
+echo
+echo "\`$pad_cmd\`"
+echo
+$python - "$out/pad.json" <<'EOF'
+import json, sys
+runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"]
+print("| benchmark | median wall time | median CPU time |")
+print("| --- | --- | --- |")
+for b in runs:
+    print(f"| `{b['run_name']}` | {b['real_time']:.2f} {b['time_unit']} | {b['cpu_time']:.2f} {b['time_unit']} |")
+EOF
+echo
+
 # ---- System calls per tick ----
 if command -v strace >/dev/null; then
     tick_bin=$rel_build/bench/tick_bench
