@@ -155,8 +155,10 @@ private slots:
         QTRY_VERIFY(Poller()->Connected());
         QCOMPARE(Threads(), threads);  // SDL reads the pad in the window's own thread
 
+        const QImage unfocused = form.ButtonKel->grab().toImage();
         pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);  // the first push: the first button
         QTRY_COMPARE(FocusName(), QStringLiteral("ButtonKel"));
+        QVERIFY2(form.ButtonKel->grab().toImage() != unfocused, "the focus rectangle shows where the pad is");
         pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         QTRY_COMPARE(FocusName(), QStringLiteral("ButtonDru"));
         // The stick: one move per push, however long it is held short of the repeat.
