@@ -79,7 +79,7 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
 label = {0: "freshly seeded file", 100: "100 keys before [Paths]", 10000: "10,000 keys before [Paths]"}
 print("| settings file | bytes | tick | floor | tick / floor |")
 print("| --- | --- | --- | --- | --- |")
-for keys in sorted({k for _, k in med}):
+for keys in sorted({k for n, k in med if n == "BM_Tick"}):
     t, f = med[("BM_Tick", keys)], med[("BM_Floor", keys)]
     print(f"| {label.get(keys, keys)} | {t['file_bytes']:,.0f} | {t['real_time']:.2f} µs | {f['real_time']:.2f} µs "
           f"| {t['real_time'] / f['real_time']:.2f}x |")
