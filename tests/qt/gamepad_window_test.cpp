@@ -15,8 +15,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "gamepad_poller.h"
 #include "main.h"
@@ -180,6 +183,45 @@ private slots:
         QCOMPARE(os_->starts.front().program, game("quorvanedru.exe"));
         QTRY_COMPARE(quit.count(), 1);
         QVERIFY(QFileInfo::exists(QString::fromStdString(game("Data_Kel"))));  // Kel's data parked
+    }
+
+    // While a launch waits for another launcher's turn, the window takes no
+    // input, and none from the pad either: A pressed again meanwhile starts
+    // no second launch inside the first.
+    void padWaitsWhileALaunchWaits() {
+        WriteSettings(game());
+        for (const char* exe : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"})
+            qs::test::WriteFile(game(exe), "#!/bin/sh\nexit 0\n");
+        MakeData("Data");
+        MakeData("Data_Dru");
+        MakeData("Data_Pav");
+        TFormMain& form = OpenAndShow();
+        QTRY_VERIFY(!form.ButtonPav->isHidden());
+        QTRY_VERIFY(Poller() && Poller()->Ready());
+        VirtualPad pad;
+        QTRY_VERIFY(Poller()->Connected());
+        pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        QTRY_COMPARE(FocusName(), QStringLiteral("ButtonDru"));
+
+        std::atomic<bool> held{false};
+        std::thread other([&] {
+            const auto turn = os_->LockFolder(game(), 0);
+            held = true;
+            if (turn.lock) std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        });
+        while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Pressed, and pressed again while the first press waits.
+        QTimer::singleShot(150, [&] { pad.Set(SDL_CONTROLLER_BUTTON_A, false); });
+        QTimer::singleShot(500, [&] { pad.Set(SDL_CONTROLLER_BUTTON_A, true); });
+        QTimer::singleShot(700, [&] { pad.Set(SDL_CONTROLLER_BUTTON_A, false); });
+        pad.Set(SDL_CONTROLLER_BUTTON_A, true);
+        QTest::qWait(1500);
+        other.join();
+        QTRY_COMPARE(os_->starts.size(), size_t{1});
+        QTest::qWait(300);
+        QCOMPARE(os_->starts.size(), size_t{1});
+        QCOMPARE(os_->starts.front().program, game("quorvanedru.exe"));
     }
 
     // With no game found, Start opens the real folder picker as Enter does;

@@ -100,7 +100,8 @@ struct GamepadPoller::Sdl {
     }
 };
 
-GamepadPoller::GamepadPoller(QWidget* window, qs::platform::Os& os) : QObject(window), window_(window), os_(os) {
+GamepadPoller::GamepadPoller(QWidget* window, qs::platform::Os& os, std::function<bool()> busy)
+    : QObject(window), window_(window), os_(os), busy_(std::move(busy)) {
     timer_.setInterval(ui::kPadLookMs);
     connect(&timer_, &QTimer::timeout, this, &GamepadPoller::Poll);
     window_->installEventFilter(this);
@@ -178,9 +179,11 @@ void GamepadPoller::Deliver(ui::PadAction action) {
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         return;
     }
-    // Like the keyboard, the pad is for the program in front.
+    // Like the keyboard, the pad is for the program in front, and not for a
+    // window at work: keys posted now would reach it at once, in the middle
+    // of the work (a second launch inside a waiting one).
     QWidget* active = QApplication::activeWindow();
-    if (!active) return;
+    if (!active || (!modal && busy_ && busy_())) return;
     QWidget* focus = QApplication::focusWidget();
     const bool arrowsMove = modal || qobject_cast<PictureButton*>(focus);
     const int key = QtKey(ui::KeyFor(action, arrowsMove));

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "gamepad.h"
@@ -20,8 +21,10 @@
 class GamepadPoller : public QObject {
     Q_OBJECT
 public:
-    // Looks for a pad once `window` is first painted.
-    GamepadPoller(QWidget* window, qs::platform::Os& os);
+    // Looks for a pad once `window` is first painted. While `busy` holds
+    // (the window at work on a press), the pad's actions are dropped, but
+    // those for a box or picker the work opened.
+    GamepadPoller(QWidget* window, qs::platform::Os& os, std::function<bool()> busy);
     ~GamepadPoller() override;
 
     // SDL is loaded and its game controllers ready (tests wait for it).
@@ -40,6 +43,7 @@ private:
     struct Sdl;
     QWidget* window_;
     qs::platform::Os& os_;
+    std::function<bool()> busy_;
     QTimer timer_;
     QElapsedTimer clock_;
     std::unique_ptr<Sdl> sdl_;

@@ -146,7 +146,7 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     OnOpen();
     PlaceOnScreen();
     // The first game controller drives the window too, once it is drawn.
-    new GamepadPoller(this, os_);
+    new GamepadPoller(this, os_, [this] { return pressing_; });
 }
 
 TFormMain::~TFormMain() {
@@ -366,10 +366,12 @@ void TFormMain::Press(Button which) {
     const std::string_view code = qs::kEditions[static_cast<size_t>(ui::Index(which))].code;
     const QString before = message_;
     const int sets = messageSets_;
+    pressing_ = true;
     Guard([&] {
         if (const qs::LaunchOutcome launched = qs::LaunchEdition(os_, *this, code, OfferedNow()); launched.error)
             ShowError(*launched.error);
     });
+    pressing_ = false;
     // A refusal said again (the greeting set in between was never drawn) looks new.
     if (messageSets_ > sets && message_ == before && !blink_->isActive()) Blink();
 }

@@ -114,6 +114,9 @@ private:
     qs::ui::ActiveDataWatch activeData_;
     // The button that had the focus when the window was last deactivated.
     std::optional<qs::ui::Button> rememberedFocus_;
+    // A press's launch at work (it may wait, painting): the pad keeps still,
+    // as the keyboard and the mouse do then.
+    bool pressing_ = false;
 };
 
 // The application's title, from the running executable's file name.
