@@ -79,7 +79,7 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
 label = {0: "freshly seeded file", 100: "100 keys before [Paths]", 10000: "10,000 keys before [Paths]"}
 print("| settings file | bytes | tick | floor | tick / floor |")
 print("| --- | --- | --- | --- | --- |")
-for keys in sorted({k for _, k in med}):
+for keys in sorted({k for n, k in med if n == "BM_Tick"}):
     t, f = med[("BM_Tick", keys)], med[("BM_Floor", keys)]
     print(f"| {label.get(keys, keys)} | {t['file_bytes']:,.0f} | {t['real_time']:.2f} µs | {f['real_time']:.2f} µs "
           f"| {t['real_time'] / f['real_time']:.2f}x |")
@@ -90,6 +90,24 @@ slope = (large["real_time"] - small["real_time"]) * 1000 / (10000 - 100)
 print()
 print(f"From 100 to 10,000 keys the file grows {size:.0f}x and the tick {grow:.1f}x "
       f"({slope:.1f} ns per added key): no worse than linear.")
+EOF
+echo
+
+# ---- The game controller's readings ----
+cmake --build "$build" -j2 --target pad_bench >/dev/null
+pad_cmd="$rel_build/bench/pad_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true"
+$pad_cmd --benchmark_format=json >"$out/pad.json" 2>/dev/null
+echo "### Game controller readings (once a second with no pad, every 30 ms with one)"
+echo
+echo "\`$pad_cmd\`"
+echo
+$python - "$out/pad.json" <<'EOF'
+import json, sys
+runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"]
+print("| benchmark | median wall time | median CPU time |")
+print("| --- | --- | --- |")
+for b in runs:
+    print(f"| `{b['run_name']}` | {b['real_time']:.2f} {b['time_unit']} | {b['cpu_time']:.2f} {b['time_unit']} |")
 EOF
 echo
 

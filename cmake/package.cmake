@@ -62,5 +62,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # The editions are Windows programs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wine)
+# The game controller's SDL is loaded at run time, where dpkg-shlibdeps can't
+# see it; without it the window is driven by keyboard and mouse alone.
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libsdl2-2.0-0")
 
 include(CPack)

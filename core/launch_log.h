@@ -80,6 +80,7 @@ public:
     }
     WineUse WineFor(const std::string& program) override { return os_.WineFor(program); }
     platform::Status CheckWine(const std::string& wine) override { return os_.CheckWine(wine); }
+    bool GameControllerAttached() override { return os_.GameControllerAttached(); }
     std::string LogFile() override { return os_.LogFile(); }
     platform::Status AppendLog(const std::string& lines) override { return os_.AppendLog(lines); }
 

@@ -75,6 +75,7 @@ public:
     platform::Status CheckWine(const std::string& wine) override { return os_.CheckWine(wine); }
     std::string LogFile() override { return os_.LogFile(); }
     platform::Status AppendLog(const std::string& lines) override { return os_.AppendLog(lines); }
+    bool GameControllerAttached() override { return os_.GameControllerAttached(); }
 
 private:
     bool IsSettings(const std::string& path) const { return path == path_; }

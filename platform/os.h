@@ -234,6 +234,11 @@ public:
     // Kept to its last kLogBytes or so: a log grown past half of that
     // becomes the one older file ("quorvane-shell.log.1") first.
     virtual Status AppendLog(const std::string& lines) = 0;
+    // Whether a game controller may be attached, by a look cheap enough for
+    // once a second, so that the library that reads pads is loaded only
+    // where there is one. Linux: an input device with a gamepad's or a
+    // joystick's buttons. Windows: always (XInput itself is the look).
+    virtual bool GameControllerAttached() = 0;
 };
 
 inline constexpr long long kLogBytes = 1 << 20;

@@ -90,7 +90,9 @@ void WindowModel::Press(Button button) {
     const std::string relaunch = LaunchArguments(code);
     const std::string before = message_;
     const int sets = messageSets_;
+    pressing_ = true;
     Guard([&] { shell_.ShowStopped(LaunchEdition(os_, *this, code, shell_.OfferedNow()), relaunch); }, relaunch);
+    pressing_ = false;
     // A refusal said again (the greeting set in between was never drawn) looks new.
     if (messageSets_ > sets && message_ == before && !blanked_) Blink();
 }

@@ -86,6 +86,9 @@ public:
     // The window's events.
     void Open();
     void Press(Button button);
+    // A press's launch at work (it may wait, painting): input that would
+    // press again keeps still meanwhile.
+    bool Pressing() const { return pressing_; }
     // Never raises: an error box from a tick would open ten times a second.
     void Tick() noexcept;
     void Run(MenuAction action);
@@ -109,6 +112,7 @@ private:
     platform::Os& os_;
     Shell& shell_;
     SystemFolders* folders_ = nullptr;
+    bool pressing_ = false;
     std::string message_;
     int messageSets_ = 0;         // how often it was set, also to the same text
     bool blanked_ = false;        // blinking

@@ -2,6 +2,7 @@
 #include "os.h"
 #include "posix/folder_lock.h"
 #include "posix/game_manager_prefixes.h"
+#include "posix/game_controllers.h"
 #include "posix/ini_file.h"
 #include "posix/log_file.h"
 #include "posix/message_languages.h"
@@ -395,6 +396,7 @@ public:
 
     std::string LogFile() override { return posix::LogFilePath(); }
     Status AppendLog(const std::string& lines) override { return posix::AppendToLog(posix::LogFilePath(), lines); }
+    bool GameControllerAttached() override { return posix::GameControllerAttached(); }
 
 private:
     static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }

@@ -573,6 +573,7 @@ public:
 
     std::string LogFile() override { return win32::AnsiLogFilePath(); }
     Status AppendLog(const std::string& lines) override { return win32::AppendToLog(win32::LogFilePath(), lines); }
+    bool GameControllerAttached() override { return true; }
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 # The Debian packages the project builds and tests with, and their installer.
 
 QS_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins)
+# The game controller: SDL's headers (the window loads the library itself at run time).
+QS_BUILD_PACKAGES+=(libsdl2-dev)
 QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
     wine wine64 xvfb xauth x11-utils imagemagick fluxbox dbus-daemon dbus-bin at-spi2-core libglib2.0-bin

@@ -113,6 +113,9 @@ public:
         logged += lines;
         return {};
     }
+    // When set, whether a game controller is taken for attached; else the real look.
+    std::optional<bool> gameController;
+    bool GameControllerAttached() override { return gameController ? *gameController : real().GameControllerAttached(); }
 
 private:
     static platform::Os& real() { return platform::NativeOs(); }

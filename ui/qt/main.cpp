@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include "gamepad_poller.h"
 #include "layout.h"
 #include "system_folders_qt.h"
 #include "window_look.h"
@@ -75,6 +76,8 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
 
     OnOpen();
     PlaceOnScreen();
+    // The first game controller drives the window too, once it is drawn.
+    new GamepadPoller(this, os_, [this] { return model_.Pressing(); });
 }
 
 TFormMain::~TFormMain() {

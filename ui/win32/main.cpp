@@ -79,6 +79,8 @@ void TFormMain::TimerRefresh() noexcept {
     // hovered before, and a start that needs none draws sooner. COM and the
     // accessibility DLLs, which the buttons' descriptions load, come then too.
     if (!tooltip_) CreateTips();
+    // The pad too, from the first tick on.
+    pad_.Start(handle_, [this] { return FocusedButton().has_value(); });
     model_.Tick();
 }
 
@@ -184,6 +186,7 @@ void TFormMain::OnDestroy() {
         ui::RememberPlace(os_, {placement.rcNormalPosition.left, placement.rcNormalPosition.top});
     if (Timer) KillTimer(handle_, Timer);
     Timer = 0;
+    pad_.Stop();
     if (!destroying_) PostQuitMessage(0);
 }
 

@@ -8,6 +8,7 @@
 #include "direct_launch.h"
 #include "editions.h"
 #include "elevation.h"
+#include "gamepad_poller.h"
 #include "gdi.h"
 #include "os.h"
 #include "system_folders_win32.h"
@@ -61,6 +62,8 @@ public:
 
     // The dialogs the window opens; the shell's own until a test sets others.
     void UseSystemFolders(qs::ui::SystemFolders& folders) { model_.UseSystemFolders(folders); }
+    // The pad's readings; XInput's until a test sets others.
+    void UsePadSource(qs::win32::PadSource& source) { pad_.UseSource(source); }
     // The folder picker, and the game folder taken from it; the game folder in Explorer.
     void ChooseFolder() { model_.ChooseFolder(); }
     void OpenFolder() { model_.OpenFolder(); }
@@ -165,6 +168,7 @@ private:
     bool shown_ = false;  // shown once: its place is worth remembering
     bool quitRequested_ = false;
     bool destroying_ = false;
+    qs::win32::GamepadPoller pad_;  // the first game controller
 };
 
 // The message loop: runs until the window is closed or a launch asks to quit.
