@@ -83,9 +83,10 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     if (const std::string running = RunningMessage(os, game); !running.empty()) return stop(running);
     // The edition would start in another working folder, or not at all, with
     // its data already moved: refused before anything moves.
-    if (!os.WorkFolderFits(game)) return stop(text::GameFolderTooLong(os.ToUtf8(game)));
     // The full path: a bare name could be found by the shell outside the game folder.
     const std::string program = game + std::string(edition.executable);
+    if (!os.WorkFolderFits(game) || !os.ProgramPathFits(program))
+        return stop(text::GameFolderTooLong(os.ToUtf8(game)));
     if (const std::string runner = os.MissingRunner(program); !runner.empty())
         return stop(text::RunnerMissing(os.ToUtf8(runner)));
     // The system's Wine would upgrade a Proton prefix and break it.
