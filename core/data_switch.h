@@ -32,7 +32,7 @@ struct SwitchPlan {
     bool ok = false;                // false: refused, with the reason on the message line
     bool refusedForRights = false;  // refused, and the system said for lack of rights
     bool moves = false;             // folders move: the options record must say "None" first
-    std::vector<Step> steps;        // the moves, each lasting once done
+    Steps steps;                    // the moves, each lasting once done
     explicit operator bool() const { return ok; }
 };
 
@@ -52,11 +52,21 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
 struct SwitchReport {
     bool switched = false;
     bool refusedForRights = false;  // refused, and the system said for lack of rights
+    // A step was refused (the runner's outcome tells which), everything
+    // taken back; otherwise the plan itself was refused.
+    bool stepRefused = false;
     explicit operator bool() const { return switched; }
 };
 
-// The switch alone, planned and run: a rename refused puts back what was
-// done and says so on the message line.
+// The switch, planned and then run as the first of the launch's steps in
+// `runner`: the record set to "None" (when folders move, or when
+// `clearRecord`: the launch will hand options over), then the moves. A step
+// refused puts back what was done and says so on the message line (a
+// refused write as "Could not write a file"). Throws Error as PlanSwitch.
+SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
+                              const Offered& offered, StepRunner& runner, bool clearRecord,
+                              const platform::Status* unlocked = nullptr);
+// The switch alone, its steps finished at once.
 SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
                               const Offered& offered, const platform::Status* unlocked = nullptr);
 

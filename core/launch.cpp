@@ -1,7 +1,7 @@
 #include "launch.h"
 
 #include <chrono>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +34,24 @@ std::string RunningMessage(platform::Os& os, const std::string& game) {
             return text::GameRunning(std::string(kEditions[i].name), std::string(kEditions[i].executable));
     return {};
 }
+
+// The start of the edition, the launch's last step: nothing to take back.
+class StartStep final : public LaunchStep {
+public:
+    StartStep(platform::Os& os, std::string program, std::string game)
+        : os_(os), program_(std::move(program)), game_(std::move(game)) {}
+    const std::string& Target() const override { return program_; }
+    bool IsFile() const override { return true; }
+    platform::Status Run() override { return os_.StartProgram(program_, game_); }
+    std::optional<std::string> Told(const platform::Status& why, bool restored) const override {
+        return text::StartFailed(os_.ToUtf8(program_), restored,
+                                 why.exitCode ? text::EndedAtOnce(why.exitCode) : why.reason);
+    }
+
+private:
+    platform::Os& os_;
+    const std::string program_, game_;
+};
 
 }  // namespace
 
@@ -96,48 +114,38 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     // From the switch on, the launch is one list of steps: one that fails
     // takes back every one before it, so that the active data and the
     // options in "Dru.ini" belong to one edition.
-    SwitchPlan plan;
-    std::vector<Step> steps;
+    StepRunner runner;
     try {
         // The folder's own record, made or brought up to date in its turn.
         if (turn.lock) OpenRecord(os, game);
-        plan = PlanSwitch(os, view, game, code, offered, turn.lock ? nullptr : &turn.status);
-        if (!plan) return {.refusedForRights = plan.refusedForRights};
-        // Whatever happens from here, "Dru.ini" belongs to no one until the
-        // launch has handed the chosen edition its options.
-        if (plan.moves || edition.sharedConfig) steps.push_back(ForgetOptionsHolder(os, game));
-        std::move(plan.steps.begin(), plan.steps.end(), std::back_inserter(steps));
-        for (Step& step : HandOverOptions(os, edition, game)) steps.push_back(std::move(step));
+        const SwitchReport switched = SwitchDataFolder(os, view, game, code, offered, runner, edition.sharedConfig,
+                                                       turn.lock ? nullptr : &turn.status);
+        if (!switched && !switched.stepRefused) return {.refusedForRights = switched.refusedForRights};
     } catch (const Error& refused) {
         // Refused before any step ran: nothing to take back.
         if (refused.Path()) view.SetMessage(text::WriteRefused(*refused.Path()));
         return {.error = refused, .refusedForRights = refused.AccessDenied()};
     }
-    steps.push_back({.target = program,
-                     .file = true,
-                     .run = [&os, &program, &game] { return os.StartProgram(program, game); },
-                     .undo = nullptr,
-                     .told = [&os, &program](const platform::Status& why, bool restored) {
-                         return text::StartFailed(os.ToUtf8(program), restored,
-                                                  why.exitCode ? text::EndedAtOnce(why.exitCode) : why.reason);
-                     },
-                     .done = nullptr,
-                     .notBackTold = nullptr});
-
-    const StepsOutcome outcome = RunSteps(steps);
-    if (outcome) {
-        view.RequestQuit();
-        return {.started = true};
+    if (!runner.Outcome().failed) {
+        Steps rest = HandOverOptions(os, edition, game);
+        rest.push_back(std::make_unique<StartStep>(os, program, game));
+        if (runner.RunAll(std::move(rest))) {
+            runner.Finish();
+            view.RequestQuit();
+            return {.started = true};
+        }
     }
+
+    const StepsOutcome& outcome = runner.Outcome();
     const bool refusedForRights = outcome.why.accessDenied;
     const std::string told = StepsFailure(os, outcome);
-    if (outcome.failed->told) {
+    if (outcome.failed->Told(outcome.why, !outcome.notBack)) {
         view.SetMessage(told);
         return {.refusedForRights = refusedForRights};
     }
     // A refused write is the error box's, in the system's own words; the
     // line says the game was not started, or what could not be put back.
-    const std::string path = os.ToUtf8(outcome.failed->target);
+    const std::string path = os.ToUtf8(outcome.failed->Target());
     view.SetMessage(told.empty() ? text::WriteRefused(path) : told);
     return {.error = Error(outcome.why.reason, refusedForRights, path), .refusedForRights = refusedForRights};
 }
