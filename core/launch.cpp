@@ -117,7 +117,8 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     StepRunner runner;
     try {
         // The folder's own record, made or brought up to date in its turn.
-        if (turn.lock) OpenRecord(os, game);
+        if (turn.lock)
+            if (const std::string unreadable = OpenRecord(os, game); !unreadable.empty()) return stop(unreadable);
         const SwitchReport switched = SwitchDataFolder(os, view, game, code, offered, runner, edition.sharedConfig,
                                                        turn.lock ? nullptr : &turn.status);
         if (!switched && !switched.stepRefused) return {.refusedForRights = switched.refusedForRights};
