@@ -25,7 +25,11 @@ DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
     launch.code = kEditions[*index].code;
     RecordingView view;
     try {
-        SeedSettings(os);
+        // A settings file that can't be read gives no game folder to go by.
+        if (const SeedReport seeded = SeedSettings(os); !seeded.unreadable.empty()) {
+            launch.message = seeded.unreadable;
+            return launch;
+        }
     } catch (const std::exception&) {
         launch.seedingFailed = true;
         return launch;
