@@ -43,8 +43,9 @@ struct SwitchPlan {
 // message line, when the folders are in a state it does not understand.
 // `unlocked`, when the launch holds no lock on the game folder, is why: a
 // switch that would move anything then refuses with it. Before it plans,
-// the options of the edition to be parked go to the settings; throws Error
-// when the settings refuse them, before anything moves.
+// the options of the edition to be parked go to the game folder's record
+// (and the settings' defaults); throws Error when either refuses them,
+// before anything moves.
 SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
                       const Offered& offered, const platform::Status* unlocked = nullptr);
 
