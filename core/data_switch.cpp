@@ -111,53 +111,86 @@ DataReading ReadDataOwner(platform::Os& os, const std::string& game, const Offer
 
 namespace {
 
+// A rename of a folder in the game folder. Refused, it moved nothing: its
+// take-back is due only once it was done.
+class RenameStep final : public LaunchStep {
+public:
+    RenameStep(platform::Os& os, std::string from, std::string to)
+        : os_(os), from_(std::move(from)), to_(std::move(to)) {}
+    const std::string& Target() const override { return to_; }
+    platform::Status Run() override {
+        platform::Status renamed = os_.Rename(from_, to_);
+        moved_ = static_cast<bool>(renamed);
+        return renamed;
+    }
+    platform::Status Undo() override {
+        if (!moved_) return {};
+        platform::Status back = os_.Rename(to_, from_);
+        if (back) moved_ = false;
+        return back;
+    }
+    std::optional<std::string> Told(const platform::Status& why, bool restored) const override {
+        return text::RenameFailed(os_.ToUtf8(from_), restored, why.reason);
+    }
+
+private:
+    platform::Os& os_;
+    const std::string from_, to_;
+    bool moved_ = false;
+};
+
 // Every edition has its data parked: "Data" belongs to none of them. It is
 // most likely what the game made when started without the launcher, newest
 // saves and all: never deleted. Set aside in the game folder first, where a
 // launch that fails puts it back, and only once the edition has started
 // moved on to the trash, where the player can have it back; where no trash
 // takes it, it stays set aside. Either way the settings note where it went.
-Step SetStaleDataAside(platform::Os& os, const std::string& game) {
-    const std::string data = game + kActiveDataFolder;
-    // The name it was set aside under; empty while it is not.
-    auto aside = std::make_shared<std::string>();
-    return {.target = data,
-            .run = [&os, game, data, aside] {
-                // A link holds nothing of its own: it goes, what it points to
-                // stays. Set aside, Wine would move what it points to instead.
-                if (os.IsLink(data)) return os.RemoveLink(data);
-                if (!os.FolderExists(data)) return platform::Status{};
-                const std::time_t now = std::time(nullptr);
-                const std::tm* local = std::localtime(&now);
-                const std::string name =
-                    game + SetAsideName(local ? *local : std::tm{},
-                                        [&](const std::string& n) { return os.SomethingAt(game + n); });
-                platform::Status moved = os.Rename(data, name);
-                if (moved) *aside = name;
-                return moved;
-            },
-            .undo = [&os, data, aside] {
-                if (aside->empty()) return platform::Status{};
-                platform::Status back = os.Rename(*aside, data);
-                if (back) aside->clear();
-                return back;
-            },
-            .told = [&os, data](const platform::Status& why, bool) {
-                return text::StaleDataNotRemoved(os.ToUtf8(data), why.reason);
-            },
-            .done = [&os, aside] {
-                if (aside->empty()) return;
-                // Why the trash refused matters not: set aside, it is safe.
-                if (os.MoveToTrash(*aside))
-                    NoteStaleDataMoved(os, {});
-                else
-                    NoteStaleDataMoved(os, *aside);
-            },
-            .notBackTold = [&os, aside](const platform::Status& why) {
-                std::string told = text::Fill(text::kStaleDataStillAside, {os.ToUtf8(*aside)});
-                return why.reason.empty() ? told : told + "\r\n" + why.reason;
-            }};
-}
+class StaleDataStep final : public LaunchStep {
+public:
+    StaleDataStep(platform::Os& os, const std::string& game)
+        : os_(os), game_(game), data_(game + kActiveDataFolder) {}
+    const std::string& Target() const override { return data_; }
+    platform::Status Run() override {
+        // A link holds nothing of its own: it goes, what it points to stays.
+        // Set aside, Wine would move what it points to instead.
+        if (os_.IsLink(data_)) return os_.RemoveLink(data_);
+        if (!os_.FolderExists(data_)) return {};
+        const std::time_t now = std::time(nullptr);
+        const std::tm* local = std::localtime(&now);
+        const std::string name = game_ + SetAsideName(local ? *local : std::tm{}, [&](const std::string& n) {
+                                     return os_.SomethingAt(game_ + n);
+                                 });
+        platform::Status moved = os_.Rename(data_, name);
+        if (moved) aside_ = name;
+        return moved;
+    }
+    platform::Status Undo() override {
+        if (aside_.empty()) return {};
+        platform::Status back = os_.Rename(aside_, data_);
+        if (back) aside_.clear();
+        return back;
+    }
+    std::optional<std::string> Told(const platform::Status& why, bool) const override {
+        return text::StaleDataNotRemoved(os_.ToUtf8(data_), why.reason);
+    }
+    void Finalize() override {
+        if (aside_.empty()) return;
+        // Why the trash refused matters not: set aside, it is safe.
+        if (os_.MoveToTrash(aside_))
+            NoteStaleDataMoved(os_, {});
+        else
+            NoteStaleDataMoved(os_, aside_);
+    }
+    std::optional<std::string> NotBackTold(const platform::Status& why) const override {
+        const std::string told = text::Fill(text::kStaleDataStillAside, {os_.ToUtf8(aside_)});
+        return why.reason.empty() ? told : told + "\r\n" + why.reason;
+    }
+
+private:
+    platform::Os& os_;
+    const std::string game_, data_;
+    std::string aside_;  // the name it was set aside under; empty while it is not
+};
 
 }  // namespace
 
@@ -206,43 +239,37 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
     if (owner.kind == Kind::kEdition) KeepOptionsOf(os, kEditions[owner.edition], game);
     plan.moves = true;
 
-    // A rename refused moved nothing: its take-back is due only once it was done.
-    auto rename = [&](const std::string& from, const std::string& to) {
-        auto moved = std::make_shared<bool>(false);
-        return Step{.target = to,
-                    .run = [&os, from, to, moved] {
-                        platform::Status status = os.Rename(from, to);
-                        *moved = static_cast<bool>(status);
-                        return status;
-                    },
-                    .undo = [&os, from, to, moved] { return *moved ? os.Rename(to, from) : platform::Status{}; },
-                    .told = [&os, from](const platform::Status& why, bool restored) {
-                        return text::RenameFailed(os.ToUtf8(from), restored, why.reason);
-                    },
-                    .done = nullptr,
-                    .notBackTold = nullptr};
-    };
     // Each rename lasts once done (the platform's): those that trust them
     // (the options record) come after, and so do those of the take-back.
-    if (owner.kind == Kind::kStale) plan.steps.push_back(SetStaleDataAside(os, game));
-    if (owner.kind == Kind::kEdition) {
-        plan.steps.push_back(rename(data, game + reading.parked[owner.edition]));
-    }
-    plan.steps.push_back(rename(game + chosen, data));
+    if (owner.kind == Kind::kStale) plan.steps.push_back(std::make_unique<StaleDataStep>(os, game));
+    if (owner.kind == Kind::kEdition)
+        plan.steps.push_back(std::make_unique<RenameStep>(os, data, game + reading.parked[owner.edition]));
+    plan.steps.push_back(std::make_unique<RenameStep>(os, game + chosen, data));
     plan.ok = true;
     return plan;
 }
 
 SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
-                              const Offered& offered, const platform::Status* unlocked) {
+                              const Offered& offered, StepRunner& runner, bool clearRecord,
+                              const platform::Status* unlocked) {
     SwitchPlan plan = PlanSwitch(os, view, game, code, offered, unlocked);
-    if (!plan) return {.refusedForRights = plan.refusedForRights};
-    if (plan.moves) plan.steps.insert(plan.steps.begin(), ForgetOptionsHolder(os, game));
-    const StepsOutcome outcome = RunSteps(plan.steps);
-    if (outcome) return {.switched = true};
+    if (!plan) return {.refusedForRights = plan.refusedForRights, .refusal = plan.refusal};
+    // Whatever happens from here, "Dru.ini" belongs to no one until the
+    // launch has handed the chosen edition its options.
+    const bool switched = (!plan.moves && !clearRecord) || runner.Run(ForgetOptionsHolder(os, game));
+    if (switched && runner.RunAll(std::move(plan.steps))) return {.switched = true};
+    const StepsOutcome& outcome = runner.Outcome();
     const std::string told = StepsFailure(os, outcome);
-    view.SetMessage(told.empty() ? text::WriteRefused(os.ToUtf8(outcome.failed->target)) : told);
-    return {.refusedForRights = outcome.why.accessDenied};
+    view.SetMessage(told.empty() ? text::WriteRefused(os.ToUtf8(outcome.failed->Target())) : told);
+    return {.refusedForRights = outcome.why.accessDenied, .stepRefused = true};
+}
+
+SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
+                              const Offered& offered, const platform::Status* unlocked) {
+    StepRunner runner;
+    const SwitchReport report = SwitchDataFolder(os, view, game, code, offered, runner, false, unlocked);
+    if (report) runner.Finish();
+    return report;
 }
 
 }  // namespace qs

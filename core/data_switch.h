@@ -34,7 +34,7 @@ struct SwitchPlan {
     bool refusedForRights = false;  // refused, and the system said for lack of rights
     bool moves = false;             // folders move: the options record must say "None" first
     Refusal refusal = Refusal::kNone;  // refused: what kind of thing stopped it
-    std::vector<Step> steps;        // the moves, each lasting once done
+    Steps steps;                    // the moves, each lasting once done
     explicit operator bool() const { return ok; }
 };
 
@@ -45,8 +45,9 @@ struct SwitchPlan {
 // message line, when the folders are in a state it does not understand.
 // `unlocked`, when the launch holds no lock on the game folder, is why: a
 // switch that would move anything then refuses with it. Before it plans,
-// the options of the edition to be parked go to the settings; throws Error
-// when the settings refuse them, before anything moves.
+// the options of the edition to be parked go to the game folder's record
+// (and the settings' defaults); throws Error when either refuses them,
+// before anything moves.
 SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
                       const Offered& offered, const platform::Status* unlocked = nullptr);
 
@@ -54,11 +55,22 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
 struct SwitchReport {
     bool switched = false;
     bool refusedForRights = false;  // refused, and the system said for lack of rights
+    // A step was refused (the runner's outcome tells which), everything
+    // taken back; otherwise the plan itself was refused.
+    bool stepRefused = false;
+    Refusal refusal = Refusal::kNone;  // the plan refused: what kind of thing stopped it
     explicit operator bool() const { return switched; }
 };
 
-// The switch alone, planned and run: a rename refused puts back what was
-// done and says so on the message line.
+// The switch, planned and then run as the first of the launch's steps in
+// `runner`: the record set to "None" (when folders move, or when
+// `clearRecord`: the launch will hand options over), then the moves. A step
+// refused puts back what was done and says so on the message line (a
+// refused write as "Could not write a file"). Throws Error as PlanSwitch.
+SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
+                              const Offered& offered, StepRunner& runner, bool clearRecord,
+                              const platform::Status* unlocked = nullptr);
+// The switch alone, its steps finished at once.
 SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
                               const Offered& offered, const platform::Status* unlocked = nullptr);
 

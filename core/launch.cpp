@@ -1,18 +1,18 @@
 #include "launch.h"
 
 #include <chrono>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data_switch.h"
 #include "error.h"
+#include "launch_log.h"
+#include "launch_steps.h"
+#include "options_record.h"
 #include "settings.h"
 #include "settings_snapshot.h"
 #include "shared_options.h"
-#include "launch_steps.h"
-#include "options_record.h"
-#include "launch_log.h"
 #include "texts.h"
 
 namespace qs {
@@ -52,6 +52,24 @@ private:
     View& view_;
 };
 
+// The start of the edition, the launch's last step: nothing to take back.
+class StartStep final : public LaunchStep {
+public:
+    StartStep(platform::Os& os, std::string program, std::string game)
+        : os_(os), program_(std::move(program)), game_(std::move(game)) {}
+    const std::string& Target() const override { return program_; }
+    bool IsFile() const override { return true; }
+    platform::Status Run() override { return os_.StartProgram(program_, game_); }
+    std::optional<std::string> Told(const platform::Status& why, bool restored) const override {
+        return text::StartFailed(os_.ToUtf8(program_), restored,
+                                 why.exitCode ? text::EndedAtOnce(why.exitCode) : why.reason);
+    }
+
+private:
+    platform::Os& os_;
+    const std::string program_, game_;
+};
+
 LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Offered& offered) {
     // Every read of the settings in this launch is of one reading of the
     // file; the launch's own writes go to the file and into that reading.
@@ -66,9 +84,10 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     };
     // A reading refused is no empty file: nothing is taken from it.
     const auto unreadable = [&] {
-        return text::SettingsUnreadable(os.ToUtf8(SettingsPath(os)), settings.ReadStatus().reason);
+        return stop(text::SettingsUnreadable(os.ToUtf8(SettingsPath(os)), settings.ReadStatus().reason),
+                    settings.ReadStatus().accessDenied ? Refusal::kRights : Refusal::kConfiguration);
     };
-    if (!settings.ReadStatus()) return stop(unreadable(), settings.ReadStatus().accessDenied ? Refusal::kRights : Refusal::kConfiguration);
+    if (!settings.ReadStatus()) return unreadable();
 
     // Read once: the folder locked is the folder switched and started in.
     const std::string game = GameFolder(os);
@@ -92,24 +111,27 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     // changed the settings (its options record) while this one waited. From
     // here to the end, that reading is the only one.
     settings.Reread();
-    if (!settings.ReadStatus()) return stop(unreadable(), settings.ReadStatus().accessDenied ? Refusal::kRights : Refusal::kConfiguration);
+    if (!settings.ReadStatus()) return unreadable();
     // A running edition would go on with whatever data is "Data" at its next
     // file access: its saves would land in another edition's data.
     if (const std::string running = RunningMessage(os, game); !running.empty())
         return stop(running, Refusal::kBusy);
     // The edition would start in another working folder, or not at all, with
     // its data already moved: refused before anything moves.
-    if (!os.WorkFolderFits(game)) return stop(text::GameFolderTooLong(os.ToUtf8(game)), Refusal::kConfiguration);
     // The full path: a bare name could be found by the shell outside the game folder.
     const std::string program = game + std::string(edition.executable);
+    if (!os.WorkFolderFits(game) || !os.ProgramPathFits(program))
+        return stop(text::GameFolderTooLong(os.ToUtf8(game)), Refusal::kConfiguration);
     // The Wine chosen, or the one the prefix's tool runs it with, must be
     // there: the next in line would upgrade the prefix or run another build.
     using From = platform::Os::WineUse::From;
     const platform::Os::WineUse wine = os.WineFor(program);
     if (!wine.there && (wine.from == From::kEnvironment || wine.from == From::kSettings))
-        return stop(text::ChosenWineMissing(os.ToUtf8(wine.named), wine.from == From::kEnvironment), Refusal::kMissing);
+        return stop(text::ChosenWineMissing(os.ToUtf8(wine.named), wine.from == From::kEnvironment),
+                    Refusal::kMissing);
     if (!wine.there && wine.from == From::kPrefixTool)
-        return stop(text::PrefixWineMissing(wine.tool, os.ToUtf8(wine.named), os.ToUtf8(wine.wine)), Refusal::kMissing);
+        return stop(text::PrefixWineMissing(wine.tool, os.ToUtf8(wine.named), os.ToUtf8(wine.wine)),
+                    Refusal::kMissing);
     if (const std::string runner = os.MissingRunner(program); !runner.empty())
         return stop(text::RunnerMissing(os.ToUtf8(runner)), Refusal::kMissing);
     // The system's Wine would upgrade a Proton prefix and break it.
@@ -124,18 +146,16 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     // From the switch on, the launch is one list of steps: one that fails
     // takes back every one before it, so that the active data and the
     // options in "Dru.ini" belong to one edition.
-    SwitchPlan plan;
-    std::vector<Step> steps;
+    StepRunner runner([&log](bool takingBack) { log.TakingBack(takingBack); });
     try {
         // The folder's own record, made or brought up to date in its turn.
-        if (turn.lock) OpenRecord(os, game);
-        plan = PlanSwitch(os, view, game, code, offered, turn.lock ? nullptr : &turn.status);
-        if (!plan) return {.refusedForRights = plan.refusedForRights, .refusal = plan.refusal};
-        // Whatever happens from here, "Dru.ini" belongs to no one until the
-        // launch has handed the chosen edition its options.
-        if (plan.moves || edition.sharedConfig) steps.push_back(ForgetOptionsHolder(os, game));
-        std::move(plan.steps.begin(), plan.steps.end(), std::back_inserter(steps));
-        for (Step& step : HandOverOptions(os, edition, game)) steps.push_back(std::move(step));
+        if (turn.lock)
+            if (const std::string unreadable = OpenRecord(os, game); !unreadable.empty())
+                return stop(unreadable, Refusal::kConfiguration);
+        const SwitchReport switched = SwitchDataFolder(os, view, game, code, offered, runner, edition.sharedConfig,
+                                                       turn.lock ? nullptr : &turn.status);
+        if (!switched && !switched.stepRefused)
+            return {.refusedForRights = switched.refusedForRights, .refusal = switched.refusal};
     } catch (const Error& refused) {
         // Refused before any step ran: nothing to take back.
         if (refused.Path()) view.SetMessage(text::WriteRefused(*refused.Path()));
@@ -143,42 +163,34 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
                 .refusedForRights = refused.AccessDenied(),
                 .refusal = refused.AccessDenied() ? Refusal::kRights : Refusal::kNotWritten};
     }
-    steps.push_back({.target = program,
-                     .file = true,
-                     .run = [&os, &program, &game] { return os.StartProgram(program, game); },
-                     .undo = nullptr,
-                     .told = [&os, &program](const platform::Status& why, bool restored) {
-                         return text::StartFailed(os.ToUtf8(program), restored,
-                                                  why.exitCode ? text::EndedAtOnce(why.exitCode) : why.reason);
-                     },
-                     .done = nullptr,
-                     .notBackTold = nullptr});
-
-    for (Step& step : steps)
-        if (step.undo)
-            step.undo = [&log, undo = std::move(step.undo)] {
-                const LaunchLog::TakingBack back(log);
-                return undo();
-            };
-    const StepsOutcome outcome = RunSteps(steps);
-    if (outcome) {
-        view.RequestQuit();
-        return {.started = true};
+    const StartStep* start = nullptr;
+    if (!runner.Outcome().failed) {
+        Steps rest = HandOverOptions(os, edition, game);
+        auto startStep = std::make_unique<StartStep>(os, program, game);
+        start = startStep.get();
+        rest.push_back(std::move(startStep));
+        if (runner.RunAll(std::move(rest))) {
+            runner.Finish();
+            view.RequestQuit();
+            return {.started = true};
+        }
     }
+
+    const StepsOutcome& outcome = runner.Outcome();
     const bool refusedForRights = outcome.why.accessDenied;
     // A start refused found no program or Wine to run it; any other step
     // failed to write or move.
-    const Refusal kind = refusedForRights                  ? Refusal::kRights
-                         : outcome.failed == &steps.back() ? Refusal::kMissing
-                                                           : Refusal::kNotWritten;
+    const Refusal kind = refusedForRights           ? Refusal::kRights
+                         : outcome.failed == start ? Refusal::kMissing
+                                                   : Refusal::kNotWritten;
     const std::string told = StepsFailure(os, outcome);
-    if (outcome.failed->told) {
+    if (outcome.failed->Told(outcome.why, !outcome.notBack)) {
         view.SetMessage(told);
         return {.refusedForRights = refusedForRights, .refusal = kind};
     }
     // A refused write is the error box's, in the system's own words; the
     // line says the game was not started, or what could not be put back.
-    const std::string path = os.ToUtf8(outcome.failed->target);
+    const std::string path = os.ToUtf8(outcome.failed->Target());
     view.SetMessage(told.empty() ? text::WriteRefused(path) : told);
     return {.error = Error(outcome.why.reason, refusedForRights, path),
             .refusedForRights = refusedForRights,

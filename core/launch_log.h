@@ -20,18 +20,8 @@ public:
 
     void Note(std::string_view line) { LogLine(os_, line); }
 
-    // While one lives, what the launch does is taking back its own steps.
-    class TakingBack {
-    public:
-        explicit TakingBack(LaunchLog& log) : log_(log), was_(log.takingBack_) { log_.takingBack_ = true; }
-        ~TakingBack() { log_.takingBack_ = was_; }
-        TakingBack(const TakingBack&) = delete;
-        TakingBack& operator=(const TakingBack&) = delete;
-
-    private:
-        LaunchLog& log_;
-        bool was_;
-    };
+    // While set, what the launch does is taking back its own steps.
+    void TakingBack(bool taking) { takingBack_ = taking; }
 
     platform::Status WriteIni(const std::string& path, const std::string& section, const std::string& key,
                               const std::string& value) override;
@@ -81,6 +71,7 @@ public:
     WineUse WineFor(const std::string& program) override { return os_.WineFor(program); }
     platform::Status CheckWine(const std::string& wine) override { return os_.CheckWine(wine); }
     bool GameControllerAttached() override { return os_.GameControllerAttached(); }
+    bool ProgramPathFits(const std::string& program) override { return os_.ProgramPathFits(program); }
     std::string LogFile() override { return os_.LogFile(); }
     platform::Status AppendLog(const std::string& lines) override { return os_.AppendLog(lines); }
 

@@ -37,13 +37,15 @@ std::string RecordPath(platform::Os& os, const std::string& game) {
     return Present(os, file) ? file : SettingsPath(os);
 }
 
-void OpenRecord(platform::Os& os, const std::string& game) {
+std::string OpenRecord(platform::Os& os, const std::string& game) {
     const std::string file = FileIn(game);
+    if (const platform::Os::IniContent read = os.ReadIniFile(file); !read.missing && !read.status)
+        return text::RecordUnreadable(os.ToUtf8(file), read.status.reason);
     if (!Present(os, file)) {
         // The record this launcher kept in its settings is the best there is.
         const std::string holder = ReadSetting(os, section::kLastOptions, kOptionsHolderKey);
         if (const platform::Status made = os.WriteIni(file, kRecordSection, kOptionsHolderKey, holder); !made) {
-            if (ReadOnlyRefusal(made) && !Present(os, file)) return;
+            if (ReadOnlyRefusal(made) && !Present(os, file)) return {};
             Refused(os, file, made);
         }
     }
@@ -59,6 +61,7 @@ void OpenRecord(platform::Os& os, const std::string& game) {
             WriteSetting(os, kKeptOptionsSection, key, value);
         }
     }
+    return {};
 }
 
 void SeedKeptOptions(platform::Os& os) {

@@ -50,6 +50,7 @@ public:
     platform::Status SyncFolder(const std::string& p) override { return os_.SyncFolder(p); }
     platform::Status RemoveLink(const std::string& p) override { return os_.RemoveLink(p); }
     bool WorkFolderFits(const std::string& f) override { return os_.WorkFolderFits(f); }
+    bool ProgramPathFits(const std::string& program) override { return os_.ProgramPathFits(program); }
     platform::Status StartProgram(const std::string& program, const std::string& work) override {
         return os_.StartProgram(program, work);
     }

@@ -1,5 +1,6 @@
 #include "shared_options.h"
 
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -75,41 +76,42 @@ platform::Status PutBack(platform::Os& os, const std::string& path, const std::s
 
 // The step that sets one key, its take-back putting it back as it was just
 // before: read as the step starts, since an earlier step may set it too.
-Step KeyStep(platform::Os& os, const std::string& path, const std::string& section, const std::string& key,
-             const std::string& value) {
-    auto before = std::make_shared<std::optional<KeyBefore>>();
-    return {.target = path,
-            .file = true,
-            .run = [&os, path, section, key, value, before] {
-                const platform::Os::IniKey state = os.FindIniKey(path, section, key);
-                *before = KeyBefore{state, state == platform::Os::IniKey::kThere ? ReadIniValue(os, path, section, key)
-                                                                                 : std::string()};
-                return Written([&] { WriteIniValue(os, path, section, key, value); });
-            },
-            .undo = [&os, path, section, key, before] {
-                return *before ? PutBack(os, path, section, key, **before) : platform::Status{};
-            },
-            .told = nullptr,
-            .done = nullptr,
-            .notBackTold = nullptr};
-}
+class KeyStep final : public LaunchStep {
+public:
+    KeyStep(platform::Os& os, std::string path, std::string section, std::string key, std::string value)
+        : os_(os), path_(std::move(path)), section_(std::move(section)), key_(std::move(key)), value_(std::move(value)) {}
+    const std::string& Target() const override { return path_; }
+    bool IsFile() const override { return true; }
+    platform::Status Run() override {
+        const platform::Os::IniKey state = os_.FindIniKey(path_, section_, key_);
+        before_ = KeyBefore{state, state == platform::Os::IniKey::kThere ? ReadIniValue(os_, path_, section_, key_)
+                                                                         : std::string()};
+        return Written([&] { WriteIniValue(os_, path_, section_, key_, value_); });
+    }
+    platform::Status Undo() override { return before_ ? PutBack(os_, path_, section_, key_, *before_) : platform::Status{}; }
+
+private:
+    platform::Os& os_;
+    const std::string path_, section_, key_, value_;
+    std::optional<KeyBefore> before_;
+};
 
 // The record naming the edition, once its options are in "Dru.ini". Refused
 // (a full disk), the launch is: nothing may claim a start whose record
 // would go on saying nobody's, and lose the edition's options at its parking.
-Step RecordStep(platform::Os& os, const std::string& game, const std::string& holder) {
-    return KeyStep(os, RecordPath(os, game), kRecordSection, kOptionsHolderKey, holder);
+std::unique_ptr<LaunchStep> RecordStep(platform::Os& os, const std::string& game, const std::string& holder) {
+    return std::make_unique<KeyStep>(os, RecordPath(os, game), kRecordSection, kOptionsHolderKey, holder);
 }
 
 }  // namespace
 
 // Refused, the record would go on naming whoever it names while the launch
 // changes "Dru.ini" or the folders under it: the launch stops here.
-Step ForgetOptionsHolder(platform::Os& os, const std::string& game) {
-    return KeyStep(os, RecordPath(os, game), kRecordSection, kOptionsHolderKey, kNobodysOptions);
+std::unique_ptr<LaunchStep> ForgetOptionsHolder(platform::Os& os, const std::string& game) {
+    return std::make_unique<KeyStep>(os, RecordPath(os, game), kRecordSection, kOptionsHolderKey, kNobodysOptions);
 }
 
-std::vector<Step> HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game) {
+Steps HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game) {
     if (!edition.sharedConfig) return {};
     const std::string shared = game + kSharedConfigFile;
     const std::string script = ReadSetting(os, section::kRussian, std::string(edition.scriptKey));
@@ -119,8 +121,9 @@ std::vector<Step> HandOverOptions(platform::Os& os, const Edition& edition, cons
         {kOptionsKeys[0], ReadRecord(os, game, std::string(edition.optionsNameKey))},
         {kOptionsKeys[1], ReadRecord(os, game, std::string(edition.optionsPathKey))},
     };
-    std::vector<Step> steps;
-    for (const auto& [key, value] : keys) steps.push_back(KeyStep(os, shared, kSharedConfigSection, key, value));
+    Steps steps;
+    for (const auto& [key, value] : keys)
+        steps.push_back(std::make_unique<KeyStep>(os, shared, kSharedConfigSection, key, value));
     // Its take-back comes first: while the keys go back the file is nobody's again.
     steps.push_back(RecordStep(os, game, std::string(edition.code)));
     return steps;

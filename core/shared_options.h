@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "editions.h"
@@ -31,13 +32,13 @@ void KeepOptionsOf(platform::Os& os, const Edition& edition, const std::string& 
 // refuses the launch, before anything moves ("Unable to write to" its
 // file, with the system's reason): the record must never name an
 // edition while "Dru.ini" may hold another's.
-Step ForgetOptionsHolder(platform::Os& os, const std::string& game);
+std::unique_ptr<LaunchStep> ForgetOptionsHolder(platform::Os& os, const std::string& game);
 
 // The steps that hand the edition its options through "Dru.ini", one a key,
 // then the record naming the edition; none for an edition without them. The
 // launch puts ForgetOptionsHolder before them (and before any folder moves).
 // A refused key is a refused write ("Unable to write to <path>"). Each step
 // puts its key back as it was, a key or a file that was not there removed.
-std::vector<Step> HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game);
+Steps HandOverOptions(platform::Os& os, const Edition& edition, const std::string& game);
 
 }  // namespace qs

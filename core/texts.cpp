@@ -111,6 +111,10 @@ std::string SettingsUnreadable(const std::string& path, const std::string& reaso
     return WithReason(Fill(kSettingsUnreadable, {path}), reason);
 }
 
+std::string RecordUnreadable(const std::string& path, const std::string& reason) {
+    return WithReason(Fill(kRecordUnreadable, {path}), reason);
+}
+
 std::string ValueTooLong(const std::string& settingsPath, const std::string& key) {
     return Fill(kValueTooLong, {settingsPath, key});
 }

@@ -315,6 +315,11 @@ inline constexpr Text kValueTooLong{"Значение %2 слишком длин
                                     "The value %2 is too long to read, the game was not started:\r\n'%1'"};
 inline constexpr Text kStaleDataStillAside{"Лишняя папка 'Data' не возвращена, она здесь:\r\n'%1'",
                                            "The 'Data' folder of no edition was not put back, it is here:\r\n'%1'"};
+inline constexpr Text kRecordUnreadable{"Не удалось прочитать файл, игра не запущена:\r\n'%1'\r\nПапки не тронуты.",
+                                        "Could not read a file, the game was not started:\r\n'%1'\r\nThe folders were "
+                                        "not touched."};
+// The game folder's record of options could not be read, for the system's reason.
+std::string RecordUnreadable(const std::string& path, const std::string& reason);
 // The settings file could not be read, for the system's reason: nothing was written.
 std::string SettingsUnreadable(const std::string& path, const std::string& reason);
 // A setting read cut to the longest value a read gives.

@@ -122,6 +122,11 @@ public:
     // folder works there: its path, as that program sees it, holds at most
     // 258 characters (no closing backslash). Linux: the path Wine gives the folder.
     virtual bool WorkFolderFits(const std::string& folder) = 0;
+    // Whether a Windows program at this full path can be started at all: on
+    // Windows its path holds at most 259 characters (the editions are not
+    // long-path aware, and the shell finds no longer one). Linux: Wine
+    // starts it at any length.
+    virtual bool ProgramPathFits(const std::string& program) = 0;
     // Starts the program at its full path in the given working folder, not
     // waiting for it.
     virtual Status StartProgram(const std::string& program, const std::string& workFolder) = 0;

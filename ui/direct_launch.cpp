@@ -26,7 +26,13 @@ DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
     launch.code = kEditions[*index].code;
     RecordingView view;
     try {
-        SeedSettings(os);
+        // A settings file that can't be read gives no game folder to go by.
+        if (const SeedReport seeded = SeedSettings(os); !seeded.unreadable.empty()) {
+            launch.message = seeded.unreadable;
+            launch.outcome.refusal = Refusal::kConfiguration;
+            LogLine(os, "launch " + launch.code + ": not started: " + *launch.message);
+            return launch;
+        }
     } catch (const std::exception& error) {
         launch.seedingFailed = true;
         launch.outcome = OutcomeOf(error);

@@ -297,6 +297,8 @@ public:
         return !found || posix::FitsWineWorkFolder(*found);
     }
 
+    bool ProgramPathFits(const std::string&) override { return true; }
+
     Status StartProgram(const std::string& program, const std::string& workFolder) override {
         const std::optional<std::string> found = Existing(program), folder = Existing(workFolder);
         if (!found || !folder) return posix::ErrnoStatus(ENOENT);

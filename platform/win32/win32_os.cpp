@@ -399,8 +399,12 @@ public:
     // A last-write time with no DOS date (before 1980, after 2107) means "missing":
     // the launcher has always judged a file by its DOS date and offers no such edition.
     bool FileExists(const std::string& path) override {
-        WIN32_FIND_DATAA data;
-        const HANDLE find = FindFirstFileA(path.c_str(), &data);
+        // A path past MAX_PATH is looked up in its long form: the program is
+        // there, and the launch says why it can't start it.
+        std::wstring wide = win32::WideFromAnsi(path);
+        if (wide.size() >= MAX_PATH) wide = L"\\\\?\\" + win32::FullPath(wide);
+        WIN32_FIND_DATAW data;
+        const HANDLE find = FindFirstFileW(wide.c_str(), &data);
         if (find == INVALID_HANDLE_VALUE) return false;
         FindClose(find);
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
@@ -475,6 +479,10 @@ public:
         std::wstring full = win32::FullPath(win32::WideFromAnsi(folder));
         while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
         return full.size() <= MAX_PATH - 2;
+    }
+
+    bool ProgramPathFits(const std::string& program) override {
+        return win32::FullPath(win32::WideFromAnsi(program)).size() < MAX_PATH;
     }
 
     Status StartProgram(const std::string& program, const std::string& workFolder) override {

@@ -5,6 +5,7 @@
 #include <windows.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -394,6 +395,30 @@ TEST_F(LaunchTest, GameFolderTooLongForTheGameMovesNothing) {
         EXPECT_EQ(ReadFile(settingsPath()), settingsBefore);
     }
 }
+
+#ifdef _WIN32
+// A game folder that fits as a working folder, but where the editions'
+// programs' paths pass MAX_PATH: found, and said to be too long, never "not
+// found" nor started to fail.
+TEST_F(LaunchTest, AGameFolderWhoseProgramsPathsAreTooLongIsSaidSo) {
+    std::string deep = game.path();
+    while (deep.size() < 250) deep += std::string(std::min<size_t>(100, 250 - deep.size()), 'a') + "\\";
+    for (size_t at = game.path().size(); (at = deep.find('\\', at)) != std::string::npos; ++at)
+        MakeFolder(deep.substr(0, at));
+    for (const auto& [folder, owner] : {std::pair{"Data", "Kel"}, {"Data_Dru", "Dru"}, {"Data_Pav", "Pav"}}) {
+        MakeFolder(deep + folder);
+        WriteFile(deep + folder + "\\owner.txt", owner);
+    }
+    WriteFile(deep + "quorvanedru.exe", "");
+    ASSERT_TRUE(os.WorkFolderFits(deep)) << deep.size();
+    EXPECT_TRUE(os.FileExists(deep + "quorvanedru.exe")) << "the edition is offered";
+    WriteSetting(os, "Paths", "AppPath", deep);
+    EXPECT_FALSE(Launch("Dru").started);
+    EXPECT_EQ(view.message(), text::GameFolderTooLong(deep));
+    EXPECT_TRUE(os.renames.empty());
+    EXPECT_TRUE(os.starts.empty());
+}
+#endif
 
 // Another launcher in the middle of its switch of this game folder: the click
 // waits for it a while, then gives up without touching anything.

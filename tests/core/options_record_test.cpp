@@ -200,6 +200,30 @@ TEST_F(OptionsRecordTest, AnUnreadableSettingsFileStopsSeedingAndTheLaunch) {
     EXPECT_TRUE(unreadable.starts.empty());
 }
 
+// The game folder's record there and unreadable: no launch goes by the
+// settings' defaults instead, nothing moves.
+TEST_F(OptionsRecordTest, AnUnreadableRecordStopsTheLaunch) {
+    class UnreadableOs : public TestOs {
+    public:
+        using TestOs::TestOs;
+        std::string record;
+        IniContent ReadIniFile(const std::string& p) override {
+            if (p != record) return TestOs::ReadIniFile(p);
+            IniContent failed;
+            failed.status = {5, "Input/output error", false};
+            return failed;
+        }
+    };
+    ASSERT_TRUE(ByA("Dru"));
+    UnreadableOs unreadable(launcher.path());
+    unreadable.record = recordPath();
+    unreadable.fakeStart = true;
+    EXPECT_FALSE(LaunchEdition(unreadable, view, "Pav", {true, true, true}).started);
+    EXPECT_EQ(view.message(), text::RecordUnreadable(recordPath(), "Input/output error"));
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_TRUE(unreadable.starts.empty());
+}
+
 // A game folder longer than a read gives is cut there: said, not taken for
 // another folder.
 TEST_F(OptionsRecordTest, AGameFolderTooLongToReadIsSaidSo) {

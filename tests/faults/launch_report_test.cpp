@@ -69,27 +69,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LaunchReport, LogsTheFoldersTheRenamesTheKeysAndTheStart) {
     ASSERT_TRUE(Click("Dru").started);
-    const std::string g = game.path(), settings = settingsPath();
+    const std::string g = game.path(), settings = settingsPath(), record = g + ".quorvane-shell-state.ini";
     const std::vector<std::string> expected{
         "launch Dru: settings '" + settings + "', game folder '" + g + "'",
-        "write '" + settings + "' [Last options] Options_In_Dru_Ini=None",
+        // The game folder's record, made at its first launch.
+        "write '" + record + "' [Last options] Options_In_Dru_Ini=",
+        "write '" + record + "' [Last options] Options_In_Dru_Ini=None",
         "rename '" + g + "Data' -> '" + g + "Data_Kel'",
         "rename '" + g + "Data_Dru' -> '" + g + "Data'",
         "write '" + g + "Dru.ini' [Druification] Alternate_Script_Location=..\\RUS\\",
         "write '" + g + "Dru.ini' [Druification] Options_File_Name=DruSetupEx.dat",
         "write '" + g + "Dru.ini' [Druification] Options_File_Path=.\\",
-        "write '" + settings + "' [Last options] Options_In_Dru_Ini=Dru",
+        "write '" + record + "' [Last options] Options_In_Dru_Ini=Dru",
     };
     const std::vector<std::string> logged = Logged();
     ASSERT_GE(logged.size(), expected.size() + 2) << os.logged;
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(logged[i], expected[i]);
-    // On Linux with the Wine and the prefix it runs in.
+    // The Wine and prefix of a Windows program's start: see the program's tests.
     EXPECT_TRUE(logged[expected.size()].starts_with("start '" + g + "quorvanedru.exe' in '" + g + "'"))
         << logged[expected.size()];
-#ifndef _WIN32
-    EXPECT_NE(logged[expected.size()].find(" with Wine "), std::string::npos);
-    EXPECT_NE(logged[expected.size()].find(", prefix '"), std::string::npos);
-#endif
     EXPECT_EQ(logged.back(), "launched");
     // Each line stamped with its time.
     std::istringstream in(os.logged);

@@ -22,6 +22,11 @@ if [ -n "${2:-}" ]; then
     [ -f "$2" ] && [ -f "${3:-}" ] || { echo "the Windows exe or stand-in is not built: $2 ${3:-}"; exit 77; }
     shell_exe=$(realpath "$2") edition=$(realpath "$3")
     source "$(dirname "$0")/exe_under_wine.sh"
+    # A prefix given to this test alone is made once and kept.
+    exec 9> "$WINEPREFIX.lock"
+    flock 9
+    [ -f "$WINEPREFIX/system.reg" ] || wineboot -i > /dev/null 2>&1 || { echo "wineboot -i failed for $WINEPREFIX"; exit 1; }
+    trap 'wineserver -k 2> /dev/null; rm -rf "$work"' EXIT
     exe_click=$work/exe-click
     cat > "$exe_click" <<'SH'
 #!/bin/sh

@@ -70,6 +70,7 @@ public:
     platform::Status Rename(const std::string& from, const std::string& to) override;
     platform::Status RemoveLink(const std::string& p) override { return real().RemoveLink(p); }
     bool WorkFolderFits(const std::string& f) override { return real().WorkFolderFits(f); }
+    bool ProgramPathFits(const std::string& program) override { return real().ProgramPathFits(program); }
     platform::Status StartProgram(const std::string& program, const std::string& work) override;
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {
         return real().LockFolder(folder, waitMs);

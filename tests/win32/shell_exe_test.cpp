@@ -197,6 +197,12 @@ TEST_F(ShellExeTest, FirstStartWritesTheSettingsFileFromTheRegistry) {
         "Dru_Options_File_Path=.\\",
         "Pav_Options_File_Name=Pav_fix.dat",
         "Pav_Options_File_Path=.\\Data\\",
+        // As this launcher wrote them, so that a hand edit can be told.
+        "[Last options kept]",
+        "Dru_Options_File_Name=DruSetupEx.dat",
+        "Dru_Options_File_Path=.\\",
+        "Pav_Options_File_Name=Pav_fix.dat",
+        "Pav_Options_File_Path=.\\Data\\",
     };
     std::vector<std::string> written = NonEmptyLines(ReadFile(settingsPath()));
     // Closed, it recorded where it was.
