@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <set>
 
+#include "posix/small_file.h"
 #include "posix/wine_names.h"
 #include "posix/wine_registry.h"
 #include "text.h"
@@ -47,7 +48,10 @@ std::string Trimmed(std::string text) {
 // The "prefix:" of a Lutris game file (YAML, the key under "game:"), with
 // "~" as the home folder; "" when it has none.
 std::string LutrisPrefix(const fs::path& file, const std::string& home) {
-    std::ifstream in(file);
+    // Not a FIFO or a device planted as a game file: it would hang the start.
+    const std::optional<std::string> content = ReadSmallFile(file.string(), kConfigFileLimit);
+    if (!content) return {};
+    std::istringstream in(*content);
     std::string line;
     while (std::getline(in, line)) {
         const std::string item = Trimmed(line);
@@ -94,8 +98,8 @@ std::string Needle(const std::string& key) {
 // without the game cost little.
 bool MayHold(const fs::path& file, const std::string& needle) {
     if (needle.empty()) return true;
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return true;  // the reader says what is wrong
+    const int fd = OpenSmallFile(file.string(), kRegistryFileLimit);
+    if (fd < 0) return false;  // no hive the reader could read either
     std::vector<char> block(size_t{1} << 20);
     size_t kept = 0;
     bool found = false;
