@@ -71,6 +71,15 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     // A running edition would go on with whatever data is "Data" at its next
     // file access: its saves would land in another edition's data.
     if (const std::string running = RunningMessage(os, game); !running.empty()) return stop(running);
+    // The launch reads and writes these two: not through a link another user
+    // planted, nor as root in another user's home.
+    for (const std::string& file : {game + kSharedConfigFile, SettingsPath(os)}) {
+        if (const platform::Os::PlantedLink link = os.LinkOfAnother(file); link.planted)
+            return stop(text::PlantedLink(os.ToUtf8(file), link.owner));
+    }
+    std::string othersFolder;
+    if (const std::string owner = OthersFolderOnTheWay(os, SettingsPath(os), othersFolder); !owner.empty())
+        return stop(text::OthersFolderAsRoot(os.ToUtf8(othersFolder), owner), true);
     // The edition would start in another working folder, or not at all, with
     // its data already moved: refused before anything moves.
     if (!os.WorkFolderFits(game)) return stop(text::GameFolderTooLong(os.ToUtf8(game)));

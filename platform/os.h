@@ -141,6 +141,17 @@ public:
     // player out of it. "" otherwise, and always on Windows.
     virtual std::string ForeignOwner(const std::string& folder) = 0;
 
+    // A link at `path` that the launcher must neither read nor write through:
+    // on Linux a symbolic link that another user made (a member of a shared
+    // game folder's group can point it at any file of the player's); on
+    // Windows any reparse point, whose maker Wine can't tell. `owner` names
+    // who made it where the system tells, else "".
+    struct PlantedLink {
+        bool planted = false;
+        std::string owner;
+    };
+    virtual PlantedLink LinkOfAnother(const std::string& path) = 0;
+
     // What the program at this path needs to start and is not to be found,
     // named as the player would look for it (Linux: the Wine that runs a
     // Windows program, "wine" or what WINE names); "" when nothing is missing.

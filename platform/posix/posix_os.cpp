@@ -6,6 +6,7 @@
 #include "posix/message_languages.h"
 #include "posix/running_programs.h"
 #include "posix/settings_folder.h"
+#include "posix/small_file.h"
 #include "posix/start_program.h"
 #include "posix/sync.h"
 #include "posix/system_error.h"
@@ -116,6 +117,15 @@ std::optional<std::string> RenameTarget(const std::string& to, const std::string
         }
     }
     return posix::Joined(folder, name);
+}
+
+// The name the user logs in with; the number where the system has none.
+std::string UserName(uid_t uid) {
+    std::vector<char> buffer(16384);
+    struct passwd entry {}, *found = nullptr;
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    return std::to_string(uid);
 }
 
 // The launcher executable's folder, ending with a separator; "" when unknown.
@@ -302,12 +312,16 @@ public:
     std::string ForeignOwner(const std::string& folder) override {
         struct stat st {};
         if (geteuid() != 0 || folder.empty() || !StatAsWine(folder, st) || st.st_uid == 0) return {};
-        // The name the player logs in with; the number where the system has none.
-        std::vector<char> buffer(16384);
-        struct passwd entry {}, *found = nullptr;
-        if (getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-            return found->pw_name;
-        return std::to_string(st.st_uid);
+        return UserName(st.st_uid);
+    }
+
+    PlantedLink LinkOfAnother(const std::string& path) override {
+        std::string used;
+        struct stat st {};
+        if (!OnWinePath(path, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }, &used)) return {};
+        uid_t owner = 0;
+        if (!posix::LinkOfAnother(used, &owner)) return {};
+        return {true, UserName(owner)};
     }
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {

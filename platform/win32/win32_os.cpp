@@ -103,6 +103,14 @@ bool WaitKeepingPainted(DWORD ms, HANDLE handle = nullptr) {
 // A path as the player reads it in a message.
 std::string Utf8Path(const std::string& ansi) { return win32::Utf8FromWide(win32::WideFromAnsi(ansi)); }
 
+// A junction or symbolic link (under Wine, a Unix symbolic link too): an INI
+// file's name that is one may lead to any file of the player's, put there by
+// whoever may write the folder, so it is neither read nor written through.
+bool IsReparsePoint(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 // The last error, read before anything else can change it, naming `ansiPath`.
 Status LastErrorAbout(const std::string& ansiPath) {
     const DWORD error = GetLastError();
@@ -199,6 +207,7 @@ Status EditInPlace(const std::string& path, const std::string& section, const st
 Status EditIni(const std::string& path, const std::string& section, const std::string& key, const char* value) {
     const IniLock lock(path, IniLock::kWrite);
     if (lock.busy()) return win32::ErrorStatus(WAIT_TIMEOUT);
+    if (IsReparsePoint(path)) return win32::ErrorStatus(ERROR_CANT_RESOLVE_FILENAME, Utf8Path(path));
     win32::RemoveLeftoverIniCopies(path);
     // Whatever would refuse the write to the file itself (read-only, a
     // folder, another program's lock) refuses it here, with its own reason.
@@ -303,6 +312,7 @@ public:
 
     std::string ReadIni(const std::string& path, const std::string& section,
                         const std::string& key) override {
+        if (IsReparsePoint(path)) return {};
         const IniLock lock(path, IniLock::kRead);
         char buffer[2048];
         const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof buffer,
@@ -318,6 +328,10 @@ public:
             const DWORD error = GetLastError();
             read.missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
             if (!read.missing) read.status = win32::ErrorStatus(error, Utf8Path(path));
+            return read;
+        }
+        if (IsReparsePoint(path)) {
+            read.status = win32::ErrorStatus(ERROR_CANT_RESOLVE_FILENAME, Utf8Path(path));
             return read;
         }
         const IniLock lock(path, IniLock::kRead);
@@ -358,6 +372,7 @@ public:
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return IniKey::kNoFile;
         }
+        if (IsReparsePoint(path)) return IniKey::kNoSection;
         const IniLock lock(path, IniLock::kRead);
         std::string names(1 << 16, '\0');
         const DWORD n = GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), path.c_str());
@@ -564,6 +579,10 @@ public:
 
     // New files take the folder's rights from its ACL, whoever makes them.
     std::string ForeignOwner(const std::string&) override { return {}; }
+
+    // Wine shows a Unix symbolic link as a reparse point and can't tell who
+    // made it: every link is refused.
+    PlantedLink LinkOfAnother(const std::string& path) override { return {IsReparsePoint(path), {}}; }
 
     // The shell starts a Windows program itself.
     std::string MissingRunner(const std::string&) override { return {}; }
