@@ -106,9 +106,37 @@ std::string Utf8Path(const std::string& ansi) { return win32::Utf8FromWide(win32
 // A junction or symbolic link (under Wine, a Unix symbolic link too): an INI
 // file's name that is one may lead to any file of the player's, put there by
 // whoever may write the folder, so it is neither read nor written through.
+// The path the system opens for `path`, all links followed ("\\?\C:\..."); "" when unknown.
+std::wstring FinalPath(const std::wstring& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), 0);
+    if (n >= final.size()) {
+        final.resize(n + 1);
+        n = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), 0);
+    }
+    CloseHandle(handle);
+    final.resize(n < final.size() ? n : 0);
+    return final;
+}
+
 bool IsReparsePoint(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+    // Wine shows a Unix symbolic link with the attributes of what it points
+    // to: only where the name leads tells it, against where its folder leads
+    // (a game folder reached through a link is no link of the file's own).
+    const std::wstring full = win32::FullPath(win32::WideFromAnsi(path));
+    const size_t cut = full.find_last_of(L"\\/");
+    if (cut == std::wstring::npos || cut + 1 >= full.size()) return false;
+    const std::wstring file = FinalPath(full), folder = FinalPath(full.substr(0, cut + 1));
+    if (file.empty() || folder.empty()) return false;
+    const std::wstring expected = (folder.back() == L'\\' ? folder : folder + L'\\') + full.substr(cut + 1);
+    return CompareStringOrdinal(file.data(), static_cast<int>(file.size()), expected.data(),
+                                static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
 }
 
 // The last error, read before anything else can change it, naming `ansiPath`.
