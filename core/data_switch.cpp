@@ -110,7 +110,7 @@ DataReading ReadDataOwner(platform::Os& os, const std::string& game, const Offer
 }
 
 SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
-                      const Offered& offered, const platform::Status* unlocked) {
+                      const Offered& offered, const platform::Status* unlocked, const std::string& unlockedText) {
     SwitchPlan plan;
     view.SetMessage(text::kGreeting);
 
@@ -145,6 +145,7 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
         plan.ok = true;
         return plan;
     }
+    if (unlocked && !unlockedText.empty()) return refuse(unlockedText, *unlocked);
     if (unlocked)
         return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason, unlocked->accessDenied), *unlocked);
 

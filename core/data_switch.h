@@ -44,9 +44,11 @@ struct SwitchPlan {
 // `unlocked`, when the launch holds no lock on the game folder, is why: a
 // switch that would move anything then refuses with it. Before it plans,
 // the options of the edition to be parked go to the settings; throws Error
-// when the settings refuse them, before anything moves.
+// when the settings refuse them, before anything moves. `unlockedText`, when
+// not empty, is what the refusal says instead (a lock file of another user's).
 SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
-                      const Offered& offered, const platform::Status* unlocked = nullptr);
+                      const Offered& offered, const platform::Status* unlocked = nullptr,
+                      const std::string& unlockedText = {});
 
 // What a switch did, for the launch that goes on from it.
 struct SwitchReport {

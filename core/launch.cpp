@@ -8,6 +8,7 @@
 #include "data_switch.h"
 #include "error.h"
 #include "settings.h"
+#include "shared_folder_lock.h"
 #include "settings_snapshot.h"
 #include "shared_options.h"
 #include "launch_steps.h"
@@ -63,7 +64,10 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
         view.WhileWaiting();
         turn = os.LockFolder(game, kLockSliceMs);
     }
-    if (turn.busy) return stop(text::GameFolderBusy());
+    // A lock file of another user's: their launcher may be the one at work.
+    const std::string lockFile = os.ToUtf8(platform::FolderLockFileShown(game));
+    if (turn.busy)
+        return stop(turn.lockOwner.empty() ? text::GameFolderBusy() : text::LockOfAnother(lockFile, turn.lockOwner));
     // Read again in our turn: a launcher that had the turn before may have
     // changed the settings (its options record) while this one waited. From
     // here to the end, that reading is the only one.
@@ -97,7 +101,8 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     SwitchPlan plan;
     std::vector<Step> steps;
     try {
-        plan = PlanSwitch(os, view, game, code, offered, turn.lock ? nullptr : &turn.status);
+        plan = PlanSwitch(os, view, game, code, offered, turn.lock ? nullptr : &turn.status,
+                          turn.lockOwner.empty() ? std::string() : text::LockOfAnother(lockFile, turn.lockOwner));
         if (!plan) return {.refusedForRights = plan.refusedForRights};
         // Whatever happens from here, "Dru.ini" belongs to no one until the
         // launch has handed the chosen edition its options.

@@ -129,6 +129,9 @@ public:
         std::unique_ptr<Lock> lock;  // null when not had
         bool busy = false;           // another launcher held it for all of `waitMs`
         Status status;               // otherwise, the system's reason there is no lock
+        // Not had, and the lock file is another user's (Linux): that user's
+        // launcher may be using the folder. "" otherwise.
+        std::string lockOwner;
     };
     // The folder's lock, shared by every launcher of this folder (whatever the
     // spelling of its path) and that no other user can take from the player,

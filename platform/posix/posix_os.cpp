@@ -11,6 +11,7 @@
 #include "posix/sync.h"
 #include "posix/system_error.h"
 #include "posix/trash.h"
+#include "posix/user_name.h"
 #include "posix/wine_names.h"
 #include "posix/wine_prefix.h"
 #include "posix/wine_registry.h"
@@ -117,15 +118,6 @@ std::optional<std::string> RenameTarget(const std::string& to, const std::string
         }
     }
     return posix::Joined(folder, name);
-}
-
-// The name the user logs in with; the number where the system has none.
-std::string UserName(uid_t uid) {
-    std::vector<char> buffer(16384);
-    struct passwd entry {}, *found = nullptr;
-    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return found->pw_name;
-    return std::to_string(uid);
 }
 
 // The launcher executable's folder, ending with a separator; "" when unknown.
@@ -312,7 +304,7 @@ public:
     std::string ForeignOwner(const std::string& folder) override {
         struct stat st {};
         if (geteuid() != 0 || folder.empty() || !StatAsWine(folder, st) || st.st_uid == 0) return {};
-        return UserName(st.st_uid);
+        return posix::UserName(st.st_uid);
     }
 
     PlantedLink LinkOfAnother(const std::string& path) override {
@@ -321,7 +313,7 @@ public:
         if (!OnWinePath(path, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }, &used)) return {};
         uid_t owner = 0;
         if (!posix::LinkOfAnother(used, &owner)) return {};
-        return {true, UserName(owner)};
+        return {true, posix::UserName(owner)};
     }
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {

@@ -3,6 +3,7 @@
 // planted, a file it replaces gets no wider rights than the player's own,
 // and root makes nothing in a home that is not root's. Users are played by
 // numbers with no entry in the user database, in forked children.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,18 @@ TEST_F(SharedFolder, PlayersOwnLinkKeepsWorking) {
     EXPECT_TRUE(std::filesystem::is_symlink(shared)) << "the link stays a link";
     EXPECT_NE(ReadFile(mine).find("Options_File_Name=DruSetupEx.dat"), std::string::npos) << ReadFile(mine);
     EXPECT_EQ(ModeOf(mine), 0600);
+}
+
+// A lock file the other player made for themselves alone: the refusal names
+// it and its owner, whose launcher may be at work, rather than calling the
+// folder unwritable.
+TEST_F(SharedFolder, OthersLockFileIsNamedWithItsOwner) {
+    const std::string lock = game / ".quorvane-shell.lock";
+    ASSERT_TRUE(InChildAs(kOther, [&] {
+        const int fd = open(lock.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+        return fd >= 0 && close(fd) == 0 ? "" : "no lock file";
+    }, kGames).ok);
+    EXPECT_EQ(PlayersLaunch("Dru"), "stopped Kel\n" + text::LockOfAnother(lock, std::to_string(kOther)));
 }
 
 // A file replaced keeps no right wider than it had, nor than the player's
