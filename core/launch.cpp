@@ -75,6 +75,9 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     // A running edition would go on with whatever data is "Data" at its next
     // file access: its saves would land in another edition's data.
     if (const std::string running = RunningMessage(os, game); !running.empty()) return stop(running);
+    // Nor one whose real process its stub started under another name.
+    if (const platform::Os::FolderUser user = os.ProcessInGameFolder(game); user.process)
+        return stop(text::FolderInUse(os.ToUtf8(user.name), std::to_string(user.process)));
     // The launch reads and writes these two: not through a link another user
     // planted, nor as root in another user's home.
     for (const std::string& file : {game + kSharedConfigFile, SettingsPath(os)}) {

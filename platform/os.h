@@ -167,6 +167,18 @@ public:
     // does not yet tell which program it starts, kStartingProgram.
     virtual std::string RunningProgram(const std::vector<std::string>& programs) = 0;
 
+    // A process of the player's still at work in the game folder: holding a
+    // file open inside its "Data" or working in a folder inside it (an
+    // edition's real process, started by its stub under another name).
+    // Linux: Wine's own services, this launcher and the processes it was
+    // started from aside. Windows: none; there a rename of a folder that
+    // holds open files is refused, and the launch takes everything back.
+    struct FolderUser {
+        int process = 0;   // 0 when none
+        std::string name;  // its name, as the system lists it
+    };
+    virtual FolderUser ProcessInGameFolder(const std::string& folder) = 0;
+
     // Moves a file or folder, whole and with links kept as links, to the
     // system's Recycle Bin or Trash, from where the player can restore it.
     // Fails, leaving it in place, where no trash can take it.

@@ -1,6 +1,7 @@
 // The launcher's operating-system calls on Linux, keeping the Windows contract.
 #include "os.h"
 #include "posix/folder_lock.h"
+#include "posix/game_folder_users.h"
 #include "posix/game_manager_prefixes.h"
 #include "posix/ini_file.h"
 #include "posix/message_languages.h"
@@ -346,6 +347,13 @@ public:
         for (size_t i = 0; i < onDisk.size(); ++i)
             if (onDisk[i] == running) return programs[i];
         return {};
+    }
+
+    FolderUser ProcessInGameFolder(const std::string& folder) override {
+        const std::optional<std::string> game = Existing(folder);
+        if (!game) return {};
+        posix::FolderUser user = posix::FindGameFolderUser(*game, Existing(folder + "Data").value_or(""));
+        return {user.process, std::move(user.name)};
     }
 
     Status MoveToTrash(const std::string& path) override {

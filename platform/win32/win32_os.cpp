@@ -607,6 +607,7 @@ public:
 
     // New files take the folder's rights from its ACL, whoever makes them.
     std::string ForeignOwner(const std::string&) override { return {}; }
+    FolderUser ProcessInGameFolder(const std::string&) override { return {}; }
 
     // Wine shows a Unix symbolic link as a reparse point and can't tell who
     // made it: every link is refused.
