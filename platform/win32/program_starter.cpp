@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cwchar>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,12 @@ DWORD StartAsTheShellDoes(const wchar_t* program, const wchar_t* folder) {
 // the edition by anything that reads command lines.
 constexpr const wchar_t* kProgramVariable = L"QUORVANE_SHELL_START_PROGRAM";
 constexpr const wchar_t* kFolderVariable = L"QUORVANE_SHELL_START_FOLDER";
+// The launcher's process id: the starter ends with it.
+constexpr const wchar_t* kParentVariable = L"QUORVANE_SHELL_START_PARENT";
+
+// How long a starter whose launcher is gone lets the start already under way
+// finish: ended sooner, it could leave the edition held at its creation.
+constexpr DWORD kOrphanedStartMs = 10000;
 
 // The variable's value, then taken out of the environment the edition inherits.
 bool TakeVariable(const wchar_t* name, std::wstring& value) {
@@ -69,6 +76,58 @@ bool TakeVariable(const wchar_t* name, std::wstring& value) {
     value.resize(length);
     SetEnvironmentVariableW(name, nullptr);
     return true;
+}
+
+// The launcher that started this starter, open to be waited on; null when
+// it is gone already, or the id now names a process made after this one.
+HANDLE OpenParent(const std::wstring& id) {
+    const DWORD pid = static_cast<DWORD>(std::wcstoul(id.c_str(), nullptr, 10));
+    if (pid == 0) return nullptr;
+    const HANDLE parent = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!parent) return nullptr;
+    FILETIME parentMade{}, ownMade{}, unused{};
+    const bool older = GetProcessTimes(parent, &parentMade, &unused, &unused, &unused) &&
+                       GetProcessTimes(GetCurrentProcess(), &ownMade, &unused, &unused, &unused) &&
+                       CompareFileTime(&parentMade, &ownMade) <= 0;
+    if (!older || WaitForSingleObject(parent, 0) != WAIT_TIMEOUT) {
+        CloseHandle(parent);
+        return nullptr;
+    }
+    return parent;
+}
+
+struct StartRequest {
+    std::wstring program, folder;
+    DWORD result = ERROR_GEN_FAILURE;
+};
+
+DWORD WINAPI StartInThread(void* request) {
+    auto* start = static_cast<StartRequest*>(request);
+    start->result = StartAsTheShellDoes(start->program.c_str(), start->folder.c_str());
+    return 0;
+}
+
+// The starter's one start, while its launcher lives. A launcher gone before
+// it begins (killed as the starter was made) starts nothing; one gone during
+// the start leaves it kOrphanedStartMs to finish. Never more than its own
+// end: the edition is a process of its own that nothing here ends.
+DWORD StartForParent(const std::wstring& parentId, StartRequest& request) {
+    const HANDLE parent = OpenParent(parentId);
+    if (!parent) return ERROR_CANCELLED;
+    const HANDLE worker = CreateThread(nullptr, 0, StartInThread, &request, 0, nullptr);
+    if (!worker) {
+        CloseHandle(parent);
+        return StartAsTheShellDoes(request.program.c_str(), request.folder.c_str());
+    }
+    const HANDLE both[] = {worker, parent};
+    if (WaitForMultipleObjects(2, both, FALSE, INFINITE) != WAIT_OBJECT_0 &&
+        WaitForSingleObject(worker, kOrphanedStartMs) != WAIT_OBJECT_0) {
+        CloseHandle(parent);
+        return ERROR_CANCELLED;  // the thread is left to the process's end
+    }
+    CloseHandle(worker);
+    CloseHandle(parent);
+    return request.result;
 }
 
 // A run as the starter does its one start and ends, before anything else of
@@ -83,10 +142,12 @@ const bool kRanAsStarter = [] {
     const bool starter = arguments && count == 2 && kStarterSwitch == arguments[1];
     if (arguments) LocalFree(arguments);
     if (!starter) return false;
-    std::wstring program, folder;
-    if (!TakeVariable(kProgramVariable, program) || !TakeVariable(kFolderVariable, folder))
+    StartRequest request;
+    std::wstring parent;
+    if (!TakeVariable(kProgramVariable, request.program) || !TakeVariable(kFolderVariable, request.folder) ||
+        !TakeVariable(kParentVariable, parent))
         ExitProcess(ERROR_INVALID_PARAMETER);
-    ExitProcess(StartAsTheShellDoes(program.c_str(), folder.c_str()));
+    ExitProcess(StartForParent(parent, request));
 }();
 
 // The launcher's environment block with the two starter variables set.
@@ -96,7 +157,9 @@ std::wstring StarterEnvironment(const std::wstring& program, const std::wstring&
         for (const wchar_t* entry = own; *entry; entry += wcslen(entry) + 1) {
             const std::wstring_view text(entry);
             // An inherited copy of either is replaced, never doubled.
-            if (text.starts_with(std::wstring(kProgramVariable) + L"=") || text.starts_with(std::wstring(kFolderVariable) + L"="))
+            if (text.starts_with(std::wstring(kProgramVariable) + L"=") ||
+                text.starts_with(std::wstring(kFolderVariable) + L"=") ||
+                text.starts_with(std::wstring(kParentVariable) + L"="))
                 continue;
             block.append(text).push_back(L'\0');
         }
@@ -104,6 +167,7 @@ std::wstring StarterEnvironment(const std::wstring& program, const std::wstring&
     }
     block.append(kProgramVariable).append(L"=").append(program).push_back(L'\0');
     block.append(kFolderVariable).append(L"=").append(folder).push_back(L'\0');
+    block.append(kParentVariable).append(L"=").append(std::to_wstring(GetCurrentProcessId())).push_back(L'\0');
     block.push_back(L'\0');
     return block;
 }
