@@ -145,6 +145,7 @@ public:
 
     std::string ReadIni(const std::string& path, const std::string& section,
                         const std::string& key) override {
+        if (IsOwnSettings(path)) return posix::ReadIniKey(path, section, key);
         // Read at the path as spelt first: the timer reads the settings ten times a second.
         std::string value;
         OnWinePath(path, [&](const std::string& p) {
@@ -157,6 +158,7 @@ public:
     }
 
     IniContent ReadIniFile(const std::string& path) override {
+        if (IsOwnSettings(path)) return posix::ReadIniFile(path);
         IniContent read;
         read.missing = true;
         OnWinePath(path, [&](const std::string& p) {
@@ -172,6 +174,7 @@ public:
         // The config folder is made at the first write, not by reads or ticks;
         // when that fails, the write below says why.
         if (path.starts_with(SettingsFolder()) && settingsFolderToMake_) posix::MakeFolderChain(settingsFolder_);
+        if (IsOwnSettings(path)) return posix::WriteIniKey(path, section, key, value);
         // A new file gets the name as given; one that can't be told apart
         // from another is not written, as a rename's source is not.
         const posix::FoundPath found = posix::FindAsWine(path);
@@ -181,6 +184,7 @@ public:
     }
 
     IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) override {
+        if (IsOwnSettings(path)) return posix::FindIniKey(path, section, key);
         IniKey found = IniKey::kNoFile;
         OnWinePath(path, [&](const std::string& p) {
             found = posix::FindIniKey(p, section, key);
@@ -191,6 +195,7 @@ public:
     }
 
     Status RemoveIniKey(const std::string& path, const std::string& section, const std::string& key) override {
+        if (IsOwnSettings(path)) return posix::RemoveIniKey(path, section, key);
         const posix::FoundPath found = posix::FindAsWine(path);
         if (found.lookup == posix::Lookup::kAmbiguous) return posix::ErrnoStatus(ENOENT);
         if (found.lookup != posix::Lookup::kFound) return {};  // nothing to remove
@@ -386,6 +391,14 @@ public:
     }
 
 private:
+    // The launcher's own settings file: a Linux path as the kernel names the
+    // launcher's folder, where a "\" is part of a name, not a separator.
+    bool IsOwnSettings(const std::string& path) {
+        const std::string folder = SettingsFolder();
+        return path.size() == folder.size() + sizeof kSettingsFileName - 1 && path.starts_with(folder) &&
+               path.ends_with(kSettingsFileName);
+    }
+
     static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }
 
     std::once_flag settingsFolderOnce_;
