@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -125,6 +126,27 @@ bool IsTemporaryName(std::string_view entry, std::string_view name) {
     });
 }
 
+// The copy the Windows exe (under Wine) edits before it replaces `name`:
+// "name.qs-<process id>-<number>.tmp".
+bool IsExeCopyName(std::string_view entry, std::string_view name) {
+    constexpr std::string_view kMark = ".qs-", kEnd = ".tmp";
+    if (entry.size() <= name.size() + kMark.size() + kEnd.size() || !entry.starts_with(name) || !entry.ends_with(kEnd))
+        return false;
+    entry = entry.substr(name.size());
+    if (!entry.starts_with(kMark)) return false;
+    entry = entry.substr(kMark.size(), entry.size() - kMark.size() - kEnd.size());
+    const size_t dash = entry.find('-');
+    const auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string_view::npos && digits(entry.substr(0, dash)) && digits(entry.substr(dash + 1));
+}
+
+// How old the exe's copy must be to count as a killed writer's: its process
+// id is Wine's, which tells nothing here, and a live one renames its copy
+// within moments.
+constexpr time_t kExeCopyAgeSeconds = 60;
+
 // Removes the temporary files of writers killed between making one and
 // renaming it over `name`. Only while the folder lock is held: a live
 // writer makes its file under that lock, so none is at work now.
@@ -138,10 +160,11 @@ void RemoveLeftovers(const WritersLock& lock, const std::string& name) {
         return;
     }
     while (const dirent* e = ::readdir(dir.get())) {
-        if (!IsTemporaryName(e->d_name, name)) continue;
+        const bool ours = IsTemporaryName(e->d_name, name);
+        if (!ours && !IsExeCopyName(e->d_name, name)) continue;
         struct stat st;
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            (void)::unlinkat(fd, e->d_name, 0);
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (ours || ::time(nullptr) - st.st_mtime > kExeCopyAgeSeconds) (void)::unlinkat(fd, e->d_name, 0);
     }
 }
 
