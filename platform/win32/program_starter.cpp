@@ -1,9 +1,11 @@
 #include "win32/program_starter.h"
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <cwchar>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -142,6 +144,9 @@ const bool kRanAsStarter = [] {
     const bool starter = arguments && count == 2 && kStarterSwitch == arguments[1];
     if (arguments) LocalFree(arguments);
     if (!starter) return false;
+    // Made at idle priority, the mark of a starter not yet at work (below);
+    // the edition must not inherit it.
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
     StartRequest request;
     std::wstring parent;
     if (!TakeVariable(kProgramVariable, request.program) || !TakeVariable(kFolderVariable, request.folder) ||
@@ -172,9 +177,51 @@ std::wstring StarterEnvironment(const std::wstring& program, const std::wstring&
     return block;
 }
 
+// Whether the process `id` is gone, or the id now names a process made after `made`.
+bool GoneSince(DWORD id, const FILETIME& made) {
+    const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;
+    FILETIME created{}, unused{};
+    const bool gone = WaitForSingleObject(process, 0) == WAIT_OBJECT_0 ||
+                      (GetProcessTimes(process, &created, &unused, &unused, &unused) &&
+                       CompareFileTime(&created, &made) > 0);
+    CloseHandle(process);
+    return gone;
+}
+
+// Ends the starters of this program that a launcher killed while making
+// them left held for good: Windows (and Wine) lets a new process run only
+// once its creator's call returns, so no code of the starter's own ever
+// runs to end it. Such a starter still bears the idle priority it was made
+// with, which a running one drops at once, and its launcher is gone.
+void EndHeldStarters() {
+    const std::wstring self = WideModulePath();
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == GetCurrentProcessId()) continue;
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE,
+                                           entry.th32ProcessID);
+        if (!process) continue;
+        wchar_t image[MAX_PATH * 4];
+        DWORD size = static_cast<DWORD>(std::size(image));
+        FILETIME made{}, unused{};
+        if (GetPriorityClass(process) == IDLE_PRIORITY_CLASS && QueryFullProcessImageNameW(process, 0, image, &size) &&
+            CompareStringOrdinal(image, static_cast<int>(size), self.c_str(), static_cast<int>(self.size()), TRUE) ==
+                CSTR_EQUAL &&
+            GetProcessTimes(process, &made, &unused, &unused, &unused) && GoneSince(entry.th32ParentProcessID, made))
+            TerminateProcess(process, ERROR_CANCELLED);
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+}
+
 }  // namespace
 
 HANDLE BeginStart(const std::string& program, const std::string& workFolder, Status& refused) {
+    EndHeldStarters();
     const std::wstring self = WideModulePath();
     std::wstring line = Quoted(self) + L" " + std::wstring(kStarterSwitch);
     std::wstring environment = StarterEnvironment(WideFromAnsi(program), WideFromAnsi(workFolder));
@@ -183,7 +230,8 @@ HANDLE BeginStart(const std::string& program, const std::string& workFolder, Sta
     PROCESS_INFORMATION info{};
     // Nothing inherited: the edition the starter starts holds nothing of the launcher's.
     if (!CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &info)) {
+                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | IDLE_PRIORITY_CLASS, environment.data(),
+                        nullptr, &startup, &info)) {
         refused = LastErrorStatus(Utf8FromWide(self));
         return nullptr;
     }

@@ -17,7 +17,8 @@
 // names the edition on its command line. The starter ends by itself once
 // its launcher is gone: at once when that was before its start began, and
 // within a bound when during it; it never ends the edition, a process of
-// its own that is in no job of the launcher's.
+// its own that is in no job of the launcher's. One left held at its own
+// creation, which never runs, is ended by the next start.
 namespace qs::platform::win32 {
 
 // The starter under way, to be waited for and handed to StarterResult; null
