@@ -53,6 +53,32 @@ BENCHMARK(RunningProgram)
     ->Args({500, 4000})
     ->Unit(benchmark::kMillisecond);
 
+// The look for a process still at work in the game folder (the real game a
+// stub started under another name): each of the player's processes' working
+// folder and open files, with idle processes standing in for a desktop.
+void ProcessInGameFolder(benchmark::State& state) {
+    const fs::path game = fs::temp_directory_path() / ("qs-bench-users-" + std::to_string(::getpid()));
+    fs::create_directories(game / "Data");
+    std::vector<pid_t> extra;
+    char name[] = "sleep", seconds[] = "600";
+    char* argv[] = {name, seconds, nullptr};
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execv("/bin/sleep", argv);
+            _exit(127);
+        }
+        if (pid > 0) extra.push_back(pid);
+    }
+    qs::platform::Os& os = qs::platform::NativeOs();
+    const std::string folder = game.string() + "/";
+    for (auto _ : state) benchmark::DoNotOptimize(os.ProcessInGameFolder(folder));
+    for (const pid_t pid : extra) kill(pid, SIGKILL);
+    for (const pid_t pid : extra) waitpid(pid, nullptr, 0);
+    fs::remove_all(game);
+}
+BENCHMARK(ProcessInGameFolder)->ArgNames({"extra_processes"})->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

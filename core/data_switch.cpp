@@ -195,7 +195,7 @@ private:
 }  // namespace
 
 SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
-                      const Offered& offered, const platform::Status* unlocked) {
+                      const Offered& offered, const platform::Status* unlocked, const std::string& unlockedText) {
     SwitchPlan plan;
     view.SetMessage(text::kGreeting);
 
@@ -232,6 +232,7 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
         plan.ok = true;
         return plan;
     }
+    if (unlocked && !unlockedText.empty()) return refuse(unlockedText, *unlocked);
     if (unlocked)
         return refuse(text::GameFolderNotLocked(os.ToUtf8(game), unlocked->reason, unlocked->accessDenied), *unlocked,
                       Refusal::kNotWritten);
@@ -251,8 +252,8 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
 
 SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
                               const Offered& offered, StepRunner& runner, bool clearRecord,
-                              const platform::Status* unlocked) {
-    SwitchPlan plan = PlanSwitch(os, view, game, code, offered, unlocked);
+                              const platform::Status* unlocked, const std::string& unlockedText) {
+    SwitchPlan plan = PlanSwitch(os, view, game, code, offered, unlocked, unlockedText);
     if (!plan) return {.refusedForRights = plan.refusedForRights, .refusal = plan.refusal};
     // Whatever happens from here, "Dru.ini" belongs to no one until the
     // launch has handed the chosen edition its options.

@@ -47,9 +47,11 @@ struct SwitchPlan {
 // switch that would move anything then refuses with it. Before it plans,
 // the options of the edition to be parked go to the game folder's record
 // (and the settings' defaults); throws Error when either refuses them,
-// before anything moves.
+// before anything moves. `unlockedText`, when not empty, is what the
+// refusal says instead (a lock file of another user's).
 SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
-                      const Offered& offered, const platform::Status* unlocked = nullptr);
+                      const Offered& offered, const platform::Status* unlocked = nullptr,
+                      const std::string& unlockedText = {});
 
 // What a switch did, for the launch that goes on from it.
 struct SwitchReport {
@@ -69,7 +71,7 @@ struct SwitchReport {
 // refused write as "Could not write a file"). Throws Error as PlanSwitch.
 SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
                               const Offered& offered, StepRunner& runner, bool clearRecord,
-                              const platform::Status* unlocked = nullptr);
+                              const platform::Status* unlocked = nullptr, const std::string& unlockedText = {});
 // The switch alone, its steps finished at once.
 SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
                               const Offered& offered, const platform::Status* unlocked = nullptr);

@@ -11,6 +11,7 @@
 #include "launch_steps.h"
 #include "options_record.h"
 #include "settings.h"
+#include "shared_folder_lock.h"
 #include "settings_snapshot.h"
 #include "shared_options.h"
 #include "texts.h"
@@ -106,7 +107,11 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
         view.WhileWaiting();
         turn = os.LockFolder(game, kLockSliceMs);
     }
-    if (turn.busy) return stop(text::GameFolderBusy(), Refusal::kBusy);
+    // A lock file of another user's: their launcher may be the one at work.
+    const std::string lockFile = os.ToUtf8(platform::FolderLockFileShown(game));
+    if (turn.busy)
+        return stop(turn.lockOwner.empty() ? text::GameFolderBusy() : text::LockOfAnother(lockFile, turn.lockOwner),
+                    Refusal::kBusy);
     // Read again in our turn: a launcher that had the turn before may have
     // changed the settings (its options record) while this one waited. From
     // here to the end, that reading is the only one.
@@ -116,6 +121,18 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     // file access: its saves would land in another edition's data.
     if (const std::string running = RunningMessage(os, game); !running.empty())
         return stop(running, Refusal::kBusy);
+    // Nor one whose real process its stub started under another name.
+    if (const platform::Os::FolderUser user = os.ProcessInGameFolder(game); user.process)
+        return stop(text::FolderInUse(os.ToUtf8(user.name), std::to_string(user.process)), Refusal::kBusy);
+    // The launch reads and writes these two: not through a link another user
+    // planted, nor as root in another user's home.
+    for (const std::string& file : {game + kSharedConfigFile, SettingsPath(os)}) {
+        if (const platform::Os::PlantedLink link = os.LinkOfAnother(file); link.planted)
+            return stop(text::PlantedLink(os.ToUtf8(file), link.owner), Refusal::kRights);
+    }
+    std::string othersFolder;
+    if (const std::string owner = OthersFolderOnTheWay(os, SettingsPath(os), othersFolder); !owner.empty())
+        return stop(text::OthersFolderAsRoot(os.ToUtf8(othersFolder), owner), Refusal::kRights);
     // The edition would start in another working folder, or not at all, with
     // its data already moved: refused before anything moves.
     // The full path: a bare name could be found by the shell outside the game folder.
@@ -152,8 +169,10 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
         if (turn.lock)
             if (const std::string unreadable = OpenRecord(os, game); !unreadable.empty())
                 return stop(unreadable, Refusal::kConfiguration);
-        const SwitchReport switched = SwitchDataFolder(os, view, game, code, offered, runner, edition.sharedConfig,
-                                                       turn.lock ? nullptr : &turn.status);
+        const SwitchReport switched =
+            SwitchDataFolder(os, view, game, code, offered, runner, edition.sharedConfig,
+                             turn.lock ? nullptr : &turn.status,
+                             turn.lockOwner.empty() ? std::string() : text::LockOfAnother(lockFile, turn.lockOwner));
         if (!switched && !switched.stepRefused)
             return {.refusedForRights = switched.refusedForRights, .refusal = switched.refusal};
     } catch (const Error& refused) {

@@ -72,6 +72,8 @@ public:
     platform::Status CheckWine(const std::string& wine) override { return os_.CheckWine(wine); }
     bool GameControllerAttached() override { return os_.GameControllerAttached(); }
     bool ProgramPathFits(const std::string& program) override { return os_.ProgramPathFits(program); }
+    PlantedLink LinkOfAnother(const std::string& p) override { return os_.LinkOfAnother(p); }
+    FolderUser ProcessInGameFolder(const std::string& f) override { return os_.ProcessInGameFolder(f); }
     std::string LogFile() override { return os_.LogFile(); }
     platform::Status AppendLog(const std::string& lines) override { return os_.AppendLog(lines); }
 

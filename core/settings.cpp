@@ -16,6 +16,17 @@ std::string ReadIniValue(platform::Os& os, const std::string& path, const std::s
     return os.ReadIni(path, section, key);
 }
 
+std::string OthersFolderOnTheWay(platform::Os& os, const std::string& path, std::string& folder) {
+    folder = path;
+    for (;;) {
+        const size_t cut = folder.find_last_of("/\\", folder.size() > 1 ? folder.size() - 2 : 0);
+        if (cut == std::string::npos) return {};
+        folder.resize(cut + 1);
+        if (os.FolderExists(folder)) return os.ForeignOwner(folder);
+        if (cut == 0) return {};
+    }
+}
+
 void WriteIniValue(platform::Os& os, const std::string& path, const std::string& section,
                    const std::string& key, const std::string& value) {
     // The one place a refused write becomes the error the player is shown.
@@ -25,6 +36,10 @@ void WriteIniValue(platform::Os& os, const std::string& path, const std::string&
     // A line break would end the key early and start a line of its own.
     for (const std::string* text : {&section, &key, &value})
         if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) throw refused({});
+    // Root makes no file, nor a folder on the way to it, where another user lives.
+    std::string folder;
+    if (const std::string owner = OthersFolderOnTheWay(os, path, folder); !owner.empty())
+        throw refused({.code = 1, .reason = text::OthersFolderAsRoot(os.ToUtf8(folder), owner), .accessDenied = true});
     if (const platform::Status written = os.WriteIni(path, section, key, value); !written) throw refused(written);
 }
 

@@ -35,6 +35,12 @@ std::string ReadIniValue(platform::Os& os, const std::string& path, const std::s
 void WriteIniValue(platform::Os& os, const std::string& path, const std::string& section,
                    const std::string& key, const std::string& value);
 
+// Run as root, the user that the nearest folder already there on the way to
+// `path` belongs to when that is another user (a home kept by sudo -E): what
+// root made there would lock that user out. `folder` gets that folder. ""
+// otherwise, and always on Windows.
+std::string OthersFolderOnTheWay(platform::Os& os, const std::string& path, std::string& folder);
+
 std::string ReadSetting(platform::Os& os, const std::string& section, const std::string& key);
 
 // The game folder as every path in it is built: [Paths] AppPath, given its

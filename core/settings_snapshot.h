@@ -56,6 +56,8 @@ public:
     }
     FolderTurn LockFolder(const std::string& folder, int waitMs) override { return os_.LockFolder(folder, waitMs); }
     std::string ForeignOwner(const std::string& folder) override { return os_.ForeignOwner(folder); }
+    PlantedLink LinkOfAnother(const std::string& p) override { return os_.LinkOfAnother(p); }
+    FolderUser ProcessInGameFolder(const std::string& f) override { return os_.ProcessInGameFolder(f); }
     std::string MissingRunner(const std::string& program) override { return os_.MissingRunner(program); }
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         return os_.RunningProgram(programs);

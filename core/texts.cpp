@@ -142,4 +142,20 @@ std::string StartsWithWine(const platform::Os::WineUse& wine) {
     return Fill(kStartsWithWine, {which, wine.wine});
 }
 
+std::string PlantedLink(const std::string& path, const std::string& owner) {
+    return owner.empty() ? Fill(kLinkRefused, {path}) : Fill(kPlantedLink, {path, owner});
+}
+
+std::string OthersFolderAsRoot(const std::string& folder, const std::string& owner) {
+    return Fill(kOthersFolderAsRoot, {folder, owner});
+}
+
+std::string LockOfAnother(const std::string& lockFile, const std::string& owner) {
+    return Fill(kLockOfAnother, {lockFile, owner});
+}
+
+std::string FolderInUse(const std::string& program, const std::string& process) {
+    return Fill(kFolderInUse, {program, process});
+}
+
 }  // namespace qs::text

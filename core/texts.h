@@ -94,6 +94,39 @@ inline constexpr Text kRunnerMissing{
 inline constexpr Text kEditionMissing{"Не найдена программа издания, игра не запущена:\r\n'%1'",
                                       "The edition's program was not found, the game was not started:\r\n'%1'"};
 
+// Another user's files and folders. %1 the file or folder, %2 the user.
+// A link another user made where the launcher reads and writes (the shared
+// "Dru.ini", the settings): it may point at any file of the player's.
+inline constexpr Text kPlantedLink{
+    "Файл — ссылка, которую создал пользователь %2; через неё программа не читает и не пишет, игра не "
+    "запущена:\r\n'%1'\r\nПапки не тронуты. Удалите ссылку или поставьте на её место файл.",
+    "The file is a link that the user %2 made; the launcher neither reads nor writes through it, the game was "
+    "not started:\r\n'%1'\r\nThe folders were not touched. Remove the link or put a file in its place."};
+// The same on Windows, which does not tell who made a link (a reparse point).
+inline constexpr Text kLinkRefused{
+    "Файл — ссылка (точка повторной обработки); через неё программа не читает и не пишет, игра не "
+    "запущена:\r\n'%1'\r\nПапки не тронуты. Удалите ссылку или поставьте на её место файл.",
+    "The file is a link (a reparse point); the launcher neither reads nor writes through it, the game was not "
+    "started:\r\n'%1'\r\nThe folders were not touched. Remove the link or put a file in its place."};
+// Root (sudo) would make files of its own in another user's folder (a home kept by sudo -E).
+inline constexpr Text kOthersFolderAsRoot{
+    "Папка принадлежит пользователю %2: от имени root (sudo) программа в ней ничего не создаёт:\r\n'%1'\r\n"
+    "Запустите программу от имени %2.",
+    "The folder belongs to the user %2: run as root (sudo), the launcher makes nothing in it:\r\n'%1'\r\n"
+    "Run the launcher as %2."};
+// The game folder's lock file is another user's and can't be opened by this one.
+inline constexpr Text kLockOfAnother{
+    "Файл блокировки папки игры принадлежит пользователю %2 и не открывается: возможно, папкой сейчас "
+    "пользуется программа другого пользователя. Игра не запущена:\r\n'%1'",
+    "The game folder's lock file belongs to the user %2 and can't be opened: another user's launcher may be "
+    "using the folder. The game was not started:\r\n'%1'"};
+// A process of the player's still works in the game folder (the game under
+// another name, started by its stub). %1 its name, %2 its process id.
+inline constexpr Text kFolderInUse{
+    "Программа '%1' (процесс %2) ещё работает в папке игры.\r\nПапки не тронуты. Закройте её и выберите снова.",
+    "The program '%1' (process %2) is still working in the game folder.\r\nThe folders were not touched. Close "
+    "it and choose again."};
+
 // No game folder known, or none of the executables in it. %1 the settings
 // file; %2 the game folder; %3 the Wine prefix; %4 the registry key.
 inline constexpr Text kGameNotSet{"Игра не найдена. Укажите папку игры ([Paths] AppPath) в файле\r\n'%1'",
@@ -324,5 +357,13 @@ std::string RecordUnreadable(const std::string& path, const std::string& reason)
 std::string SettingsUnreadable(const std::string& path, const std::string& reason);
 // A setting read cut to the longest value a read gives.
 std::string ValueTooLong(const std::string& settingsPath, const std::string& key);
+// A link the launcher does not follow; `owner` "" where the system can't tell who made it.
+std::string PlantedLink(const std::string& path, const std::string& owner);
+// A folder of another user in which root would make files.
+std::string OthersFolderAsRoot(const std::string& folder, const std::string& owner);
+// The game folder's lock file belongs to another user and can't be opened.
+std::string LockOfAnother(const std::string& lockFile, const std::string& owner);
+// A process still works in the game folder.
+std::string FolderInUse(const std::string& program, const std::string& process);
 
 }  // namespace qs::text

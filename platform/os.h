@@ -141,6 +141,9 @@ public:
         std::unique_ptr<Lock> lock;  // null when not had
         bool busy = false;           // another launcher held it for all of `waitMs`
         Status status;               // otherwise, the system's reason there is no lock
+        // Not had, and the lock file is another user's (Linux): that user's
+        // launcher may be using the folder. "" otherwise.
+        std::string lockOwner;
     };
     // The folder's lock, shared by every launcher of this folder (whatever the
     // spelling of its path) and that no other user can take from the player,
@@ -153,6 +156,17 @@ public:
     // player out of it. "" otherwise, and always on Windows.
     virtual std::string ForeignOwner(const std::string& folder) = 0;
 
+    // A link at `path` that the launcher must neither read nor write through:
+    // on Linux a symbolic link that another user made (a member of a shared
+    // game folder's group can point it at any file of the player's); on
+    // Windows any reparse point, whose maker Wine can't tell. `owner` names
+    // who made it where the system tells, else "".
+    struct PlantedLink {
+        bool planted = false;
+        std::string owner;
+    };
+    virtual PlantedLink LinkOfAnother(const std::string& path) = 0;
+
     // What the program at this path needs to start and is not to be found,
     // named as the player would look for it (Linux: the Wine that runs a
     // Windows program, "wine" or what WINE names); "" when nothing is missing.
@@ -164,6 +178,18 @@ public:
     // the game's prefix counts for a few seconds (kStartingSeconds); when it
     // does not yet tell which program it starts, kStartingProgram.
     virtual std::string RunningProgram(const std::vector<std::string>& programs) = 0;
+
+    // A process of the player's still at work in the game folder: holding a
+    // file open inside its "Data" or working in a folder inside it (an
+    // edition's real process, started by its stub under another name).
+    // Linux: Wine's own services, this launcher and the processes it was
+    // started from aside. Windows: none; there a rename of a folder that
+    // holds open files is refused, and the launch takes everything back.
+    struct FolderUser {
+        int process = 0;   // 0 when none
+        std::string name;  // its name, as the system lists it
+    };
+    virtual FolderUser ProcessInGameFolder(const std::string& folder) = 0;
 
     // Moves a file or folder, whole and with links kept as links, to the
     // system's Recycle Bin or Trash, from where the player can restore it.

@@ -42,7 +42,9 @@ DirectLaunch LaunchDirectly(platform::Os& os, std::string_view code) {
         const Offered offered = OfferedEditions(os);
         if (!offered[*index]) {
             const std::string game = GameFolder(os);
-            launch.message = text::EditionMissing(os.ToUtf8(game + std::string(kEditions[*index].executable)));
+            // With no game folder known, a bare program name would say nothing of where to look.
+            launch.message = game.empty() ? GameNotFound(os)
+                                          : text::EditionMissing(os.ToUtf8(game + std::string(kEditions[*index].executable)));
             launch.outcome.refusal = Refusal::kConfiguration;
             // Stopped before any launch step, which would have logged it.
             LogLine(os, "launch " + launch.code + ": not started: " + *launch.message);

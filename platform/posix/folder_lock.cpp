@@ -17,6 +17,7 @@
 #include <string>
 
 #include "posix/system_error.h"
+#include "posix/user_name.h"
 
 namespace qs::platform::posix {
 namespace {
@@ -122,6 +123,13 @@ int TryLock(int fd) {
 
 }  // namespace
 
+// The user the lock file belongs to when it is not this one; "" otherwise.
+std::string OtherOwner(int folderFd) {
+    struct stat st {};
+    if (fstatat(folderFd, kFolderLockFile, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid == geteuid()) return {};
+    return UserName(st.st_uid);
+}
+
 Os::FolderTurn LockGameFolder(int folderFd, int waitMs, const std::string& shown) {
     Os::FolderTurn turn;
     // Every refusal from here on is about the lock file, not the folder.
@@ -131,7 +139,9 @@ Os::FolderTurn LockGameFolder(int folderFd, int waitMs, const std::string& shown
     };
     const int fd = OpenLockFile(folderFd);
     if (fd < 0) {
-        refuse(errno);
+        const int error = errno;
+        if (error == EACCES || error == EPERM) turn.lockOwner = OtherOwner(folderFd);
+        refuse(error);
         return turn;
     }
     auto lock = std::make_unique<FileLock>(fd);
@@ -155,6 +165,7 @@ Os::FolderTurn LockGameFolder(int folderFd, int waitMs, const std::string& shown
         }
         if (waited >= waitMs) {
             turn.busy = true;
+            turn.lockOwner = OtherOwner(folderFd);
             return turn;
         }
         usleep(kStepMs * 1000);

@@ -179,8 +179,8 @@ std::string Needle(const std::string& key) {
 // without the game cost little.
 bool MayHold(const fs::path& file, const std::string& needle) {
     if (needle.empty()) return true;
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return true;  // the reader says what is wrong
+    const int fd = OpenSmallFile(file.string(), kRegistryFileLimit);
+    if (fd < 0) return false;  // no hive the reader could read either
     std::vector<char> block(size_t{1} << 20);
     size_t kept = 0;
     bool found = false;

@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string_view>
 
 #include "posix/ini_text.h"
+#include "posix/small_file.h"
 #include "posix/sync.h"
 #include "posix/system_error.h"
 
@@ -41,32 +43,9 @@ private:
     int fd_;
 };
 
-// The file behind fd as fstat saw it, read straight into one buffer: a single
-// read(2) for a file that keeps its size, so a timer tick costs no extra call
-// to find the end. A file whose size changed since the fstat is read until
-// read(2) reports its end.
-bool ReadWhole(int fd, const struct stat& st, std::unique_ptr<char[]>& buffer, size_t& size) {
-    const auto expected = static_cast<size_t>(st.st_size);
-    size_t capacity = expected + 1;
-    buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    size = 0;
-    for (;;) {
-        if (size == capacity) {
-            auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-            std::memcpy(bigger.get(), buffer.get(), size);
-            buffer = std::move(bigger);
-            capacity *= 2;
-        }
-        const ssize_t n = ::read(fd, buffer.get() + size, capacity - size);
-        if (n == 0) return true;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        size += static_cast<size_t>(n);
-        // Files of /proc and the like say 0 and hold more: only a real size ends early.
-        if (expected > 0 && size == expected) return true;
-    }
+// The whole of an INI file already open, as fstat saw it.
+bool ReadWhole(int fd, const struct stat& st, std::string& content) {
+    return ReadOpenFile(fd, static_cast<size_t>(st.st_size), kIniFileLimit, content);
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -83,21 +62,24 @@ bool WriteAll(int fd, std::string_view data) {
 
 bool HasLineBreakOrNul(const std::string& s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos; }
 
-// The mode open(O_CREAT, 0666) would give a new file.
-mode_t NewFileMode() {
+// The rights the player's umask takes from every file they make.
+mode_t UmaskBits() {
     std::ifstream status("/proc/self/status");
     std::string field;
     while (status >> field) {
         if (field == "Umask:") {
             std::string octal;
             status >> octal;
-            return 0666 & ~static_cast<mode_t>(std::strtoul(octal.c_str(), nullptr, 8));
+            return static_cast<mode_t>(std::strtoul(octal.c_str(), nullptr, 8)) & 0777;
         }
     }
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask & 0777;
 }
+
+// The mode open(O_CREAT, 0666) would give a new file.
+mode_t NewFileMode() { return 0666 & ~UmaskBits(); }
 
 // Holds an exclusive advisory lock on a folder for one read-modify-write of
 // a file in it. The folder, not the file: the file's inode changes with each
@@ -144,6 +126,27 @@ bool IsTemporaryName(std::string_view entry, std::string_view name) {
     });
 }
 
+// The copy the Windows exe (under Wine) edits before it replaces `name`:
+// "name.qs-<process id>-<number>.tmp".
+bool IsExeCopyName(std::string_view entry, std::string_view name) {
+    constexpr std::string_view kMark = ".qs-", kEnd = ".tmp";
+    if (entry.size() <= name.size() + kMark.size() + kEnd.size() || !entry.starts_with(name) || !entry.ends_with(kEnd))
+        return false;
+    entry = entry.substr(name.size());
+    if (!entry.starts_with(kMark)) return false;
+    entry = entry.substr(kMark.size(), entry.size() - kMark.size() - kEnd.size());
+    const size_t dash = entry.find('-');
+    const auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string_view::npos && digits(entry.substr(0, dash)) && digits(entry.substr(dash + 1));
+}
+
+// How old the exe's copy must be to count as a killed writer's: its process
+// id is Wine's, which tells nothing here, and a live one renames its copy
+// within moments.
+constexpr time_t kExeCopyAgeSeconds = 60;
+
 // Removes the temporary files of writers killed between making one and
 // renaming it over `name`. Only while the folder lock is held: a live
 // writer makes its file under that lock, so none is at work now.
@@ -157,25 +160,51 @@ void RemoveLeftovers(const WritersLock& lock, const std::string& name) {
         return;
     }
     while (const dirent* e = ::readdir(dir.get())) {
-        if (!IsTemporaryName(e->d_name, name)) continue;
+        const bool ours = IsTemporaryName(e->d_name, name);
+        if (!ours && !IsExeCopyName(e->d_name, name)) continue;
         struct stat st;
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            (void)::unlinkat(fd, e->d_name, 0);
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (ours || ::time(nullptr) - st.st_mtime > kExeCopyAgeSeconds) (void)::unlinkat(fd, e->d_name, 0);
     }
 }
 
-// The file a write really changes: a symbolic link is followed, so that the
-// rename replaces the file it points to rather than the link.
+// The file a write really changes: the player's own symbolic link is
+// followed, so that the rename replaces the file it points to rather than
+// the link, by the text the link held when its owner was looked at. A link
+// another user made is refused (EPERM): it may point at any file of the
+// player's.
 bool ResolveTarget(const std::string& path, std::string& target) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
         target = path;
         return true;
     }
-    char* real = ::realpath(path.c_str(), nullptr);
+    if (LinkOfAnother(path)) {
+        errno = EPERM;
+        return false;
+    }
+    std::string text(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) >= text.size()) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    text.resize(static_cast<size_t>(n));
+    if (!text.empty() && text.front() != '/') {
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos) text = path.substr(0, slash + 1) + text;
+    }
+    // The rest of the way (links inside what the player's link names) is the player's.
+    char* real = ::realpath(text.c_str(), nullptr);
     if (!real) return false;
     target = real;
     std::free(real);
+    struct stat again;
+    if (::lstat(path.c_str(), &again) != 0 || again.st_ino != st.st_ino || again.st_dev != st.st_dev) {
+        errno = EAGAIN;
+        return false;
+    }
     return true;
 }
 
@@ -185,7 +214,7 @@ bool ResolveTarget(const std::string& path, std::string& target) {
 // done, else the errno of what failed.
 int WriteInPlace(int folderFd, const std::string& name, const struct stat& read, const std::string& before,
                  const std::string& after) {
-    Fd fd(::openat(folderFd, name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    Fd fd(::openat(folderFd, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     struct stat st;
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return errno;
     // Still the file that was read, not one put there since.
@@ -206,42 +235,31 @@ int WriteInPlace(int folderFd, const std::string& name, const struct stat& read,
 
 std::string ReadIniKey(const std::string& path, const std::string& section, const std::string& key,
                        bool* missing) {
-    // O_NONBLOCK: a FIFO at that path must not hang the launcher's timer.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // Neither a FIFO nor a device at that path may hang the launcher's timer.
+    struct stat st;
+    Fd fd(OpenSmallFile(path, kIniFileLimit, &st));
     if (missing) *missing = fd.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
     if (fd.get() < 0) return {};
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    std::unique_ptr<char[]> content;
-    size_t size = 0;
-    if (!ReadWhole(fd.get(), st, content, size)) return {};
-    return ini::ReadValue(std::string_view(content.get(), size), section, key);
+    std::string content;
+    if (!ReadWhole(fd.get(), st, content)) return {};
+    return ini::ReadValue(content, section, key);
 }
 
 Os::IniContent ReadIniFile(const std::string& path) {
     Os::IniContent read;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    Fd fd(OpenSmallFile(path, kIniFileLimit, &st));
     if (fd.get() < 0) {
         read.missing = errno == ENOENT || errno == ENOTDIR;
         if (!read.missing) read.status = ErrnoStatus(errno);
         return read;
     }
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) {
-        read.status = ErrnoStatus(errno);
-        return read;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        read.status = ErrnoStatus(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        return read;
-    }
-    std::unique_ptr<char[]> content;
-    size_t size = 0;
-    if (!ReadWhole(fd.get(), st, content, size)) {
+    std::string content;
+    if (!ReadWhole(fd.get(), st, content)) {
         read.status = ErrnoStatus(errno ? errno : EIO);
         return read;
     }
-    read.sections = ini::ReadAll(std::string_view(content.get(), size));
+    read.sections = ini::ReadAll(content);
     return read;
 }
 
@@ -275,19 +293,14 @@ Status EditIniFile(const std::string& path, bool create, Edit edit) {
     struct stat fileStat;
     bool exists = false;
     {
-        Fd fd(::openat(lock.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        // The name the link check resolved: a link there now was swapped in since.
+        Fd fd(OpenSmallFile(name, kIniFileLimit, &fileStat, lock.fd()));
         if (fd.get() >= 0) {
             exists = true;
-            if (::fstat(fd.get(), &fileStat) != 0) return ErrnoStatus(errno);
-            if (S_ISDIR(fileStat.st_mode)) return ErrnoStatus(EISDIR);
-            if (!S_ISREG(fileStat.st_mode)) return ErrnoStatus(EINVAL);
             if (!(fileStat.st_mode & S_IWUSR)) return ErrnoStatus(EACCES);
             if (::faccessat(lock.fd(), name.c_str(), W_OK, AT_EACCESS) != 0) return ErrnoStatus(errno);
-            std::unique_ptr<char[]> bytes;
-            size_t size = 0;
             errno = 0;
-            if (!ReadWhole(fd.get(), fileStat, bytes, size)) return ErrnoStatus(errno ? errno : EIO);
-            content.assign(bytes.get(), size);
+            if (!ReadWhole(fd.get(), fileStat, content)) return ErrnoStatus(errno ? errno : EIO);
         } else if (errno != ENOENT) {
             return ErrnoStatus(errno);
         }
@@ -322,7 +335,9 @@ Status EditIniFile(const std::string& path, bool create, Edit edit) {
         if ((fileStat.st_uid != ::geteuid() || fileStat.st_gid != ::getegid()) &&
             ::fchown(temp.get(), fileStat.st_uid, fileStat.st_gid) != 0) {
         }
-        ok = ::fchmod(temp.get(), fileStat.st_mode & 07777) == 0;
+        // Never wider than the file it replaces, nor than the player's own
+        // files: the new file is the player's, whoever owned the old one.
+        ok = ::fchmod(temp.get(), fileStat.st_mode & 0777 & ~UmaskBits()) == 0;
     } else {
         ok = ::fchmod(temp.get(), NewFileMode()) == 0;
     }
@@ -356,15 +371,13 @@ Status RemoveIniKey(const std::string& path, const std::string& section, const s
 }
 
 Os::IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return Os::IniKey::kNoFile;
     struct stat st;
-    std::unique_ptr<char[]> content;
-    size_t size = 0;
+    Fd fd(OpenSmallFile(path, kIniFileLimit, &st));
+    if (fd.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return Os::IniKey::kNoFile;
+    std::string content;
     // A file that can't be read holds no key, as a read finds none.
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWhole(fd.get(), st, content, size))
-        return Os::IniKey::kNoSection;
-    switch (ini::FindKey(std::string_view(content.get(), size), section, key)) {
+    if (fd.get() < 0 || !ReadWhole(fd.get(), st, content)) return Os::IniKey::kNoSection;
+    switch (ini::FindKey(content, section, key)) {
         case ini::Found::kNoSection: return Os::IniKey::kNoSection;
         case ini::Found::kNoKey: return Os::IniKey::kNoKey;
         case ini::Found::kKey: return Os::IniKey::kThere;

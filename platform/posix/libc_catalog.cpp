@@ -2,6 +2,8 @@
 
 #include <libintl.h>
 
+#include "posix/small_file.h"
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -18,8 +20,7 @@ uint32_t Swapped(uint32_t v) {
 }
 
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+    return ReadSmallFile(path, kConfigFileLimit).value_or(std::string());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The launcher's operating-system calls on Linux, keeping the Windows contract.
 #include "os.h"
 #include "posix/folder_lock.h"
+#include "posix/game_folder_users.h"
 #include "posix/game_manager_prefixes.h"
 #include "posix/game_controllers.h"
 #include "posix/ini_file.h"
@@ -9,11 +10,13 @@
 #include "posix/prefix_wine.h"
 #include "posix/running_programs.h"
 #include "posix/settings_folder.h"
+#include "posix/small_file.h"
 #include "posix/start_program.h"
 #include "posix/sync.h"
 #include "posix/system_error.h"
 #include "posix/trash.h"
 #include "posix/wine_check.h"
+#include "posix/user_name.h"
 #include "posix/wine_names.h"
 #include "posix/wine_prefix.h"
 #include "posix/wine_registry.h"
@@ -146,6 +149,7 @@ public:
 
     std::string ReadIni(const std::string& path, const std::string& section,
                         const std::string& key) override {
+        if (IsOwnSettings(path)) return posix::ReadIniKey(path, section, key);
         // Read at the path as spelt first: the timer reads the settings ten times a second.
         std::string value;
         OnWinePath(path, [&](const std::string& p) {
@@ -158,6 +162,7 @@ public:
     }
 
     IniContent ReadIniFile(const std::string& path) override {
+        if (IsOwnSettings(path)) return posix::ReadIniFile(path);
         IniContent read;
         read.missing = true;
         OnWinePath(path, [&](const std::string& p) {
@@ -173,6 +178,7 @@ public:
         // The config folder is made at the first write, not by reads or ticks;
         // when that fails, the write below says why.
         if (path.starts_with(SettingsFolder()) && settingsFolderToMake_) posix::MakeFolderChain(settingsFolder_);
+        if (IsOwnSettings(path)) return posix::WriteIniKey(path, section, key, value);
         // A new file gets the name as given; one that can't be told apart
         // from another is not written, as a rename's source is not.
         const posix::FoundPath found = posix::FindAsWine(path);
@@ -182,6 +188,7 @@ public:
     }
 
     IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) override {
+        if (IsOwnSettings(path)) return posix::FindIniKey(path, section, key);
         IniKey found = IniKey::kNoFile;
         OnWinePath(path, [&](const std::string& p) {
             found = posix::FindIniKey(p, section, key);
@@ -192,6 +199,7 @@ public:
     }
 
     Status RemoveIniKey(const std::string& path, const std::string& section, const std::string& key) override {
+        if (IsOwnSettings(path)) return posix::RemoveIniKey(path, section, key);
         const posix::FoundPath found = posix::FindAsWine(path);
         if (found.lookup == posix::Lookup::kAmbiguous) return posix::ErrnoStatus(ENOENT);
         if (found.lookup != posix::Lookup::kFound) return {};  // nothing to remove
@@ -313,12 +321,16 @@ public:
     std::string ForeignOwner(const std::string& folder) override {
         struct stat st {};
         if (geteuid() != 0 || folder.empty() || !StatAsWine(folder, st) || st.st_uid == 0) return {};
-        // The name the player logs in with; the number where the system has none.
-        std::vector<char> buffer(16384);
-        struct passwd entry {}, *found = nullptr;
-        if (getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-            return found->pw_name;
-        return std::to_string(st.st_uid);
+        return posix::UserName(st.st_uid);
+    }
+
+    PlantedLink LinkOfAnother(const std::string& path) override {
+        std::string used;
+        struct stat st {};
+        if (!OnWinePath(path, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }, &used)) return {};
+        uid_t owner = 0;
+        if (!posix::LinkOfAnother(used, &owner)) return {};
+        return {true, posix::UserName(owner)};
     }
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {
@@ -351,6 +363,13 @@ public:
         for (size_t i = 0; i < onDisk.size(); ++i)
             if (onDisk[i] == running) return programs[i];
         return {};
+    }
+
+    FolderUser ProcessInGameFolder(const std::string& folder) override {
+        const std::optional<std::string> game = Existing(folder);
+        if (!game) return {};
+        posix::FolderUser user = posix::FindGameFolderUser(*game, Existing(folder + "Data").value_or(""));
+        return {user.process, std::move(user.name)};
     }
 
     Status MoveToTrash(const std::string& path) override {
@@ -401,6 +420,14 @@ public:
     bool GameControllerAttached() override { return posix::GameControllerAttached(); }
 
 private:
+    // The launcher's own settings file: a Linux path as the kernel names the
+    // launcher's folder, where a "\" is part of a name, not a separator.
+    bool IsOwnSettings(const std::string& path) {
+        const std::string folder = SettingsFolder();
+        return path.size() == folder.size() + sizeof kSettingsFileName - 1 && path.starts_with(folder) &&
+               path.ends_with(kSettingsFileName);
+    }
+
     static Status Done(int result) { return result == 0 ? Status{} : posix::ErrnoStatus(errno); }
 
     // rename(2) that never replaces what is at `to`: 0, or errno.

@@ -20,11 +20,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "os.h"
+#include "posix/small_file.h"
 #include "posix/wine_names.h"
 #include "posix/wine_prefix.h"
 
@@ -159,6 +161,21 @@ std::optional<std::string> ReadProcFile(const std::string& path, size_t limit) {
     return text;
 }
 
+// The start of a shortcut on disk, up to kShortcutBytes; nullopt for no
+// regular file (a FIFO there would block the look for good).
+std::optional<std::string> ReadShortcut(const std::string& path) {
+    const int fd = OpenSmallFile(path, std::numeric_limits<size_t>::max());
+    if (fd < 0) return std::nullopt;
+    std::string text(kShortcutBytes, '\0');
+    ssize_t n;
+    do n = pread(fd, text.data(), text.size(), 0);
+    while (n < 0 && errno == EINTR);
+    close(fd);
+    if (n < 0) return std::nullopt;
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
 // Where a start of the game under way may come from, and the clock its age is told by.
 struct StartingScope {
     std::optional<FileId> prefix;  // the game's Wine prefix
@@ -272,7 +289,7 @@ private:
     // that can't be read counts as the game's, for the short time a start does.
     Seen ShortcutTarget(std::string_view word) {
         const std::optional<std::string> path = FileOnDisk(std::string(word));
-        const std::optional<std::string> text = path ? ReadProcFile(*path, kShortcutBytes) : std::nullopt;
+        const std::optional<std::string> text = path ? ReadShortcut(*path) : std::nullopt;
         if (!text) return kUntold;
         for (const Program& program : programs_)
             if (HoldsName(*text, program.name)) return {.index = program.index};

@@ -6,6 +6,7 @@
 #include "posix/system_error.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QStandardPaths>
@@ -41,6 +42,25 @@ int EnsureHomeTrash() {
     return MakeFolder(dataHome + "/Trash");
 }
 
+// Run as root, whether the home trash, or the nearest folder on the way to
+// it that is there, belongs to another user (a home kept by sudo -E): what
+// root made or moved there would be root's, and lock that user out of their
+// own Trash.
+bool InAnotherUsersHome() {
+    if (geteuid() != 0) return false;
+    std::string path =
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString() +
+        "/Trash";
+    while (!path.empty()) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0) return st.st_uid != 0;
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return false;
+        path.resize(slash);
+    }
+    return false;
+}
+
 }  // namespace
 
 Status MoveToTrash(const std::string& pathAsGiven) {
@@ -49,6 +69,7 @@ Status MoveToTrash(const std::string& pathAsGiven) {
 
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return ErrnoStatus(errno);
+    if (InAnotherUsersHome()) return ErrnoStatus(EPERM);
     if (int error = EnsureHomeTrash()) return ErrnoStatus(error);
 
     errno = 0;

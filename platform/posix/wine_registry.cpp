@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "error.h"
+#include "posix/small_file.h"
 #include "text.h"
 
 namespace qs::platform::posix {
@@ -34,7 +35,8 @@ constexpr uint32_t kRegMultiSz = 7;
 // The file one line at a time, read in blocks so a big hive costs little.
 class RegFileReader {
 public:
-    explicit RegFileReader(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // A FIFO or a device there is no hive: it would block or never end.
+    explicit RegFileReader(const std::string& path) : fd_(OpenSmallFile(path, kRegistryFileLimit)) {}
     ~RegFileReader() {
         if (fd_ >= 0) close(fd_);
     }
@@ -70,7 +72,9 @@ private:
         ssize_t n;
         do n = read(fd_, buffer_.data(), buffer_.size());
         while (n < 0 && errno == EINTR);
-        if (n <= 0) {  // the end, or an unreadable file (a folder, an I/O error): stop there
+        if (n > 0) read_ += static_cast<size_t>(n);
+        // The end, an unreadable file (an I/O error), or one that grows past any hive: stop there.
+        if (n <= 0 || read_ > kRegistryFileLimit) {
             close(fd_);
             fd_ = -1;
             return false;
@@ -84,6 +88,7 @@ private:
     std::vector<char> buffer_ = std::vector<char>(64 * 1024);
     size_t pos_ = 0;
     size_t end_ = 0;
+    size_t read_ = 0;
 };
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }

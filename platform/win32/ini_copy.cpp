@@ -46,6 +46,30 @@ bool WriterGone(DWORD id) {
     return ended;
 }
 
+// The temporary file the Linux launcher writes before it renames it over
+// `name`: ".name." and six letters or digits, as mkostemp gives it.
+bool IsLinuxCopyName(std::string_view entry, std::string_view name) {
+    constexpr size_t kRandom = 6;
+    if (entry.size() != name.size() + 2 + kRandom || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry[name.size() + 1] != '.')
+        return false;
+    for (char c : entry.substr(entry.size() - kRandom))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Whether a Linux writer's file is old enough to be a killed one's: the
+// exe can't see the Linux writer's lock, and a live one renames its file
+// within moments.
+bool LongLeft(const FILETIME& written) {
+    constexpr ULONGLONG kAge = 60ull * 10000000ull;  // 60 s in 100 ns steps
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG at = (static_cast<ULONGLONG>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    const ULONGLONG current = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return current > at && current - at > kAge;
+}
+
 }  // namespace
 
 std::string IniCopyName(const std::string& path) {
@@ -60,19 +84,30 @@ void RemoveLeftoverIniCopies(const std::string& path) {
     const std::string name = path.substr(folder.size());
     if (name.empty()) return;
     WIN32_FIND_DATAA found;
-    const HANDLE find = FindFirstFileA((path + std::string(kMark) + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const DWORD writer = WriterOf(found.cFileName, name);
-        if (writer && WriterGone(writer)) {
-            const std::string copy = folder + found.cFileName;
-            // A copy of a read-only file is read-only too.
-            SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(copy.c_str());
-        }
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
+    if (const HANDLE find = FindFirstFileA((path + std::string(kMark) + "*").c_str(), &found);
+        find != INVALID_HANDLE_VALUE) {
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            const DWORD writer = WriterOf(found.cFileName, name);
+            if (writer && WriterGone(writer)) {
+                const std::string copy = folder + found.cFileName;
+                // A copy of a read-only file is read-only too.
+                SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(copy.c_str());
+            }
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    // The Linux launcher's, when it wrote the file last and was killed meanwhile.
+    if (const HANDLE find = FindFirstFileA((folder + "." + name + ".*").c_str(), &found);
+        find != INVALID_HANDLE_VALUE) {
+        do {
+            if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+            if (IsLinuxCopyName(found.cFileName, name) && LongLeft(found.ftLastWriteTime))
+                DeleteFileA((folder + found.cFileName).c_str());
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
 }
 
 }  // namespace qs::platform::win32

@@ -11,6 +11,8 @@ std::string IniCopyName(const std::string& path);
 
 // Removes the copies of `path` left by writers that were killed before they
 // replaced the file: those whose process is gone. A live writer's copy stays.
+// The Linux launcher's temporary files for it (".<name>.XXXXXX") go too once
+// a minute old: no live writer keeps one that long.
 void RemoveLeftoverIniCopies(const std::string& path);
 
 }  // namespace qs::platform::win32

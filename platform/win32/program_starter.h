@@ -14,7 +14,11 @@
 // launcher; a launcher killed while the starter itself is being created
 // leaves that copy held, with no edition started. The program to start is
 // handed over in the starter's environment, so that such a held copy never
-// names the edition on its command line.
+// names the edition on its command line. The starter ends by itself once
+// its launcher is gone: at once when that was before its start began, and
+// within a bound when during it; it never ends the edition, a process of
+// its own that is in no job of the launcher's. One left held at its own
+// creation, which never runs, is ended by the next start.
 namespace qs::platform::win32 {
 
 // The starter under way, to be waited for and handed to StarterResult; null

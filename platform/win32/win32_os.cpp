@@ -81,6 +81,42 @@ bool WaitKeepingPainted(DWORD ms, HANDLE handle = nullptr) {
 // A path as the player reads it in a message.
 std::string Utf8Path(const std::string& ansi) { return win32::Utf8FromWide(win32::WideFromAnsi(ansi)); }
 
+// A junction or symbolic link (under Wine, a Unix symbolic link too): an INI
+// file's name that is one may lead to any file of the player's, put there by
+// whoever may write the folder, so it is neither read nor written through.
+// The path the system opens for `path`, all links followed ("\\?\C:\..."); "" when unknown.
+std::wstring FinalPath(const std::wstring& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), 0);
+    if (n >= final.size()) {
+        final.resize(n + 1);
+        n = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), 0);
+    }
+    CloseHandle(handle);
+    final.resize(n < final.size() ? n : 0);
+    return final;
+}
+
+bool IsReparsePoint(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+    // Wine shows a Unix symbolic link with the attributes of what it points
+    // to: only where the name leads tells it, against where its folder leads
+    // (a game folder reached through a link is no link of the file's own).
+    const std::wstring full = win32::FullPath(win32::WideFromAnsi(path));
+    const size_t cut = full.find_last_of(L"\\/");
+    if (cut == std::wstring::npos || cut + 1 >= full.size()) return false;
+    const std::wstring file = FinalPath(full), folder = FinalPath(full.substr(0, cut + 1));
+    if (file.empty() || folder.empty()) return false;
+    const std::wstring expected = (folder.back() == L'\\' ? folder : folder + L'\\') + full.substr(cut + 1);
+    return CompareStringOrdinal(file.data(), static_cast<int>(file.size()), expected.data(),
+                                static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
+}
+
 // The last error, read before anything else can change it, naming `ansiPath`.
 Status LastErrorAbout(const std::string& ansiPath) {
     const DWORD error = GetLastError();
@@ -177,6 +213,7 @@ Status EditInPlace(const std::string& path, const std::string& section, const st
 Status EditIni(const std::string& path, const std::string& section, const std::string& key, const char* value) {
     const IniLock lock(path, IniLock::kWrite);
     if (lock.busy()) return win32::ErrorStatus(WAIT_TIMEOUT);
+    if (IsReparsePoint(path)) return win32::ErrorStatus(ERROR_CANT_RESOLVE_FILENAME, Utf8Path(path));
     win32::RemoveLeftoverIniCopies(path);
     // Whatever would refuse the write to the file itself (read-only, a
     // folder, another program's lock) refuses it here, with its own reason.
@@ -281,6 +318,7 @@ public:
 
     std::string ReadIni(const std::string& path, const std::string& section,
                         const std::string& key) override {
+        if (IsReparsePoint(path)) return {};
         const IniLock lock(path, IniLock::kRead);
         char buffer[2048];
         const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof buffer,
@@ -296,6 +334,10 @@ public:
             const DWORD error = GetLastError();
             read.missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
             if (!read.missing) read.status = win32::ErrorStatus(error, Utf8Path(path));
+            return read;
+        }
+        if (IsReparsePoint(path)) {
+            read.status = win32::ErrorStatus(ERROR_CANT_RESOLVE_FILENAME, Utf8Path(path));
             return read;
         }
         const IniLock lock(path, IniLock::kRead);
@@ -336,6 +378,7 @@ public:
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return IniKey::kNoFile;
         }
+        if (IsReparsePoint(path)) return IniKey::kNoSection;
         const IniLock lock(path, IniLock::kRead);
         std::string names(1 << 16, '\0');
         const DWORD n = GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), path.c_str());
@@ -550,6 +593,11 @@ public:
 
     // New files take the folder's rights from its ACL, whoever makes them.
     std::string ForeignOwner(const std::string&) override { return {}; }
+    FolderUser ProcessInGameFolder(const std::string&) override { return {}; }
+
+    // Wine shows a Unix symbolic link as a reparse point and can't tell who
+    // made it: every link is refused.
+    PlantedLink LinkOfAnother(const std::string& path) override { return {IsReparsePoint(path), {}}; }
 
     // The shell starts a Windows program itself.
     std::string MissingRunner(const std::string&) override { return {}; }

@@ -537,5 +537,38 @@ TEST_F(LaunchTest, AStaleDataThatCannotBePutBackIsSaidWhereItIs) {
         << view.message();
 }
 
+#ifdef _WIN32
+// "Dru.ini" as a link (a Unix symbolic link under Wine, which shows it as a
+// reparse point and can't tell who made it) to a file only the player may
+// read: refused before anything moves, the file neither read nor written,
+// and no copy of it left in the game folder (QS_LINK_FIXTURE is laid out
+// natively before this binary).
+TEST_F(LaunchTest, DruIniThatIsALinkIsRefusedAndNothingIsReadThroughIt) {
+    const char* fixture = std::getenv("QS_LINK_FIXTURE");
+    if (!fixture) GTEST_SKIP() << "QS_LINK_FIXTURE not set";
+    const std::string base = std::string(fixture) + "\\", planted = base + "planted\\";
+    const std::string secret = "[Druification]\r\nOptions_File_Name=secret.dat\r\n";
+    WriteSetting(os, "Paths", "AppPath", planted);
+    os.fakeStart = true;
+    const auto before = FolderNames(planted);
+    for (const char* code : {"Dru", "Pav", "Kel"}) {
+        SCOPED_TRACE(code);
+        view = RecordingView();
+        const LaunchOutcome launched = LaunchEdition(os, view, code, {true, true, true});
+        EXPECT_FALSE(launched.started);
+        EXPECT_EQ(view.message(), text::PlantedLink(planted + "Dru.ini", ""));
+        EXPECT_TRUE(os.starts.empty());
+        EXPECT_TRUE(os.renames.empty());
+    }
+    EXPECT_EQ(os.ReadIni(planted + "Dru.ini", "Druification", "Options_File_Name"), "");
+    EXPECT_FALSE(os.WriteIni(planted + "Dru.ini", "Druification", "Options_File_Name", "x"));
+    EXPECT_EQ(ReadFile(base + "keep\\private.ini"), secret);
+    EXPECT_EQ(setting("Last options", "Dru_Options_File_Name"), "DruSetupEx.dat");
+    std::vector<std::string> now = FolderNames(planted);
+    std::erase(now, ".quorvane-shell.lock");
+    EXPECT_EQ(now, before);
+}
+#endif
+
 }  // namespace
 }  // namespace qs::test

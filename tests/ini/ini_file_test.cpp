@@ -429,6 +429,22 @@ TEST(IniFile, NextWriteRemovesKilledWritersTemporaryFilesOnly) {
     EXPECT_EQ(ReadFile(ini), "[S]\r\nk=new\r\n");
 }
 
+// The Windows exe's copies ("Dru.ini.qs-<id>-<n>.tmp"), whose Wine process
+// ids tell nothing here: an old one is a killed writer's and goes, a fresh
+// one may be a live writer's and stays.
+TEST(IniFile, NextWriteRemovesTheExesOldCopiesOnly) {
+    TempFolder dir;
+    const std::string ini = dir / "Dru.ini";
+    WriteFile(ini, "[S]\r\nk=old\r\n");
+    for (const char* name : {"Dru.ini.qs-296-1.tmp", "Dru.ini.qs-300-2.tmp", "Dru.ini.qs-x-1.tmp"})
+        WriteFile(dir / name, "[S]\r\nk=half");
+    const struct timespec old[2] = {{.tv_sec = time(nullptr) - 3600, .tv_nsec = 0}, {.tv_sec = time(nullptr) - 3600, .tv_nsec = 0}};
+    for (const char* name : {"Dru.ini.qs-296-1.tmp", "Dru.ini.qs-x-1.tmp"})
+        ASSERT_EQ(utimensat(AT_FDCWD, (dir / name).c_str(), old, 0), 0);
+    ASSERT_TRUE(WriteIniKey(ini, "S", "k", "new"));
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"Dru.ini", "Dru.ini.qs-300-2.tmp", "Dru.ini.qs-x-1.tmp"}));
+}
+
 // A writer at work holds the folder's lock from before it makes its
 // temporary file until after the rename: the next writer waits, and its
 // cleanup comes only once that file is renamed and gone.

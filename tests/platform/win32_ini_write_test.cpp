@@ -110,6 +110,31 @@ TEST(Win32IniWriteTest, CopiesOfEndedWritersGoAtTheNextWriteAndNothingElse) {
     EXPECT_EQ(os.ReadIni(file, "Paths", "AppPath"), "D:\\Game\\");
 }
 
+// The Linux launcher's temporary file, left when it was killed and the exe
+// writes the file next: an old one goes, a fresh one may be a live writer's.
+TEST(Win32IniWriteTest, TheLinuxLaunchersOldTemporaryFilesGoToo) {
+    TempFolder folder;
+    const std::string file = folder / "Dru.ini";
+    WriteFile(file, "[Druification]\r\n");
+    for (const char* name : {".Dru.ini.Ab3xY9", ".Dru.ini.000000", ".Dru.ini.Ab3xY"}) WriteFile(folder / name, "x");
+    for (const char* name : {".Dru.ini.Ab3xY9", ".Dru.ini.Ab3xY"}) {
+        const HANDLE handle = CreateFileA((folder / name).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        FILETIME old;
+        GetSystemTimeAsFileTime(&old);
+        ULARGE_INTEGER at{{old.dwLowDateTime, old.dwHighDateTime}};
+        at.QuadPart -= 3600ull * 10000000ull;
+        old = {at.LowPart, at.HighPart};
+        ASSERT_TRUE(SetFileTime(handle, nullptr, nullptr, &old));
+        CloseHandle(handle);
+    }
+    ASSERT_TRUE(os.WriteIni(file, "Druification", "Options_File_Name", "a.dat"));
+    EXPECT_FALSE(Exists(folder / ".Dru.ini.Ab3xY9"));
+    EXPECT_TRUE(Exists(folder / ".Dru.ini.000000")) << "fresh: a live writer's";
+    EXPECT_TRUE(Exists(folder / ".Dru.ini.Ab3xY")) << "no name the Linux launcher gives";
+}
+
 // Windows soon gives an ended writer's process id to another process: a copy
 // the ended one left under the very name this process's next write takes
 // must neither refuse the write nor lend it its text.

@@ -19,14 +19,19 @@ struct ChildResult {
     int status = -1;   // its wait status, for a failure's message
 };
 
-inline ChildResult InChildAs(uid_t uid, const std::function<std::string()>& work) {
+// `group`, when given, is the child's one supplementary group: a member of
+// a shared game folder's group.
+inline ChildResult InChildAs(uid_t uid, const std::function<std::string()>& work, gid_t group = static_cast<gid_t>(-1)) {
     ChildResult result;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return result;
     const pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) _exit(2);
+        const bool member = group != static_cast<gid_t>(-1);
+        if (geteuid() == 0 && (setgroups(member ? 1 : 0, member ? &group : nullptr) != 0 || setgid(uid) != 0 ||
+                               setuid(uid) != 0))
+            _exit(2);
         const std::string text = work();
         _exit(write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
     }

@@ -457,7 +457,7 @@ const HostileCase kHostile[] = {
      [](const std::string& p) {
          std::ofstream out(p, std::ios::binary);
          out << "game:\n  prefix: /nowhere\n";
-         out << std::string(platform::posix::kSmallFileBytes + 1, '#');
+         out << std::string(platform::posix::kConfigFileLimit + 1, '#');
      }},
 };
 

@@ -207,3 +207,34 @@ TEST_F(Fixture, NativeSettingsGoToTheConfigFolderMadeByTheFirstWrite) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// A launcher in a folder whose name holds "\" (a Linux name like any other)
+// finds its own settings there: this test program, copied into such a
+// folder, reads the file beside it.
+TEST(OwnSettings, FoundInAFolderWhoseNameHoldsABackslash) {
+    if (const char* expected = std::getenv("QS_OWN_SETTINGS_VALUE")) {
+        platform::Os& os = platform::NativeOs();
+        const std::string path = os.SettingsFolder() + platform::kSettingsFileName;
+        EXPECT_EQ(os.ReadIni(path, "Paths", "AppPath"), expected);
+        EXPECT_TRUE(os.WriteIni(path, "Paths", "Wine", "mine"));
+        EXPECT_EQ(os.FindIniKey(path, "Paths", "Wine"), platform::Os::IniKey::kThere);
+        return;
+    }
+    TempFolder root;
+    const std::string folder = root / "games\\launcher";
+    MakeFolder(folder);
+    const std::string copy = folder + "/posix_settings_folder_tests";
+    std::filesystem::copy_file("/proc/self/exe", copy);
+    WriteFile(folder + "/quorvane-shell.ini", "[Paths]\nAppPath=/games/quorvane/\n");
+    const std::string command = "QS_OWN_SETTINGS_VALUE=/games/quorvane/ '" + copy +
+                                "' --gtest_filter=OwnSettings.* >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "the copy did not find its settings";
+    EXPECT_NE(ReadFile(folder + "/quorvane-shell.ini").find("Wine=mine"), std::string::npos);
+    EXPECT_FALSE(Exists(root / "games/launcher")) << "written where the \\ was taken for a separator";
+}
+
+}  // namespace
+}  // namespace qs::test

@@ -76,6 +76,8 @@ public:
         return real().LockFolder(folder, waitMs);
     }
     std::string ForeignOwner(const std::string& folder) override { return real().ForeignOwner(folder); }
+    PlantedLink LinkOfAnother(const std::string& p) override { return real().LinkOfAnother(p); }
+    FolderUser ProcessInGameFolder(const std::string& f) override { return real().ProcessInGameFolder(f); }
     std::string MissingRunner(const std::string& program) override { return real().MissingRunner(program); }
     std::string RunningProgram(const std::vector<std::string>& programs) override;
     platform::Status MoveToTrash(const std::string& p) override;

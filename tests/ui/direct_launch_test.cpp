@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "settings.h"
 #include "texts.h"
+#include "window_logic.h"
 
 namespace qs::test {
 namespace {
@@ -68,6 +69,19 @@ TEST_F(DirectLaunchTest, AnEditionNotInstalledIsNamedAndNothingMoves) {
         << os.logged;
     ExpectNothingMoved();
     EXPECT_FALSE(Exists(game / "Dru.ini"));
+}
+
+// No game folder known (none set, none in the registry): that is what the
+// player is told, not that a bare program name was not found.
+TEST_F(DirectLaunchTest, AnUnknownGameFolderIsSaidSo) {
+    WriteSetting(os, "Paths", "AppPath", "");
+    os.registryValue.clear();
+    const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Dru");
+    EXPECT_FALSE(launch.Started());
+    ASSERT_TRUE(launch.message);
+    EXPECT_EQ(*launch.message, ui::GameNotFound(os));
+    EXPECT_EQ(launch.message->find("quorvanedru.exe"), std::string::npos) << *launch.message;
+    ExpectNothingMoved();
 }
 
 TEST_F(DirectLaunchTest, ARefusedSwitchLeavesItsTextForTheWindow) {
