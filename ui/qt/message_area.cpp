@@ -3,7 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "elide_path.h"
+#include "message_layout.h"
 #include "main.h"
 #include "message_look.h"
 #include "texts.h"
@@ -74,17 +74,18 @@ void TFormMain::MessageChanged() {
 void TFormMain::DrawMessage() {
     blink_->stop();
     const QFontMetrics metrics(LMess->font());
-    const int width = LMess->width() - 2 * LMess->margin();
+    const int width = ui::kMessageRect.width - 2 * LMess->margin();
+    const ui::MessageLayout layout = ui::LayOutMessage(
+        model_.Message(), width,
+        [&](std::string_view run) {
+            return metrics.horizontalAdvance(QString::fromUtf8(run.data(), static_cast<qsizetype>(run.size())));
+        },
+        metrics.lineSpacing(), ui::kMessageRect.height, MostMessageHeight());
     QStringList lines;
-    bool cut = false;
-    for (const QString& line : message_.split(QLatin1Char('\n'))) {
-        const std::string shown = ui::ElideMiddle(line.toStdString(), [&](std::string_view candidate) {
-            return metrics.horizontalAdvance(QString::fromUtf8(candidate.data(), static_cast<qsizetype>(candidate.size()))) <= width;
-        });
-        cut = cut || shown != line.toStdString();
-        lines << QString::fromStdString(shown);
-    }
+    for (const std::string& line : layout.lines) lines << QString::fromStdString(line);
+    const bool cut = layout.shortened;
     LMess->setText(lines.join(QLatin1Char('\n')));
+    FitMessageArea(layout.height);
     // The mouse can select the text, as the player may want to quote it
     // (Ctrl+C copies it whole). Not a text taller than the line: Qt lays
     // selectable text out from the top, where the line cuts it at its top

@@ -43,10 +43,15 @@ void TFormMain::MessageChanged() {
 void TFormMain::DrawMessage() {
     if (!LMess) return;
     KillTimer(handle_, win32::kBlinkTimerId);
-    bool cut = false;
-    fitted_ = win32::FittedMessage(LMess, messageFont_.get(), message_, &cut);
-    messageTip_ = cut ? qs::platform::win32::Utf8FromWide(message_) : qs::text::kMessageTooltip.str();
+    const ui::MessageLayout layout =
+        win32::LaidOutMessage(LMess, messageFont_.get(), model_.Message(), ui::Scaled(ui::kMessageRect, dpi_).width,
+                              ui::Scaled(ui::kMessageRect, dpi_).height, MostMessageHeight());
+    std::string lines;
+    for (size_t i = 0; i < layout.lines.size(); ++i) lines += (i > 0 ? "\r\n" : "") + layout.lines[i];
+    fitted_ = WideFromUtf8(lines);
+    messageTip_ = layout.shortened ? model_.Message() : qs::text::kMessageTooltip.str();
     SetTip(LMess, messageTip_);
+    FitMessageArea(layout.height);
     InvalidateRect(LMess, nullptr, FALSE);
 }
 
