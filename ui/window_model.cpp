@@ -38,18 +38,17 @@ KeyAction ActionOfKey(Key key, Modifiers mods, const Offered& offered, std::opti
 WindowModel::WindowModel(platform::Os& os, Shell& shell)
     : os_(os), shell_(shell), message_(LineText(text::kDesignMessage.str())) {}
 
-bool WindowModel::Trouble() const { return IsTrouble(message_); }
-
-void WindowModel::SetMessage(const std::string& text) {
+void WindowModel::Say(const std::string& text, MessageLook look) {
     ++messageSets_;
     // Whatever is said now is no longer the tick's "not found": a tick leaves it.
     notFoundShown_ = false;
     std::string shown = LineText(text);
-    if (shown == message_) {
+    if (shown == message_ && look == look_) {
         Blink();
         return;
     }
     message_ = std::move(shown);
+    look_ = look;
     blanked_ = false;
     shell_.MessageChanged();
 }
@@ -79,7 +78,7 @@ void WindowModel::Open() {
             SetMessage(text::kGreeting);
             const SeedReport seeded = SeedSettings(os_);
             startNotes_ = StartNotes(os_, seeded);
-            if (!startNotes_.empty()) SetMessage(startNotes_);
+            if (!startNotes_.empty()) Say(startNotes_, MessageLook::kNote);
         },
         std::string());
 }
@@ -108,7 +107,7 @@ void WindowModel::ChooseFolder() {
         if (!choice) return;
         // The editions appear at the next tick, under this message; a refusal
         // stays over the folder button.
-        SetMessage(choice->message);
+        Say(choice->message, choice->accepted ? MessageLook::kNote : MessageLook::kRefusal);
     });
 }
 
@@ -118,7 +117,7 @@ void WindowModel::OpenFolder() {
 }
 
 void WindowModel::ShowStoppedLaunch(const DirectLaunch& launch) {
-    if (launch.message) SetMessage(WithStartNotes(*launch.message, startNotes_));
+    if (launch.message) Say(WithStartNotes(*launch.message, startNotes_), LookOfLogicMessage(*launch.message));
     shell_.ShowStopped(launch.outcome, LaunchArguments(launch.code));
 }
 
@@ -137,7 +136,8 @@ void WindowModel::Tick() noexcept {
         const std::string greeting = LineText(text::kGreeting.str());
         if (none && (message_ == greeting || notFoundShown_)) {
             const std::string notFound = LineText(GameNotFound(settings));
-            if (notFound != message_) SetMessage(notFound);
+            // What keeps any edition from starting: said as a refusal.
+            if (notFound != message_) Say(notFound, MessageLook::kRefusal);
             notFoundShown_ = true;
         } else if (!none && notFoundShown_) {
             notFoundShown_ = false;

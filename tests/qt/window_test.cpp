@@ -598,6 +598,16 @@ private slots:
         QAccessibleInterface* line = QAccessible::queryAccessibleInterface(form.LMess);
         QVERIFY(line);
         QCOMPARE(line->text(QAccessible::Name), QString::fromStdString(qs::text::kGreeting));
+        // The window is a frame; the line's description is the greeting's
+        // hint under the greeting only, never the greeting's under another
+        // text, nor its own name again.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Window);
+        QCOMPARE(line->text(QAccessible::Description), QString::fromStdString(qs::text::kMessageTooltip));
+        std::string path = "'/home/player";
+        for (int i = 0; i < 40; ++i) path += "/folder" + std::to_string(i);
+        form.SetMessage("Could not start the game:\r\n" + path + "/quorvane.exe'");
+        QVERIFY(form.LMess->text().contains(QChar(0x2026)));  // the whole is in the tooltip
+        QCOMPARE(line->text(QAccessible::Description), QString());
     }
 
     // A new text on the message line is announced, and its name is the text
@@ -614,11 +624,16 @@ private slots:
         QVERIFY(line);
 
         static QList<QObject*> renamed, alerted;
+        static QStringList shownAlerts;  // the names of alerts as they showed
         renamed.clear();
         alerted.clear();
+        shownAlerts.clear();
         const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
             if (e->type() == QAccessible::NameChanged) renamed << e->object();
             if (e->type() == QAccessible::Alert) alerted << e->object();
+            if (e->type() == QAccessible::ObjectShow && e->accessibleInterface() &&
+                e->accessibleInterface()->role() == QAccessible::AlertMessage)
+                shownAlerts << e->accessibleInterface()->text(QAccessible::Name);
         });
         const struct {
             std::string text;
@@ -643,12 +658,17 @@ private slots:
         }
         QAccessible::installUpdateHandler(previous);
         QCOMPARE(mismatch, QString());
-        // The refusal, not the greeting, also came as an alert.
-        QCOMPARE(alerted.count(form.LMess), 1);
+        // The refusal, not the greeting, also came as an alert, shown with
+        // its text (AT-SPI passes the showing on; Qt's bridge drops Alert
+        // events), once for the first time and once for the same again.
+        auto* alert = form.findChild<QWidget*>("LMessAlert");
+        QVERIFY(alert);
+        QCOMPARE(alerted.count(alert), 2);
+        QCOMPARE(shownAlerts, QStringList({"R&D\nсломано", "R&D\nсломано"}).mid(0, shownAlerts.size()));
+        QVERIFY(!shownAlerts.isEmpty());
+        QVERIFY(alert->isHidden());  // the greeting is no refusal
     }
 
-    // The message line's text can be had whole: Ctrl+C copies it, also
-    // where the line cuts it, and the mouse can select it.
     // A refusal's every word drawn, in both languages and at the scale the
     // run has (a 2x run too: tests/qt/CMakeLists.txt), the window grown for
     // its lines and still on the screen.
@@ -678,6 +698,8 @@ private slots:
         }
     }
 
+    // The message line's text can be had whole: Ctrl+C copies it, also
+    // where the line cuts it, and the mouse can select it.
     void messageLineCopiesItsWholeText() {
         TFormMain& form = OpenAndShow();
         std::string text = "Could not rename a folder:\r\n'/home/player";
@@ -986,8 +1008,10 @@ private slots:
         auto description = [](PictureButton* b) {
             return QAccessible::queryAccessibleInterface(b)->text(QAccessible::Description);
         };
-        QVERIFY(description(form.ButtonKel).startsWith(QString::fromStdString(qs::text::kActiveData)));
-        QVERIFY(!description(form.ButtonDru).contains(QString::fromStdString(qs::text::kActiveData)));
+        // Said once: Kel's data is "Data", and what a click does.
+        QCOMPARE(description(form.ButtonKel), Q(qs::text::Fill(qs::text::kClickStarts, {"Kel"})));
+        QCOMPARE(description(form.ButtonKel).count("'Data'"), 1);
+        QCOMPARE(description(form.ButtonDru), Q(qs::text::Fill(qs::text::kClickSwitches, {"Dru"})));
         QCOMPARE(form.ButtonKel->toolTip(), Q(ui::ButtonTooltip(ui::Button::Kel, true)));
         QCOMPARE(form.ButtonDru->toolTip(), Q(ui::ButtonTooltip(ui::Button::Dru, false)));
 

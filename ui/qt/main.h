@@ -114,6 +114,8 @@ private:
     void CreateMessageArea();
     void MessageChanged() override;
     void StartBlink() override;
+    // Tells screen readers of the refusal on the line, unasked.
+    void Alert();
     // Draws the message line's text, broken into lines at spaces, the area
     // as tall as they need.
     void DrawMessage();
@@ -128,6 +130,8 @@ private:
     int messageGrowth_ = 0;  // how much taller than designed the message area is
     QString message_;     // the message line's whole text, lines joined by "\n"
     QTimer* blink_ = nullptr;
+    // Stands for a refusal to screen readers, shown anew with each one.
+    QWidget* alert_ = nullptr;
     // The button that had the focus when the window was last deactivated.
     std::optional<qs::ui::Button> rememberedFocus_;
 };

@@ -6,6 +6,7 @@
 #include "main.h"
 #include "message_font.h"
 #include "message_line.h"
+#include "message_look.h"
 #include "scale.h"
 #include "texts.h"
 #include "windows_api.h"
@@ -37,7 +38,7 @@ void TFormMain::MessageChanged() {
     DrawMessage();
     // Screen readers read the new text out; a refusal or failure as an alert.
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, LMess, OBJID_CLIENT, CHILDID_SELF);
-    if (model_.Trouble()) NotifyWinEvent(EVENT_SYSTEM_ALERT, LMess, OBJID_CLIENT, CHILDID_SELF);
+    if (model_.Refusal()) NotifyWinEvent(EVENT_SYSTEM_ALERT, LMess, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TFormMain::DrawMessage() {
@@ -60,10 +61,13 @@ void TFormMain::StartBlink() {
     InvalidateRect(LMess, nullptr, FALSE);
     SetTimer(handle_, win32::kBlinkTimerId, ui::kBlinkMs, nullptr);
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, LMess, OBJID_CLIENT, CHILDID_SELF);
+    // A refusal said again is heard again.
+    if (model_.Refusal()) NotifyWinEvent(EVENT_SYSTEM_ALERT, LMess, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TFormMain::DrawMessageArea(const DRAWITEMSTRUCT& item) {
-    win32::DrawMessageLine(item, messageFont_.get(), model_.Blanked() ? std::wstring() : fitted_, model_.Trouble());
+    win32::DrawMessageLine(item, messageFont_.get(), model_.Blanked() ? std::wstring() : fitted_,
+                           ui::InkOf(model_.Look()));
 }
 
 bool TFormMain::OnNotify(const NMHDR& note) {

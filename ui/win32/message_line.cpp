@@ -47,10 +47,10 @@ ui::MessageLayout LaidOutMessage(HWND line, HFONT font, std::string_view utf8, i
         lineHeight, designedHeight, mostHeight);
 }
 
-void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text, bool trouble) {
+void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text, ui::Rgb ink) {
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;
-    const ui::Rgb ink = trouble ? ui::kTroubleText : ui::kMessageText, ground = ui::kBackground;
+    const ui::Rgb ground = ui::kBackground;
     const Brush background(CreateSolidBrush(RGB(ground.r, ground.g, ground.b)));
     FillRect(dc, &r, background.get());
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "message_layout.h"
+#include "window_logic.h"
 
 namespace qs::win32 {
 
@@ -23,11 +24,10 @@ std::wstring MessageLineText(std::string_view utf8);
 ui::MessageLayout LaidOutMessage(HWND line, HFONT font, std::string_view utf8, int width, int designedHeight,
                                  int mostHeight);
 
-// Paints the text in yellow on black (in the trouble colour for a refusal or
-// failure), each line centred, the block of lines centred vertically; no
+// Paints the text in `ink` on black, each line centred, the block of lines centred vertically; no
 // word wrap of its own (the lines come laid out), "&" drawn as it stands,
 // anything outside the line cut off.
-void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text, bool trouble = false);
+void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text, ui::Rgb ink);
 
 // Puts the text on the clipboard, as Unicode text; false when it could not.
 bool CopyText(HWND owner, const std::wstring& text);
