@@ -217,6 +217,12 @@ inline constexpr Text kUsageBox{
 // looked for; %3 the settings file.
 inline constexpr Text kChooseGameFolder{"Выбрать папку игры…", "Choose the game folder…"};
 inline constexpr Text kOpenGameFolder{"Открыть папку игры", "Open the game folder"};
+// The same in the Windows system menu, "&" before the access key: clear of
+// the system's own items' keys (Restore, Move, Size, Minimise, Close, and
+// Wine's About).
+inline constexpr Text kMenuChooseGameFolder{"Выбрать папку &игры…", "Choose the game &folder…"};
+inline constexpr Text kMenuOpenGameFolder{"От&крыть папку игры", "&Open the game folder"};
+inline constexpr Text kMenuOpenLog{"Открыть &журнал", "Open the &log"};
 inline constexpr Text kGameFolderChosen{"Папка игры выбрана:\r\n'%1'", "The game folder is now:\r\n'%1'"};
 inline constexpr Text kNoGameInFolder{
     "В папке\r\n'%1'\r\nнет ни одной программы игры (%2).\r\nПапка игры не изменена.",

@@ -1,5 +1,7 @@
 #include "window_model.h"
 
+#include <utility>
+
 #include "command_line.h"
 #include "error.h"
 #include "game_folder_choice.h"
@@ -23,9 +25,9 @@ std::string LineText(const std::string& text) {
 
 std::vector<MenuItem> WindowMenu() {
     return {
-        {MenuAction::ChooseFolder, text::kChooseGameFolder.str(), "Ctrl+O"},
-        {MenuAction::OpenFolder, text::kOpenGameFolder.str(), ""},
-        {MenuAction::OpenLog, text::kOpenLog.str(), ""},
+        {MenuAction::ChooseFolder, text::kChooseGameFolder.str(), text::kMenuChooseGameFolder.str(), "Ctrl+O"},
+        {MenuAction::OpenFolder, text::kOpenGameFolder.str(), text::kMenuOpenGameFolder.str(), ""},
+        {MenuAction::OpenLog, text::kOpenLog.str(), text::kMenuOpenLog.str(), ""},
     };
 }
 
@@ -39,18 +41,17 @@ KeyAction ActionOfKey(Key key, Modifiers mods, const Offered& offered, std::opti
 WindowModel::WindowModel(platform::Os& os, Shell& shell)
     : os_(os), shell_(shell), message_(LineText(text::kDesignMessage.str())) {}
 
-bool WindowModel::Trouble() const { return IsTrouble(message_); }
-
-void WindowModel::SetMessage(const std::string& text) {
+void WindowModel::Say(const std::string& text, MessageLook look) {
     ++messageSets_;
     // Whatever is said now is no longer the tick's "not found": a tick leaves it.
     notFoundShown_ = false;
     std::string shown = LineText(text);
-    if (shown == message_) {
+    if (shown == message_ && look == look_) {
         Blink();
         return;
     }
     message_ = std::move(shown);
+    look_ = look;
     blanked_ = false;
     shell_.MessageChanged();
 }
@@ -80,7 +81,7 @@ void WindowModel::Open() {
             SetMessage(text::kGreeting);
             const SeedReport seeded = SeedSettings(os_);
             startNotes_ = StartNotes(os_, seeded);
-            if (!startNotes_.empty()) SetMessage(startNotes_);
+            if (!startNotes_.empty()) Say(startNotes_, MessageLook::kNote);
         },
         std::string());
 }
@@ -108,11 +109,20 @@ void WindowModel::Run(MenuAction action) {
 void WindowModel::ChooseFolder() {
     if (!folders_) return;
     Guard([&] {
+        // Chosen or cancelled, the focus is put where the rule says, now and
+        // once the next tick has shown the editions of a folder taken.
+        struct FocusAfter {
+            WindowModel& model;
+            ~FocusAfter() {
+                model.focusAfterPicker_ = true;
+                model.shell_.FocusOn(FocusAfterPicker(model.shell_.OfferedNow()));
+            }
+        } focus{*this};
         const std::optional<FolderChoice> choice = PickGameFolder(os_, *folders_);
         if (!choice) return;
         // The editions appear at the next tick, under this message; a refusal
         // stays over the folder button.
-        SetMessage(choice->message);
+        Say(choice->message, choice->accepted ? MessageLook::kNote : MessageLook::kRefusal);
     });
 }
 
@@ -127,7 +137,7 @@ void WindowModel::OpenLog() {
 }
 
 void WindowModel::ShowStoppedLaunch(const DirectLaunch& launch) {
-    if (launch.message) SetMessage(WithStartNotes(*launch.message, startNotes_));
+    if (launch.message) Say(WithStartNotes(*launch.message, startNotes_), LookOfLogicMessage(*launch.message));
     shell_.ShowStopped(launch.outcome, LaunchArguments(launch.code));
 }
 
@@ -140,13 +150,15 @@ void WindowModel::Tick() noexcept {
         for (int i = 0; i < kButtonCount; ++i) shell_.ShowEdition(static_cast<Button>(i), offered[static_cast<size_t>(i)]);
         const bool none = offered == Offered{};
         shell_.ShowChooseFolder(none);
+        if (std::exchange(focusAfterPicker_, false)) shell_.FocusOn(FocusAfterPicker(offered));
         // An offered edition means the folder is there: looked for only while none is.
         shell_.EnableOpenFolder(!none || !GameFolderToOpen(settings).empty());
         // Over the greeting only, never over what a click or a start had to say.
         const std::string greeting = LineText(text::kGreeting.str());
         if (none && (message_ == greeting || notFoundShown_)) {
             const std::string notFound = LineText(GameNotFound(settings));
-            if (notFound != message_) SetMessage(notFound);
+            // What keeps any edition from starting: said as a refusal.
+            if (notFound != message_) Say(notFound, MessageLook::kRefusal);
             notFoundShown_ = true;
         } else if (!none && notFoundShown_) {
             notFoundShown_ = false;

@@ -5,6 +5,7 @@
 
 #include "direct_launch.h"
 #include "launch.h"
+#include "message_look.h"
 #include "os.h"
 #include "system_folders.h"
 #include "view.h"
@@ -29,6 +30,9 @@ public:
     // The game folder's button, while no edition is offered; nothing when it
     // stands so already. Shown, it takes the focus.
     virtual void ShowChooseFolder(bool shown) = 0;
+    // The focus on an edition's button, or on the game folder's button for
+    // none, there to stay when the window is activated again.
+    virtual void FocusOn(std::optional<Button> button) = 0;
     // Whether the menu's "open the game folder" can be chosen.
     virtual void EnableOpenFolder(bool enabled) = 0;
     // The buttons' tooltips, descriptions and the mark of the one whose data is "Data".
@@ -53,6 +57,7 @@ enum class MenuAction { ChooseFolder, OpenFolder, OpenLog };
 struct MenuItem {
     MenuAction action;
     std::string text;      // UTF-8, in the player's language
+    std::string keyed;     // the same with "&" before its access key
     std::string shortcut;  // as the menu shows it beside the text, "" for none
 };
 std::vector<MenuItem> WindowMenu();
@@ -75,11 +80,13 @@ public:
     // whether it stands blanked for a blink.
     const std::string& Message() const { return message_; }
     bool Blanked() const { return blanked_; }
-    // Whether the text tells that something was not done.
-    bool Trouble() const;
+    // How it says it: the greeting, a note or a refusal.
+    MessageLook Look() const { return look_; }
+    bool Refusal() const { return look_ == MessageLook::kRefusal; }
 
-    // View: the logic's messages, and its quit and wait.
-    void SetMessage(const std::string& text) override;
+    // View: the logic's messages (the greeting, or what stopped a launch),
+    // and its quit and wait.
+    void SetMessage(const std::string& text) override { Say(text, LookOfLogicMessage(text)); }
     void RequestQuit() override { shell_.RequestQuit(); }
     void WhileWaiting() override { shell_.WhileWaiting(); }
 
@@ -102,6 +109,8 @@ public:
     void ShowStoppedLaunch(const DirectLaunch& launch);
 
 private:
+    // The message line's text, as `look` says it; the same text again blinks.
+    void Say(const std::string& text, MessageLook look);
     // Blanks the message line for a moment, to show the same text is new.
     void Blink();
     // Runs an event's work; an error it raises, of whatever type, ends the
@@ -114,10 +123,12 @@ private:
     SystemFolders* folders_ = nullptr;
     bool pressing_ = false;
     std::string message_;
+    MessageLook look_ = MessageLook::kGreeting;
     int messageSets_ = 0;         // how often it was set, also to the same text
     bool blanked_ = false;        // blinking
     bool notFoundShown_ = false;  // the line says the game was not found
     bool described_ = false;      // the buttons' tooltips and descriptions are set
+    bool focusAfterPicker_ = false;  // the picker closed: the focus goes where the rule says at the next tick
     std::string startNotes_;      // what the start said instead of the greeting
     ActiveDataWatch activeData_;
 };

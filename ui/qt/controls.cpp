@@ -1,5 +1,6 @@
 // The window's buttons, its menu, and the error box.
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "error.h"
@@ -89,7 +90,9 @@ qs::Offered TFormMain::OfferedNow() const {
 
 void TFormMain::ShowEdition(Button which, bool shown) {
     PictureButton* button = ButtonOf(which);
-    if (button->isHidden() == shown) button->setVisible(shown);  // only when it changes
+    if (button->isHidden() != shown) return;  // only when it changes
+    button->setVisible(shown);
+    UpdateDefaultLook();
 }
 
 void TFormMain::ShowChooseFolder(bool shown) {
@@ -101,6 +104,11 @@ void TFormMain::ShowChooseFolder(bool shown) {
 }
 
 void TFormMain::EnableOpenFolder(bool enabled) { ActionOpenFolder->setEnabled(enabled); }
+
+void TFormMain::OpenMenu() {
+    const QWidget* at = focusWidget() && focusWidget()->isVisible() ? focusWidget() : this;
+    QMenu::exec(actions(), at->mapToGlobal(at->rect().center()), nullptr, this);
+}
 
 void TFormMain::ShowActive(std::optional<Button> active) {
     for (Button b : {Button::Kel, Button::Dru, Button::Pav}) {

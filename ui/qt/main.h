@@ -15,6 +15,7 @@
 #include "system_folders.h"
 #include "window_logic.h"
 #include "window_model.h"
+#include "window_place.h"
 
 // The launcher's one window (its names: see window_logic.h): a picture button
 // per installed edition and the message line. What it does is the shared
@@ -77,6 +78,8 @@ private:
     void ShowEdition(qs::ui::Button button, bool shown) override;
     void ShowChooseFolder(bool shown) override;
     void EnableOpenFolder(bool enabled) override;
+    // The window's menu at the focused control, for the keyboard (Shift+F10, the Menu key).
+    void OpenMenu();
     void ShowActive(std::optional<qs::ui::Button> active) override;
     void ShowStopped(const qs::LaunchOutcome& outcome, const std::optional<std::string>& relaunch) override;
     // Emits quitRequested; the application quits once the current event returns.
@@ -92,17 +95,35 @@ private:
     static QPoint GuessedCorner(qreal ratio);
     // The content centred in the window, whatever its size.
     void LayOutContent();
+    // The client area the layout wants: as designed, with the message area's growth.
+    QSize WantedClient() const;
+    // The work areas of the monitors, the primary one first.
+    static qs::ui::WorkAreas WorkAreasNow();
+    // The frame around the client area: the window manager's once it framed
+    // the window, else the guess.
+    QMargins FrameNow() const;
+    // The tallest message area the screen leaves room for.
+    int MostMessageHeight() const;
+    // The message area at `height`, the window grown or shrunk by as much,
+    // placed as a start places it so that it stays on the screen.
+    void FitMessageArea(int height);
 
     // ---- Keys and focus (keys.cpp) ----
     std::optional<qs::ui::Button> FocusedButton() const;
     bool HandleKey(class QKeyEvent* key);
     void OnActivation();
+    void FocusOn(std::optional<qs::ui::Button> button) override;
+    // Dru drawn as the default button while Enter would press it.
+    void UpdateDefaultLook();
 
     // ---- The message line (message_area.cpp) ----
     void CreateMessageArea();
     void MessageChanged() override;
     void StartBlink() override;
-    // Draws the message line's text, each line cut in the middle to fit.
+    // Tells screen readers of the refusal on the line, unasked.
+    void Alert();
+    // Draws the message line's text, broken into lines at spaces, the area
+    // as tall as they need.
     void DrawMessage();
     // Ctrl+C: what the mouse selected, where it selected part of the line; else all of it.
     void CopyMessage();
@@ -111,8 +132,12 @@ private:
     qs::ui::WindowModel model_;
     std::unique_ptr<qs::ui::SystemFolders> desktopFolders_;
     bool shown_ = false;  // shown once: its place is worth remembering
+    bool placed_ = false;  // placed on the screen
+    int messageGrowth_ = 0;  // how much taller than designed the message area is
     QString message_;     // the message line's whole text, lines joined by "\n"
     QTimer* blink_ = nullptr;
+    // Stands for a refusal to screen readers, shown anew with each one.
+    QWidget* alert_ = nullptr;
     // The button that had the focus when the window was last deactivated.
     std::optional<qs::ui::Button> rememberedFocus_;
 };
