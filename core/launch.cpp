@@ -76,11 +76,20 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     if (!os.WorkFolderFits(game)) return stop(text::GameFolderTooLong(os.ToUtf8(game)));
     // The full path: a bare name could be found by the shell outside the game folder.
     const std::string program = game + std::string(edition.executable);
-    if (const std::string runner = os.MissingRunner(program); !runner.empty())
-        return stop(text::RunnerMissing(os.ToUtf8(runner)));
+    // Damaged bytes are handed to neither the kernel nor Wine, and the
+    // player learns what to do, not a system's puzzled reason.
+    if (os.ProgramIsDamaged(program)) return stop(text::ProgramDamaged(os.ToUtf8(program)));
+    if (const std::string runner = os.MissingRunner(program); !runner.empty()) {
+        LaunchOutcome stopped = stop(text::RunnerMissing(os.ToUtf8(runner)));
+        stopped.wineWanted = true;
+        return stopped;
+    }
     // The system's Wine would upgrade a Proton prefix and break it.
-    if (const std::string proton = os.ProtonPrefixWithoutWine(program); !proton.empty())
-        return stop(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true));
+    if (const std::string proton = os.ProtonPrefixWithoutWine(program); !proton.empty()) {
+        LaunchOutcome stopped = stop(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true));
+        stopped.wineWanted = true;
+        return stopped;
+    }
 
     // From the switch on, the launch is one list of steps: one that fails
     // takes back every one before it, so that the active data and the
@@ -97,7 +106,7 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
         for (Step& step : HandOverOptions(os, edition, game)) steps.push_back(std::move(step));
     } catch (const Error& refused) {
         // Refused before any step ran: nothing to take back.
-        if (refused.Path()) view.SetMessage(text::WriteRefused(*refused.Path()));
+        if (refused.Path()) view.SetMessage(text::WriteRefused(*refused.Path(), refused.Reason()));
         return {.error = refused, .refusedForRights = refused.AccessDenied()};
     }
     steps.push_back({.target = program,
@@ -123,8 +132,9 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     // A refused write is the error box's, in the system's own words; the
     // line says the game was not started, or what could not be put back.
     const std::string path = os.ToUtf8(outcome.failed->target);
-    view.SetMessage(told.empty() ? text::WriteRefused(path) : told);
-    return {.error = Error(outcome.why.reason, refusedForRights, path), .refusedForRights = refusedForRights};
+    view.SetMessage(told.empty() ? text::WriteRefused(path, outcome.why.reason) : told);
+    return {.error = Error(text::UnableToWrite(path, outcome.why.reason), refusedForRights, path, outcome.why.reason),
+            .refusedForRights = refusedForRights};
 }
 
 }  // namespace qs

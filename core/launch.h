@@ -17,6 +17,8 @@ struct LaunchOutcome {
     std::optional<Error> error = std::nullopt;
     // What stopped it was refused for lack of rights: an administrator could go on.
     bool refusedForRights = false;
+    // What stopped it was a Wine missing or refused: the window offers to choose one.
+    bool wineWanted = false;
 };
 
 // A click on an edition: switch the data folders, hand Dru or Pav its options

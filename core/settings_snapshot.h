@@ -52,6 +52,9 @@ public:
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         return os_.RunningProgram(programs);
     }
+    bool ProgramIsDamaged(const std::string& program) override { return os_.ProgramIsDamaged(program); }
+    platform::Status CheckWine(const std::string& wine) override { return os_.CheckWine(wine); }
+    bool RunsAsRoot() override { return os_.RunsAsRoot(); }
     platform::Status MoveToTrash(const std::string& p) override { return os_.MoveToTrash(p); }
     std::vector<std::string> PreferredLanguages() override { return os_.PreferredLanguages(); }
     void UseLanguage(platform::Language language) override { os_.UseLanguage(language); }

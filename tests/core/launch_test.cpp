@@ -142,7 +142,8 @@ TEST_F(LaunchTest, RefusedWriteToSharedFilePutsFoldersBackAndStartsNothing) {
         EXPECT_EQ(shared("Alternate_Script_Location"), "..\\Old\\");
         EXPECT_EQ(shared("Options_File_Name"), "Old.dat");
         EXPECT_EQ(shared("Options_File_Path"), ".\\Old\\");
-        EXPECT_EQ(view.message(), text::WriteRefused(game / "Dru.ini")) << "the game was not started";
+        EXPECT_EQ(view.message(), text::WriteRefused(game / "Dru.ini", TestOs::kDenied.reason))
+            << "the game was not started, for the system's reason";
         EXPECT_TRUE(os.starts.empty());
         EXPECT_FALSE(view.quitRequested);
     }

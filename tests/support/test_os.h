@@ -77,6 +77,18 @@ public:
     std::string ForeignOwner(const std::string& folder) override { return real().ForeignOwner(folder); }
     std::string MissingRunner(const std::string& program) override { return real().MissingRunner(program); }
     std::string RunningProgram(const std::vector<std::string>& programs) override;
+    // A fake start stands in for the program: what the file holds is not looked at.
+    bool ProgramIsDamaged(const std::string& program) override {
+        return !fakeStart && real().ProgramIsDamaged(program);
+    }
+    // When set, what checking any Wine gives; unset: the real check.
+    std::optional<platform::Status> wineCheck;
+    platform::Status CheckWine(const std::string& wine) override {
+        return wineCheck ? *wineCheck : real().CheckWine(wine);
+    }
+    // When set, whether the launcher runs as root; unset: the real answer.
+    std::optional<bool> asRoot;
+    bool RunsAsRoot() override { return asRoot ? *asRoot : real().RunsAsRoot(); }
     platform::Status MoveToTrash(const std::string& p) override;
     std::vector<std::string> PreferredLanguages() override { return real().PreferredLanguages(); }
     void UseLanguage(platform::Language language) override { real().UseLanguage(language); }

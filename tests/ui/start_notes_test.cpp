@@ -92,8 +92,9 @@ TEST_F(StartNotesTest, ProtonPrefixSaysHowToChooseTheWine) {
     os.registryElsewhere = platform::Os::RegistryFind{proton + "/drive_c/Q/", proton, true};
     const std::string said = ui::StartNotes(os, SeedSettings(os));
     EXPECT_EQ(said, text::GameInProton(proton, settingsPath(), false));
-    EXPECT_NE(said.find("[Paths] Wine"), std::string::npos);
-    EXPECT_NE(said.find("WINE"), std::string::npos);
+    // The window's own remedy, not a key to type into a file.
+    EXPECT_NE(said.find(text::kChooseWine.str()), std::string::npos) << said;
+    EXPECT_EQ(said.find("[Paths]"), std::string::npos) << said;
 }
 
 // The folder the player picks: taken when an edition's program is there.
