@@ -290,7 +290,9 @@ TEST_F(LaunchTest, MissingRunnerMovesNothing) {
         std::string MissingRunner(const std::string&) override { return "wine"; }
     } noWine{launcher.path()};
     noWine.fakeStart = true;
-    EXPECT_FALSE(LaunchEdition(noWine, view, "Dru", {true, true, true}).started);
+    const LaunchOutcome stopped = LaunchEdition(noWine, view, "Dru", {true, true, true});
+    EXPECT_FALSE(stopped.started);
+    EXPECT_TRUE(stopped.wineWanted) << "the window offers to choose the Wine";
     EXPECT_EQ(view.message(), text::RunnerMissing("wine"));
     EXPECT_TRUE(noWine.renames.empty());
     EXPECT_TRUE(noWine.starts.empty());

@@ -139,7 +139,9 @@ TEST_F(StartNotesTest, ProtonPrefixRefusedUntilAWineIsChosen) {
     WriteSetting(os, section::kPaths, kAppPathKey, folder);
     os.fakeStart = true;
 
-    EXPECT_FALSE(LaunchEdition(os, view, "Kel", {true, false, false}).started);
+    const LaunchOutcome refused = LaunchEdition(os, view, "Kel", {true, false, false});
+    EXPECT_FALSE(refused.started);
+    EXPECT_TRUE(refused.wineWanted) << "the window offers to choose the Wine";
     EXPECT_EQ(view.message(), text::GameInProton(prefix, settingsPath(), true));
     EXPECT_TRUE(os.starts.empty());
 
