@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "os.h"
 #include "win32/wide_text.h"
 
 namespace qs::platform::win32 {
@@ -22,19 +23,31 @@ bool TakesNewFile(const std::string& folder) {
 
 }  // namespace
 
-std::string ChooseSettingsFolder(bool& toMake) {
+std::string ChooseSettingsFolder(const std::string& own, const std::string& appData, bool& toMake) {
     toMake = false;
+    const auto there = [](const std::string& file) { return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES; };
+    if (own.empty() || appData.empty() || there(own + kSettingsFileName)) return own;
+    std::string user = appData;
+    if (user.back() != '\\') user += '\\';
+    user += "quorvane-shell\\";
+    // Settings the player's launcher keeps there already stay the ones in
+    // use when it runs as administrator, who may write beside the exe: one
+    // record of whose options "Dru.ini" holds, whoever launches.
+    if (there(user + kSettingsFileName) || !TakesNewFile(own)) {
+        toMake = true;
+        return user;
+    }
+    return own;
+}
+
+std::string ChooseSettingsFolder(bool& toMake) {
     const std::string path = AnsiModulePath();
     const size_t cut = path.find_last_of("\\:");
     const std::string own = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-    if (own.empty() || TakesNewFile(own)) return own;
     char appData[MAX_PATH];
     const DWORD n = GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return own;  // nowhere else: a write there says why
-    std::string folder(appData, n);
-    if (folder.back() != '\\') folder += '\\';
-    toMake = true;
-    return folder + "quorvane-shell\\";
+    // Without it there is nowhere else: a write beside the exe says why.
+    return ChooseSettingsFolder(own, n > 0 && n < MAX_PATH ? std::string(appData, n) : std::string(), toMake);
 }
 
 }  // namespace qs::platform::win32
