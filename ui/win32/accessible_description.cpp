@@ -3,8 +3,7 @@
 #include <oleacc.h>
 
 #include "com.h"
-#include "win32/wide_text.h"
-#include "win32/system_library.h"
+#include "windows_api.h"
 
 namespace qs::win32 {
 

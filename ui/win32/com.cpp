@@ -1,5 +1,5 @@
 #include "com.h"
-#include "win32/system_library.h"
+#include "windows_api.h"
 
 #include <windows.h>
 

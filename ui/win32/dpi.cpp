@@ -1,5 +1,7 @@
 #include "dpi.h"
 
+#include "gdi.h"
+
 namespace qs::win32 {
 
 namespace {
@@ -21,9 +23,8 @@ int WindowDpi(HWND window) {
     static const auto forWindow = User32<GetDpiForWindowFn>("GetDpiForWindow");
     if (forWindow)
         if (const UINT dpi = forWindow(window)) return static_cast<int>(dpi);
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
-    if (screen) ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
     return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 

@@ -4,9 +4,7 @@
 
 #include "error_box.h"
 #include "texts.h"
-#include "win32/system_library.h"
-#include "win32/system_error.h"
-#include "win32/wide_text.h"
+#include "windows_api.h"
 
 namespace qs::win32 {
 

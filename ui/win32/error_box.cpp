@@ -1,6 +1,6 @@
 #include "error_box.h"
 
-#include "win32/wide_text.h"
+#include "windows_api.h"
 #include "window_logic.h"
 
 namespace qs::win32 {

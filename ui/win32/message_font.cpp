@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "gdi.h"
 #include "scale.h"
 #include "window_logic.h"
 
@@ -14,9 +15,8 @@ namespace {
 using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 
 int SystemDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
-    if (screen) ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
     return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
@@ -40,14 +40,16 @@ bool SystemMessageFont(int dpi, LOGFONTW* font) {
 // Whether the face Windows chose for `font` has Cyrillic and draws its
 // letters at the height asked for: a bitmap face stops at its largest size.
 bool DrawsAsAsked(HFONT font, int height) {
-    HDC screen = GetDC(nullptr);
-    if (!screen) return true;  // nothing to measure with; the font is still the best guess
-    const HGDIOBJ old = SelectObject(screen, font);
+    const WindowDc screen(nullptr);
+    if (!screen.get()) return true;  // nothing to measure with; the font is still the best guess
     TEXTMETRICW metrics{};
-    const bool measured = GetTextMetricsW(screen, &metrics);
-    const int charset = GetTextCharset(screen);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
+    bool measured;
+    int charset;
+    {
+        const Selected chosen(screen.get(), font);
+        measured = GetTextMetricsW(screen.get(), &metrics);
+        charset = GetTextCharset(screen.get());
+    }
     if (!measured) return true;
     const int em = metrics.tmHeight - metrics.tmInternalLeading;
     return charset == RUSSIAN_CHARSET && std::abs(em - height) <= 1 + height / 10;
@@ -66,10 +68,8 @@ HFONT MessageFont(int dpi, int weight) {
         font.lfWeight = weight;
         // Cyrillic asked for by name, so a face without it is not chosen.
         font.lfCharSet = RUSSIAN_CHARSET;
-        if (HFONT system = CreateFontIndirectW(&font)) {
-            if (DrawsAsAsked(system, -font.lfHeight)) return system;
-            DeleteObject(system);
-        }
+        if (Font system(CreateFontIndirectW(&font)); system && DrawsAsAsked(system.get(), -font.lfHeight))
+            return system.Release();
     }
     // Tahoma: TrueType with Cyrillic on every Windows since 2000, and in Wine's own fonts.
     return CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_TT_ONLY_PRECIS,

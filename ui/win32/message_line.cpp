@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "elide_path.h"
+#include "gdi.h"
 #include "message_look.h"
-#include "win32/wide_text.h"
+#include "windows_api.h"
 #include "window_logic.h"
 
 namespace qs::win32 {
@@ -33,9 +34,10 @@ std::wstring FittedMessage(HWND line, HFONT font, const std::wstring& text, bool
     if (cut) *cut = false;
     RECT r{};
     GetClientRect(line, &r);
-    HDC dc = GetDC(line);
+    const WindowDc lineDc(line);
+    const HDC dc = lineDc.get();
     if (!dc) return text;
-    const HGDIOBJ old = SelectObject(dc, font);
+    const Selected chosen(dc, font);
     std::wstring fitted;
     for (const std::string& utf8 : ui::MessageLines(Utf8FromWide(text))) {
         const std::string shown = ui::ElideMiddle(utf8, [&](std::string_view candidate) {
@@ -48,8 +50,6 @@ std::wstring FittedMessage(HWND line, HFONT font, const std::wstring& text, bool
         fitted += WideFromUtf8(shown) + L"\r\n";
     }
     fitted.resize(fitted.size() - 2);  // MessageLines gives one line at least
-    SelectObject(dc, old);
-    ReleaseDC(line, dc);
     return fitted;
 }
 
@@ -57,13 +57,12 @@ void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring&
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;
     const ui::Rgb ink = trouble ? ui::kTroubleText : ui::kMessageText, ground = ui::kBackground;
-    HBRUSH background = CreateSolidBrush(RGB(ground.r, ground.g, ground.b));
-    FillRect(dc, &r, background);
-    DeleteObject(background);
+    const Brush background(CreateSolidBrush(RGB(ground.r, ground.g, ground.b)));
+    FillRect(dc, &r, background.get());
 
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(dc, font);
+    const Selected chosen(dc, font);
     SetTextColor(dc, RGB(ink.r, ink.g, ink.b));
     SetBkMode(dc, TRANSPARENT);
     const UINT format = DT_CENTER | DT_NOPREFIX | DT_EXPANDTABS;

@@ -7,7 +7,8 @@
 #include <wincodec.h>
 
 #include "com.h"
-#include "win32/system_library.h"
+#include "gdi.h"
+#include "windows_api.h"
 
 namespace qs::win32 {
 
@@ -61,14 +62,11 @@ HBITMAP LoadPngPicture(HINSTANCE instance, int id) {
     UINT width = 0, height = 0;
     if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0) return nullptr;
     void* bits = nullptr;
-    HBITMAP picture = NewDib(static_cast<int>(width), static_cast<int>(height), &bits);
+    Bitmap picture(NewDib(static_cast<int>(width), static_cast<int>(height), &bits));
     if (!picture) return nullptr;
     const UINT stride = width * 4;
-    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)))) {
-        DeleteObject(picture);
-        return nullptr;
-    }
-    return picture;
+    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)))) return nullptr;
+    return picture.Release();
 }
 
 HBITMAP ScaledPicture(HBITMAP picture, int width, int height) {
@@ -77,16 +75,14 @@ HBITMAP ScaledPicture(HBITMAP picture, int width, int height) {
     void* bits = nullptr;
     HBITMAP scaled = NewDib(width, height, &bits);
     if (!scaled) return nullptr;
-    HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldFrom = SelectObject(from, picture), oldTo = SelectObject(to, scaled);
-    // Each target pixel the average of the source pixels under it.
-    SetStretchBltMode(to, HALFTONE);
-    SetBrushOrgEx(to, 0, 0, nullptr);
-    StretchBlt(to, 0, 0, width, height, from, 0, 0, source.bmWidth, source.bmHeight, SRCCOPY);
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
+    const MemoryDc from(nullptr), to(nullptr);
+    {
+        const Selected fromPicture(from.get(), picture), toScaled(to.get(), scaled);
+        // Each target pixel the average of the source pixels under it.
+        SetStretchBltMode(to.get(), HALFTONE);
+        SetBrushOrgEx(to.get(), 0, 0, nullptr);
+        StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, source.bmWidth, source.bmHeight, SRCCOPY);
+    }
     return scaled;
 }
 

@@ -1,5 +1,6 @@
 #include "picture_button.h"
 
+#include "gdi.h"
 #include "scale.h"
 #include "window_logic.h"
 
@@ -17,12 +18,10 @@ void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, int dpi, boo
     const int shift = (item.itemState & ODS_SELECTED) ? ui::Scaled(ui::kPressedShift, dpi) : 0;
     // The picture's corner relative to the button's, so the source starts inside the picture.
     const int source = -(ui::Scaled(ui::kPictureOffset, dpi) + shift);
-    HDC memory = picture ? CreateCompatibleDC(dc) : nullptr;
-    if (memory) {
-        HGDIOBJ old = SelectObject(memory, picture);
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, source, source, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
+    const MemoryDc memory(picture ? dc : nullptr);
+    if (picture && memory.get()) {
+        const Selected shown(memory.get(), picture);
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.get(), source, source, SRCCOPY);
     } else {
         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
@@ -31,9 +30,8 @@ void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, int dpi, boo
         const int inset = ui::Scaled(ui::kActiveMarkInset, dpi), bottom = ui::Scaled(ui::kActiveMarkBottom, dpi);
         const RECT mark{r.left + inset, r.bottom - bottom - ui::Scaled(ui::kActiveMarkHeight, dpi), r.right - inset,
                         r.bottom - bottom};
-        HBRUSH brush = CreateSolidBrush(RGB(ink.r, ink.g, ink.b));
-        FillRect(dc, &mark, brush);
-        DeleteObject(brush);
+        const Brush brush(CreateSolidBrush(RGB(ink.r, ink.g, ink.b)));
+        FillRect(dc, &mark, brush.get());
     }
     // Drawn whenever the button has the focus, also after a mouse click, as the
     // launcher always has; the window hides no focus cues.

@@ -6,8 +6,7 @@
 
 #include "com.h"
 #include "texts.h"
-#include "win32/system_library.h"
-#include "win32/wide_text.h"
+#include "windows_api.h"
 
 namespace qs::win32 {
 namespace {

@@ -14,9 +14,7 @@
 #include "language.h"
 #include "main.h"
 #include "texts.h"
-#include "win32/system_error.h"
-#include "win32/system_library.h"
-#include "win32/wide_text.h"
+#include "windows_api.h"
 #include "window_logic.h"
 
 namespace {

@@ -1,0 +1,155 @@
+#include "window_model.h"
+
+#include "command_line.h"
+#include "error.h"
+#include "game_folder_choice.h"
+#include "message_look.h"
+#include "settings_snapshot.h"
+#include "texts.h"
+
+namespace qs::ui {
+
+namespace {
+
+// A text as the message line holds it: its lines joined by CR LF.
+std::string LineText(const std::string& text) {
+    const std::vector<std::string> lines = MessageLines(text);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) joined += (i > 0 ? "\r\n" : "") + lines[i];
+    return joined;
+}
+
+}  // namespace
+
+std::vector<MenuItem> WindowMenu() {
+    return {
+        {MenuAction::ChooseFolder, text::kChooseGameFolder.str(), "Ctrl+O"},
+        {MenuAction::OpenFolder, text::kOpenGameFolder.str(), ""},
+    };
+}
+
+KeyAction ActionOfKey(Key key, Modifiers mods, const Offered& offered, std::optional<Button> focused) {
+    if (PicksFolder(key, mods, offered)) return {KeyAction::kChooseFolder, std::nullopt};
+    if (const auto next = FocusAfter(key, mods, offered, focused)) return {KeyAction::kFocus, next};
+    if (const auto pressed = PressedBy(key, mods, offered, focused)) return {KeyAction::kPress, pressed};
+    return {};
+}
+
+WindowModel::WindowModel(platform::Os& os, Shell& shell)
+    : os_(os), shell_(shell), message_(LineText(text::kDesignMessage.str())) {}
+
+bool WindowModel::Trouble() const { return IsTrouble(message_); }
+
+void WindowModel::SetMessage(const std::string& text) {
+    ++messageSets_;
+    // Whatever is said now is no longer the tick's "not found": a tick leaves it.
+    notFoundShown_ = false;
+    std::string shown = LineText(text);
+    if (shown == message_) {
+        Blink();
+        return;
+    }
+    message_ = std::move(shown);
+    blanked_ = false;
+    shell_.MessageChanged();
+}
+
+void WindowModel::Blink() {
+    blanked_ = true;
+    shell_.StartBlink();
+}
+
+void WindowModel::EndBlink() { blanked_ = false; }
+
+template <class Work>
+void WindowModel::Guard(Work&& work, const std::optional<std::string>& relaunch) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        shell_.ShowStopped(OutcomeOf(error), relaunch);
+    } catch (...) {
+        shell_.ShowStopped(OutcomeOf(Error(kUnknownError)), relaunch);
+    }
+}
+
+void WindowModel::Open() {
+    // Refused while seeding: started again as administrator, with no arguments, it opens its window.
+    Guard(
+        [&] {
+            SetMessage(text::kGreeting);
+            const SeedReport seeded = SeedSettings(os_);
+            startNotes_ = StartNotes(os_, seeded);
+            if (!startNotes_.empty()) SetMessage(startNotes_);
+        },
+        std::string());
+}
+
+void WindowModel::Press(Button button) {
+    const std::string_view code = kEditions[static_cast<size_t>(Index(button))].code;
+    const std::string relaunch = LaunchArguments(code);
+    const std::string before = message_;
+    const int sets = messageSets_;
+    Guard([&] { shell_.ShowStopped(LaunchEdition(os_, *this, code, shell_.OfferedNow()), relaunch); }, relaunch);
+    // A refusal said again (the greeting set in between was never drawn) looks new.
+    if (messageSets_ > sets && message_ == before && !blanked_) Blink();
+}
+
+void WindowModel::Run(MenuAction action) {
+    switch (action) {
+        case MenuAction::ChooseFolder: ChooseFolder(); break;
+        case MenuAction::OpenFolder: OpenFolder(); break;
+    }
+}
+
+void WindowModel::ChooseFolder() {
+    if (!folders_) return;
+    Guard([&] {
+        const std::optional<FolderChoice> choice = PickGameFolder(os_, *folders_);
+        if (!choice) return;
+        // The editions appear at the next tick, under this message; a refusal
+        // stays over the folder button.
+        SetMessage(choice->message);
+    });
+}
+
+void WindowModel::OpenFolder() {
+    if (!folders_) return;
+    Guard([&] { ShowGameFolder(os_, *folders_); });
+}
+
+void WindowModel::ShowStoppedLaunch(const DirectLaunch& launch) {
+    if (launch.message) SetMessage(WithStartNotes(*launch.message, startNotes_));
+    shell_.ShowStopped(launch.outcome, LaunchArguments(launch.code));
+}
+
+void WindowModel::Tick() noexcept {
+    // A tick that fails leaves the buttons as they are; the next one reads again.
+    try {
+        // One reading of the settings for the whole tick.
+        SettingsSnapshot settings(os_);
+        const Offered offered = OfferedEditions(settings);
+        for (int i = 0; i < kButtonCount; ++i) shell_.ShowEdition(static_cast<Button>(i), offered[static_cast<size_t>(i)]);
+        const bool none = offered == Offered{};
+        shell_.ShowChooseFolder(none);
+        // An offered edition means the folder is there: looked for only while none is.
+        shell_.EnableOpenFolder(!none || !GameFolderToOpen(settings).empty());
+        // Over the greeting only, never over what a click or a start had to say.
+        const std::string greeting = LineText(text::kGreeting.str());
+        if (none && (message_ == greeting || notFoundShown_)) {
+            const std::string notFound = LineText(GameNotFound(settings));
+            if (notFound != message_) SetMessage(notFound);
+            notFoundShown_ = true;
+        } else if (!none && notFoundShown_) {
+            notFoundShown_ = false;
+            if (message_ != greeting) SetMessage(greeting);
+        }
+        // The first tick, which shows the buttons, also describes them.
+        if (activeData_.Tick(settings, offered) || !described_) {
+            described_ = true;
+            shell_.ShowActive(activeData_.Active());
+        }
+    } catch (...) {
+    }
+}
+
+}  // namespace qs::ui
