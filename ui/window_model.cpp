@@ -25,6 +25,9 @@ std::vector<MenuItem> WindowMenu() {
     return {
         {MenuAction::ChooseFolder, text::kChooseGameFolder.str(), "Ctrl+O"},
         {MenuAction::OpenFolder, text::kOpenGameFolder.str(), ""},
+#ifndef _WIN32
+        {MenuAction::ChooseWine, text::kChooseWine.str(), ""},
+#endif
     };
 }
 
@@ -44,6 +47,8 @@ void WindowModel::SetMessage(const std::string& text) {
     ++messageSets_;
     // Whatever is said now is no longer the tick's "not found": a tick leaves it.
     notFoundShown_ = false;
+    // Nor what the last text offered: the one who sets this one offers anew.
+    OfferWine(false);
     std::string shown = LineText(text);
     if (shown == message_) {
         Blink();
@@ -61,6 +66,12 @@ void WindowModel::Blink() {
 
 void WindowModel::EndBlink() { blanked_ = false; }
 
+void WindowModel::OfferWine(bool offered) {
+    if (offersWine_ == offered) return;
+    offersWine_ = offered;
+    shell_.OfferWine(offered);
+}
+
 template <class Work>
 void WindowModel::Guard(Work&& work, const std::optional<std::string>& relaunch) {
     try {
@@ -77,9 +88,11 @@ void WindowModel::Open() {
     Guard(
         [&] {
             SetMessage(text::kGreeting);
-            const SeedReport seeded = SeedSettings(os_);
-            startNotes_ = StartNotes(os_, seeded);
+            seeded_ = SeedSettings(os_);
+            startNotes_ = StartNotes(os_, seeded_);
             if (!startNotes_.empty()) SetMessage(startNotes_);
+            // A game in a Proton prefix needs a Wine of the player's choice.
+            if (seeded_.proton) OfferWine(true);
         },
         std::string());
 }
@@ -89,7 +102,13 @@ void WindowModel::Press(Button button) {
     const std::string relaunch = LaunchArguments(code);
     const std::string before = message_;
     const int sets = messageSets_;
-    Guard([&] { shell_.ShowStopped(LaunchEdition(os_, *this, code, shell_.OfferedNow()), relaunch); }, relaunch);
+    Guard(
+        [&] {
+            const LaunchOutcome outcome = LaunchEdition(os_, *this, code, shell_.OfferedNow());
+            if (outcome.wineWanted) OfferWine(true);
+            shell_.ShowStopped(outcome, relaunch);
+        },
+        relaunch);
     // A refusal said again (the greeting set in between was never drawn) looks new.
     if (messageSets_ > sets && message_ == before && !blanked_) Blink();
 }
@@ -98,6 +117,7 @@ void WindowModel::Run(MenuAction action) {
     switch (action) {
         case MenuAction::ChooseFolder: ChooseFolder(); break;
         case MenuAction::OpenFolder: OpenFolder(); break;
+        case MenuAction::ChooseWine: ChooseWine(); break;
     }
 }
 
@@ -114,11 +134,26 @@ void WindowModel::ChooseFolder() {
 
 void WindowModel::OpenFolder() {
     if (!folders_) return;
-    Guard([&] { ShowGameFolder(os_, *folders_); });
+    Guard([&] {
+        if (const std::string failed = ShowGameFolder(os_, *folders_); !failed.empty()) SetMessage(failed);
+    });
+}
+
+void WindowModel::ChooseWine() {
+    if (!folders_) return;
+    Guard([&] {
+        const std::optional<WineChoice> choice = PickGameWine(os_, *folders_);
+        if (!choice) return;
+        // Nothing is started: the player chooses the edition again. Refused,
+        // the offer stands for another try.
+        SetMessage(choice->message);
+        if (!choice->accepted) OfferWine(true);
+    });
 }
 
 void WindowModel::ShowStoppedLaunch(const DirectLaunch& launch) {
     if (launch.message) SetMessage(WithStartNotes(*launch.message, startNotes_));
+    if (launch.outcome.wineWanted) OfferWine(true);
     shell_.ShowStopped(launch.outcome, LaunchArguments(launch.code));
 }
 
@@ -136,7 +171,7 @@ void WindowModel::Tick() noexcept {
         // Over the greeting only, never over what a click or a start had to say.
         const std::string greeting = LineText(text::kGreeting.str());
         if (none && (message_ == greeting || notFoundShown_)) {
-            const std::string notFound = LineText(GameNotFound(settings));
+            const std::string notFound = LineText(GameNotFound(settings, seeded_));
             if (notFound != message_) SetMessage(notFound);
             notFoundShown_ = true;
         } else if (!none && notFoundShown_) {

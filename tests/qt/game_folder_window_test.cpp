@@ -115,8 +115,9 @@ private slots:
         QCOMPARE(form.ButtonChooseFolder->text(), Q(qs::text::kChooseGameFolder));
         QCOMPARE(form.ButtonChooseFolder->accessibleName(), Q(qs::text::kChooseGameFolder));
         QTRY_VERIFY(form.ButtonChooseFolder->hasFocus());
-        // The message line still says where the setting lives.
-        QVERIFY(form.LMess->accessibleName().contains(Q(settingsPath())));
+        // The message line names the button that does it, not a setting.
+        QVERIFY(form.LMess->accessibleName().contains(Q(qs::text::kChooseGameFolder)));
+        QVERIFY(!form.LMess->accessibleName().contains("[Paths]"));
 
         folders_.answer = Picked();
         Key(Qt::Key_Return);
@@ -172,7 +173,9 @@ private slots:
         QTRY_COMPARE(Shown(form), QString("- Dru -"));
 
         QCOMPARE(form.contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(form.actions(), (QList<QAction*>{form.ActionChooseFolder, form.ActionOpenFolder}));
+        QCOMPARE(form.actions(),
+                 (QList<QAction*>{form.ActionChooseFolder, form.ActionOpenFolder, form.ActionChooseWine}));
+        QCOMPARE(form.ActionChooseWine->text(), Q(qs::text::kChooseWine));
         QCOMPARE(form.ActionChooseFolder->text(), Q(qs::text::kChooseGameFolder));
         QCOMPARE(form.ActionOpenFolder->text(), Q(qs::text::kOpenGameFolder));
         QVERIFY(form.ActionOpenFolder->isEnabled());

@@ -1,6 +1,6 @@
 #!/bin/bash
 # What a screen reader finds of the window through AT-SPI while no game is
-# found: the message line, naming the settings file, and the button that
+# found: the message line, naming the picker, and the button that
 # picks the game folder. Runs inside with_screen_reader_bus.sh on an X server.
 # Usage: screen_reader_tree_test.sh path/to/quorvane-shell
 set -u
@@ -40,8 +40,8 @@ for attempt in $(seq 50); do
 done
 
 status=0
-echo "$tree" | grep -q "^('label',) .*Game not found.*$settings" ||
-    { echo "no message line naming $settings" >&2; status=1; }
+echo "$tree" | grep -q "^('label',) .*Game not found.*Choose the game folder…" ||
+    { echo "no message line naming the picker" >&2; status=1; }
 echo "$tree" | grep -q "^('push button',) (<'Choose the game folder…'>,)" ||
     { echo "no button named 'Choose the game folder…'" >&2; status=1; }
 [ $status = 0 ] || echo "$tree" >&2

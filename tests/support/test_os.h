@@ -86,8 +86,9 @@ public:
     platform::Status CheckWine(const std::string& wine) override {
         return wineCheck ? *wineCheck : real().CheckWine(wine);
     }
-    // When set, whether the launcher runs as root; unset: the real answer.
-    std::optional<bool> asRoot;
+    // Whether the launcher is taken to run as root; unset: the real answer.
+    // Not root by default: the tests run as root on some machines.
+    std::optional<bool> asRoot = false;
     bool RunsAsRoot() override { return asRoot ? *asRoot : real().RunsAsRoot(); }
     platform::Status MoveToTrash(const std::string& p) override;
     std::vector<std::string> PreferredLanguages() override { return real().PreferredLanguages(); }

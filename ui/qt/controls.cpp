@@ -1,6 +1,7 @@
 // The window's buttons, its menu, and the error box.
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "error.h"
 #include "texts.h"
@@ -30,6 +31,14 @@ void TFormMain::CreateControls() {
     ButtonChooseFolder->hide();
     connect(ButtonChooseFolder, &QAbstractButton::clicked, this, [this] { model_.ChooseFolder(); });
 
+    // Shown while the message asks for a Wine.
+    ButtonChooseWine = new QPushButton(QString::fromStdString(qs::text::kChooseWine), this);
+    ButtonChooseWine->setObjectName(QStringLiteral("ButtonChooseWine"));
+    ButtonChooseWine->setGeometry(RectOf(ui::kChooseWineRect));
+    ButtonChooseWine->setAccessibleName(ButtonChooseWine->text());
+    ButtonChooseWine->hide();
+    connect(ButtonChooseWine, &QAbstractButton::clicked, this, [this] { model_.ChooseWine(); });
+
     // The window's menu, on the right button.
     for (const ui::MenuItem& item : ui::WindowMenu()) {
         auto* action = new QAction(QString::fromStdString(item.text), this);
@@ -46,6 +55,10 @@ void TFormMain::CreateControls() {
             case ui::MenuAction::OpenFolder:
                 action->setObjectName(QStringLiteral("ActionOpenFolder"));
                 ActionOpenFolder = action;
+                break;
+            case ui::MenuAction::ChooseWine:
+                action->setObjectName(QStringLiteral("ActionChooseWine"));
+                ActionChooseWine = action;
                 break;
         }
         addAction(action);
@@ -97,6 +110,19 @@ void TFormMain::ShowChooseFolder(bool shown) {
 }
 
 void TFormMain::EnableOpenFolder(bool enabled) { ActionOpenFolder->setEnabled(enabled); }
+
+void TFormMain::OfferWine(bool offered) {
+    if (!ButtonChooseWine || ButtonChooseWine->isHidden() != offered) return;
+    // The row below the message line is added to the window, within the
+    // screen's free part: the window's place stays.
+    const int row = ui::kChooseWineRow * (offered ? 1 : -1);
+    QSize size = this->size() + QSize(0, row);
+    if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableGeometry().size());
+    wineRow_ = offered;
+    resize(size);
+    ButtonChooseWine->setVisible(offered);
+    LayOutContent();
+}
 
 void TFormMain::ShowActive(std::optional<Button> active) {
     for (Button b : {Button::Kel, Button::Dru, Button::Pav}) {

@@ -65,11 +65,12 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
 void TFormMain::LayOutContent() {
     if (!ButtonPav) return;  // not all made yet
     // Made larger or smaller, the window keeps its content in the middle.
-    const ui::Point offset =
-        ui::ContentOffset(width(), height(), qs::qt::kClientSize.width(), qs::qt::kClientSize.height());
+    const int designed = qs::qt::kClientSize.height() + (wineRow_ ? ui::kChooseWineRow : 0);
+    const ui::Point offset = ui::ContentOffset(width(), height(), qs::qt::kClientSize.width(), designed);
     const QPoint by(offset.x, offset.y);
     LMess->move(RectOf(ui::kMessageRect).topLeft() + by);
     for (Button b : {Button::Kel, Button::Dru, Button::Pav})
         ButtonOf(b)->move(RectOf(ui::kButtonRects[static_cast<size_t>(ui::Index(b))]).topLeft() + by);
     if (ButtonChooseFolder) ButtonChooseFolder->move(RectOf(ui::kChooseFolderRect).topLeft() + by);
+    if (ButtonChooseWine) ButtonChooseWine->move(RectOf(ui::kChooseWineRect).topLeft() + by);
 }

@@ -40,6 +40,9 @@ public:
     // Also in the window's context menu; the first is Ctrl+O.
     QAction* ActionChooseFolder = nullptr;
     QAction* ActionOpenFolder = nullptr;
+    // Also in the message area, below the text, while it asks for a Wine.
+    QAction* ActionChooseWine = nullptr;
+    QPushButton* ButtonChooseWine = nullptr;
 
     // The dialogs the window opens; the desktop's own until a test sets others.
     void UseSystemFolders(qs::ui::SystemFolders& folders) { model_.UseSystemFolders(folders); }
@@ -82,6 +85,8 @@ private:
     void RequestQuit() override;
     // Paints (and runs timers) but takes no input, as the Win32 window's wait does.
     void WhileWaiting() override;
+    // The Wine's button below the message line, the window grown to hold it.
+    void OfferWine(bool offered) override;
 
     // ---- Layout and density (layout.cpp) ----
     // On the monitor it opens on, whole, or where the player left it.
@@ -110,6 +115,7 @@ private:
     qs::ui::WindowModel model_;
     std::unique_ptr<qs::ui::SystemFolders> desktopFolders_;
     bool shown_ = false;  // shown once: its place is worth remembering
+    bool wineRow_ = false;  // the Wine's button has its row below the message line
     QString message_;     // the message line's whole text, lines joined by "\n"
     QTimer* blink_ = nullptr;
     // The button that had the focus when the window was last deactivated.

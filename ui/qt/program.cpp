@@ -11,6 +11,7 @@
 #include "direct_launch.h"
 #include "language.h"
 #include "main.h"
+#include "qt_translations.h"
 #include "version.h"
 
 namespace {
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QS_VERSION_STRING));
     QApplication::setDesktopFileName(QStringLiteral("quorvane-shell"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    // Its dialogs (the folder picker) in the window's language.
+    qs::qt::UseQtTranslations();
 
     // OnOpen runs in here; an error box it shows does not stop the window.
     TFormMain FormMain(qs::platform::NativeOs());
