@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 #include "layout.h"
 #include "texts.h"
@@ -28,6 +29,10 @@ void FitOnScreen(QFileDialog& dialog, const QWidget* parent) {
     const QRect area = screen->availableGeometry();
     const QMargins frame = qs::qt::GuessedFrame(screen->devicePixelRatio());
     const QSize room = area.size().shrunkBy(frame);
+    // As for the main window: with no base size, Qt's resize steps at a
+    // scale factor make fluxbox open the dialog 65534 pixels wide.
+    dialog.winId();
+    if (QWindow* window = dialog.windowHandle()) window->setBaseSize(QSize(0, 0));
     dialog.ensurePolished();
     dialog.setMinimumSize(dialog.minimumSizeHint().boundedTo(room));
     const QSize size = dialog.sizeHint().expandedTo(dialog.minimumSize()).boundedTo(room);
