@@ -74,7 +74,7 @@ TEST_F(StartNotesTest, RefusedNoteDoesNotStopTheLaunch) {
 TEST_F(StartNotesTest, GameFoundInAnotherToolsPrefixIsSaid) {
     WriteSetting(os, section::kPaths, kAppPathKey, "");
     os.registryValue = "";  // the default prefix has no entry
-    os.registryElsewhere = platform::Os::RegistryFind{"/home/me/Games/q/drive_c/Q/", "/home/me/Games/q", false};
+    os.registryElsewhere = platform::Os::RegistryFind{"/home/me/Games/q/drive_c/Q/", "/home/me/Games/q", false, {}};
     const SeedReport seeded = SeedSettings(os);
     EXPECT_EQ(setting("Paths", "AppPath"), "/home/me/Games/q/drive_c/Q/");
     EXPECT_EQ(ui::StartNotes(os, seeded), text::Fill(text::kGameFoundInPrefix, {"/home/me/Games/q"}));
@@ -90,7 +90,7 @@ TEST_F(StartNotesTest, ProtonPrefixSaysHowToChooseTheWine) {
     WriteSetting(os, section::kPaths, kAppPathKey, "");
     os.registryValue = "";
     const std::string proton = "/h/.steam/steam/steamapps/compatdata/1/pfx";
-    os.registryElsewhere = platform::Os::RegistryFind{proton + "/drive_c/Q/", proton, true};
+    os.registryElsewhere = platform::Os::RegistryFind{proton + "/drive_c/Q/", proton, true, {}};
     const std::string said = ui::StartNotes(os, SeedSettings(os));
     EXPECT_EQ(said, text::GameInProton(proton, settingsPath(), false));
     // The window's own remedy, not a key to type into a file.

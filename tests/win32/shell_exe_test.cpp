@@ -244,7 +244,7 @@ TEST_F(ShellExeTest, CommandLineAsTheTableSays) {
         {"--help", 0, L"Использование: quorvane-shell [--launch Kel|Dru|Pav]"},
         {"/?", 0, L"/launch КОД"},
         {"--version", 0, L"quorvane-shell 1.1.0.0"},
-        {"/launch", 2, L"после /launch нужен код издания"},
+        {"/launch", 2, L"После /launch нужен код издания."},
         {"--launch Foo", 2, L"'Foo'"},
         {"--launch \"Dru Pav\"", 2, L"'Dru Pav'"},
         {"--bogus", 2, L"'--bogus'"},
@@ -382,7 +382,7 @@ TEST_F(ShellExeTest, EnglishSessionShowsNoCyrillic) {
     CloseHandle(process.hThread);
     process = {};
 
-    // No game folder: the line says so in English, naming the settings file.
+    // No game folder: the line says so in English, naming the picker that helps.
     WriteFile(settingsPath(), "[Paths]\r\nAppPath=\r\n");
     Start();
     const HWND window = Window();
@@ -391,7 +391,7 @@ TEST_F(ShellExeTest, EnglishSessionShowsNoCyrillic) {
         texts = ChildTexts(window);
         return !texts.empty() && texts[0].find(L"Game not found") != std::wstring::npos;
     })) << platform::win32::Utf8FromWide(texts.empty() ? L"" : texts[0]);
-    EXPECT_NE(texts[0].find(platform::win32::WideFromUtf8(settingsPath())), std::wstring::npos);
+    EXPECT_NE(texts[0].find(L"Choose the game folder"), std::wstring::npos);
     for (const std::wstring& t : texts) EXPECT_FALSE(cyrillic(t)) << platform::win32::Utf8FromWide(t);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(ExitCode(), 0u);
@@ -591,7 +591,7 @@ Layout LayoutOf(HWND window) {
 // button off a screen of 1280 pixels.
 TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAndAFourLineMessageFits) {
     // Executables but no data folders: a click is refused with a message of three lines.
-    for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) WriteFile(game / name, "");
+    for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
 
     // Opens the window, shows the refusal; its layout, and the message's bands of text.
     auto open = [&](Layout& layout, std::vector<std::pair<int, int>>& bands, ScreenDpi* dpi) {
