@@ -244,7 +244,7 @@ TEST_F(ShellExeTest, CommandLineAsTheTableSays) {
         {"--help", 0, L"Использование: quorvane-shell [--launch Kel|Dru|Pav]"},
         {"/?", 0, L"/launch КОД"},
         {"--version", 0, L"quorvane-shell 1.1.0.0"},
-        {"/launch", 2, L"После /launch нужен код издания."},
+        {"/launch", 2, L"После /launch нужен код издания: Kel, Dru или Pav."},
         {"--launch Foo", 2, L"'Foo'"},
         {"--launch \"Dru Pav\"", 2, L"'Dru Pav'"},
         {"--bogus", 2, L"'--bogus'"},
