@@ -311,6 +311,20 @@ private slots:
         os_->UseWine("");
     }
 
+    // A game found in a Proton prefix at the start: the Wine is offered at
+    // once, its row inside the window as placed.
+    void aProtonGameOffersTheWineFromTheStart() {
+        WriteSettings("");
+        InstallAll();
+        os_->registryElsewhere =
+            qs::platform::Os::RegistryFind{game(), "/h/.steam/steam/steamapps/compatdata/1/pfx", true, {}};
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QVERIFY(!form.ButtonChooseWine->isHidden());
+        QVERIFY(form.rect().contains(form.ButtonChooseWine->geometry()));
+        QVERIFY(form.ButtonChooseWine->geometry().top() >= form.LMess->geometry().bottom());
+    }
+
     // "Open the game folder" with no file manager to answer says so.
     void aFolderNoFileManagerShowsIsSaid() {
         WriteSettings(game());

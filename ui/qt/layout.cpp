@@ -49,7 +49,9 @@ void TFormMain::PlaceOnScreen() {
     const QScreen* under = QGuiApplication::screenAt(pointer);
     const QMargins frame =
         qs::qt::GuessedFrame(under ? under->devicePixelRatio() : primary ? primary->devicePixelRatio() : 1);
-    const QSize outer = qs::qt::kClientSize.grownBy(frame);
+    // With the Wine's row, when the start already offers it.
+    const QSize client = qs::qt::kClientSize + QSize(0, wineRow_ ? ui::kChooseWineRow : 0);
+    const QSize outer = client.grownBy(frame);
     const ui::Rect place = ui::PlaceWindow(areas, ui::Point{pointer.x(), pointer.y()}, outer.width(), outer.height(),
                                            remembered);
     // The client area placed: before the window is shown, X11 has no frame
