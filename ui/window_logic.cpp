@@ -24,9 +24,9 @@ std::string ButtonTooltip(Button button, bool active) {
 }
 
 std::string ButtonDescription(Button button, bool active) {
+    // What a click does, which for the active edition already says that its data is "Data".
     const std::string code(kEditions[static_cast<size_t>(Index(button))].code);
-    const std::string click = text::Fill(active ? text::kClickStarts : text::kClickSwitches, {code});
-    return active ? text::kActiveData.str() + ". " + click : click;
+    return text::Fill(active ? text::kClickStarts : text::kClickSwitches, {code});
 }
 
 namespace {

@@ -36,8 +36,8 @@ inline constexpr const char* kButtonTooltips[kButtonCount] = {"Kelvarra (Kel)", 
 // A button's tooltip: the edition's name, then what a click does, which
 // depends on whether its data is "Data" already (`active`). Lines end in "\n".
 std::string ButtonTooltip(Button button, bool active);
-// A button's accessible description: what a click does, said after that its
-// data is "Data" now when it is.
+// A button's accessible description: what a click does, which says once
+// that its data is "Data" when it is.
 std::string ButtonDescription(Button button, bool active);
 
 // ---- Layout, in pixels at 96 dots per inch ----

@@ -41,20 +41,19 @@ KeyAction ActionOfKey(Key key, Modifiers mods, const Offered& offered, std::opti
 WindowModel::WindowModel(platform::Os& os, Shell& shell)
     : os_(os), shell_(shell), message_(LineText(text::kDesignMessage.str())) {}
 
-bool WindowModel::Trouble() const { return IsTrouble(message_); }
-
-void WindowModel::SetMessage(const std::string& text) {
+void WindowModel::Say(const std::string& text, MessageLook look) {
     ++messageSets_;
     // Whatever is said now is no longer the tick's "not found": a tick leaves it.
     notFoundShown_ = false;
     // Nor what the last text offered: the one who sets this one offers anew.
     OfferWine(false);
     std::string shown = LineText(text);
-    if (shown == message_) {
+    if (shown == message_ && look == look_) {
         Blink();
         return;
     }
     message_ = std::move(shown);
+    look_ = look;
     blanked_ = false;
     shell_.MessageChanged();
 }
@@ -90,7 +89,7 @@ void WindowModel::Open() {
             SetMessage(text::kGreeting);
             seeded_ = SeedSettings(os_);
             startNotes_ = StartNotes(os_, seeded_);
-            if (!startNotes_.empty()) SetMessage(startNotes_);
+            if (!startNotes_.empty()) Say(startNotes_, MessageLook::kNote);
             // A game in a Proton prefix needs a Wine of the player's choice.
             if (seeded_.proton) OfferWine(true);
         },
@@ -128,7 +127,7 @@ void WindowModel::ChooseFolder() {
         if (!choice) return;
         // The editions appear at the next tick, under this message; a refusal
         // stays over the folder button.
-        SetMessage(choice->message);
+        Say(choice->message, choice->accepted ? MessageLook::kNote : MessageLook::kRefusal);
     });
 }
 
@@ -146,13 +145,13 @@ void WindowModel::ChooseWine() {
         if (!choice) return;
         // Nothing is started: the player chooses the edition again. Refused,
         // the offer stands for another try.
-        SetMessage(choice->message);
+        Say(choice->message, choice->accepted ? MessageLook::kNote : MessageLook::kRefusal);
         if (!choice->accepted) OfferWine(true);
     });
 }
 
 void WindowModel::ShowStoppedLaunch(const DirectLaunch& launch) {
-    if (launch.message) SetMessage(WithStartNotes(*launch.message, startNotes_));
+    if (launch.message) Say(WithStartNotes(*launch.message, startNotes_), LookOfLogicMessage(*launch.message));
     if (launch.outcome.wineWanted) OfferWine(true);
     shell_.ShowStopped(launch.outcome, LaunchArguments(launch.code));
 }
@@ -172,7 +171,8 @@ void WindowModel::Tick() noexcept {
         const std::string greeting = LineText(text::kGreeting.str());
         if (none && (message_ == greeting || notFoundShown_)) {
             const std::string notFound = LineText(GameNotFound(settings, seeded_));
-            if (notFound != message_) SetMessage(notFound);
+            // What keeps any edition from starting: said as a refusal.
+            if (notFound != message_) Say(notFound, MessageLook::kRefusal);
             notFoundShown_ = true;
         } else if (!none && notFoundShown_) {
             notFoundShown_ = false;

@@ -5,6 +5,7 @@
 
 #include "direct_launch.h"
 #include "launch.h"
+#include "message_look.h"
 #include "os.h"
 #include "system_folders.h"
 #include "view.h"
@@ -79,11 +80,13 @@ public:
     // whether it stands blanked for a blink.
     const std::string& Message() const { return message_; }
     bool Blanked() const { return blanked_; }
-    // Whether the text tells that something was not done.
-    bool Trouble() const;
+    // How it says it: the greeting, a note or a refusal.
+    MessageLook Look() const { return look_; }
+    bool Refusal() const { return look_ == MessageLook::kRefusal; }
 
-    // View: the logic's messages, and its quit and wait.
-    void SetMessage(const std::string& text) override;
+    // View: the logic's messages (the greeting, or what stopped a launch),
+    // and its quit and wait.
+    void SetMessage(const std::string& text) override { Say(text, LookOfLogicMessage(text)); }
     void RequestQuit() override { shell_.RequestQuit(); }
     void WhileWaiting() override { shell_.WhileWaiting(); }
 
@@ -105,6 +108,8 @@ public:
     void ShowStoppedLaunch(const DirectLaunch& launch);
 
 private:
+    // The message line's text, as `look` says it; the same text again blinks.
+    void Say(const std::string& text, MessageLook look);
     // Blanks the message line for a moment, to show the same text is new.
     void Blink();
     void OfferWine(bool offered);
@@ -117,6 +122,7 @@ private:
     Shell& shell_;
     SystemFolders* folders_ = nullptr;
     std::string message_;
+    MessageLook look_ = MessageLook::kGreeting;
     int messageSets_ = 0;         // how often it was set, also to the same text
     bool blanked_ = false;        // blinking
     bool notFoundShown_ = false;  // the line says the game was not found

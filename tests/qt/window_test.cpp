@@ -524,7 +524,7 @@ private slots:
         QVERIFY(os_->starts.empty());
     }
 
-    void messageLineDrawsAmpersandsAndClips() {
+    void messageLineDrawsAmpersandsAndWraps() {
         TFormMain& form = Open();
         // The extent of the yellow text drawn for `text`.
         auto drawnSize = [&form](const std::string& text) {
@@ -543,19 +543,36 @@ private slots:
         const int drawn = drawnSize("&&&&").width();
         QVERIFY2(drawn > metrics.horizontalAdvance("&&&") && drawn <= metrics.horizontalAdvance("&&&&") + 2,
                  qPrintable(QString::number(drawn)));
-        // No word wrap: a long line is cut in the middle to the line's width,
-        // its whole text in the tooltip.
-        const int wide = drawnSize(std::string(200, 'W')).width();
-        QVERIFY2(wide <= ui::kMessageRect.width && wide > ui::kMessageRect.width - 3 * metrics.horizontalAdvance('W'),
-                 qPrintable(QString::number(wide)));
-        QVERIFY(form.LMess->text().startsWith("WWW") && form.LMess->text().endsWith("WWW"));
+        // Lines wrap at spaces, and a word is never cut: even a word wider
+        // than the line, which no text holds, is drawn whole over two lines.
+        const QSize wide = drawnSize(std::string(200, 'W'));
+        QVERIFY2(wide.width() <= ui::kMessageRect.width, qPrintable(QString::number(wide.width())));
+        QVERIFY(!form.LMess->text().contains(QChar(0x2026)));
+        QCOMPARE(form.LMess->text().remove('\n'), QString(200, 'W'));
+        // Only a path is shortened, in its middle, its last name kept; the
+        // whole text is in the tooltip.
+        std::string path = "'/home/player";
+        for (int i = 0; i < 30; ++i) path += "/folder" + std::to_string(i);
+        path += "/quorvane.exe'";
+        QVERIFY(drawnSize("Could not start the game:\r\n" + path).width() <= ui::kMessageRect.width);
+        QVERIFY(form.LMess->text().startsWith("Could not start the game:\n'/home/player/"));
+        QVERIFY(form.LMess->text().endsWith("/quorvane.exe'"));
         QVERIFY(form.LMess->text().contains(QChar(0x2026)));
-        QCOMPARE(form.LMess->toolTip(), QString(200, 'W'));
-        // CR LF starts a line; too many lines are cut at the top and the bottom.
+        QCOMPARE(form.LMess->toolTip(), Q("Could not start the game:\n" + path));
+        // CR LF starts a line; more lines than the four it was made for make
+        // the area taller, and the window with it, by as much; a short text
+        // gives both their designed height back.
+        const int windowHeight = form.height();
         std::string tall;
         for (int i = 0; i < 12; ++i) tall += "WWW\r\n";
-        QCOMPARE(drawnSize(tall).height(), ui::kMessageRect.height);
+        const int drawnHeight = drawnSize(tall).height();
         QCOMPARE(form.LMess->text().count('\n'), 12);
+        QVERIFY2(drawnHeight > 11 * metrics.lineSpacing(), qPrintable(QString::number(drawnHeight)));
+        QCOMPARE(form.LMess->height(), 13 * metrics.lineSpacing());
+        QCOMPARE(form.height() - windowHeight, form.LMess->height() - ui::kMessageRect.height);
+        form.SetMessage(qs::text::kGreeting);
+        QCOMPARE(form.LMess->height(), ui::kMessageRect.height);
+        QCOMPARE(form.height(), windowHeight);
         QVERIFY(!form.LMess->text().contains('\r'));
     }
 
@@ -582,6 +599,16 @@ private slots:
         QAccessibleInterface* line = QAccessible::queryAccessibleInterface(form.LMess);
         QVERIFY(line);
         QCOMPARE(line->text(QAccessible::Name), QString::fromStdString(qs::text::kGreeting));
+        // The window is a frame; the line's description is the greeting's
+        // hint under the greeting only, never the greeting's under another
+        // text, nor its own name again.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Window);
+        QCOMPARE(line->text(QAccessible::Description), QString::fromStdString(qs::text::kMessageTooltip));
+        std::string path = "'/home/player";
+        for (int i = 0; i < 40; ++i) path += "/folder" + std::to_string(i);
+        form.SetMessage("Could not start the game:\r\n" + path + "/quorvane.exe'");
+        QVERIFY(form.LMess->text().contains(QChar(0x2026)));  // the whole is in the tooltip
+        QCOMPARE(line->text(QAccessible::Description), QString());
     }
 
     // A new text on the message line is announced, and its name is the text
@@ -598,11 +625,16 @@ private slots:
         QVERIFY(line);
 
         static QList<QObject*> renamed, alerted;
+        static QStringList shownAlerts;  // the names of alerts as they showed
         renamed.clear();
         alerted.clear();
+        shownAlerts.clear();
         const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
             if (e->type() == QAccessible::NameChanged) renamed << e->object();
             if (e->type() == QAccessible::Alert) alerted << e->object();
+            if (e->type() == QAccessible::ObjectShow && e->accessibleInterface() &&
+                e->accessibleInterface()->role() == QAccessible::AlertMessage)
+                shownAlerts << e->accessibleInterface()->text(QAccessible::Name);
         });
         const struct {
             std::string text;
@@ -627,15 +659,53 @@ private slots:
         }
         QAccessible::installUpdateHandler(previous);
         QCOMPARE(mismatch, QString());
-        // The refusal, not the greeting, also came as an alert.
-        QCOMPARE(alerted.count(form.LMess), 1);
+        // The refusal, not the greeting, also came as an alert, shown with
+        // its text (AT-SPI passes the showing on; Qt's bridge drops Alert
+        // events), once for the first time and once for the same again.
+        auto* alert = form.findChild<QWidget*>("LMessAlert");
+        QVERIFY(alert);
+        QCOMPARE(alerted.count(alert), 2);
+        QCOMPARE(shownAlerts, QStringList({"R&D\nсломано", "R&D\nсломано"}).mid(0, shownAlerts.size()));
+        QVERIFY(!shownAlerts.isEmpty());
+        QVERIFY(alert->isHidden());  // the greeting is no refusal
+    }
+
+    // A refusal's every word drawn, in both languages and at the scale the
+    // run has (a 2x run too: tests/qt/CMakeLists.txt), the window grown for
+    // its lines and still on the screen.
+    void refusalIsDrawnWhole() {
+        struct Restore {
+            ~Restore() { qs::text::SetLanguage(qs::platform::Language::kRussian); }
+        } restore;
+        for (const auto language : {qs::platform::Language::kEnglish, qs::platform::Language::kRussian}) {
+            qs::text::SetLanguage(language);
+            TFormMain& form = OpenAndShow();
+            const std::string refusal =
+                qs::text::GameInProton("/home/quorvaneplayer/.steam/steamapps/compatdata/2364120/pfx",
+                                       "/home/quorvaneplayer/.config/quorvane-shell/quorvane-shell.ini", true) +
+                "\r\n" + qs::text::Fill(qs::text::kRunAsOwner, {"/home/quorvaneplayer/Games/Quorvane/", "quorvaneplayer"});
+            form.SetMessage(refusal);
+            const QStringList drawn = form.LMess->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts),
+                              written = Q(refusal).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+            QCOMPARE(drawn, written);
+            const QFontMetrics metrics(form.LMess->font());
+            for (const QString& line : form.LMess->text().split('\n'))
+                QVERIFY2(metrics.horizontalAdvance(line) <= ui::kMessageRect.width, qPrintable(line));
+            const int lines = static_cast<int>(form.LMess->text().count('\n')) + 1;
+            QVERIFY(lines > 4);
+            QCOMPARE(form.LMess->height(), lines * metrics.lineSpacing());
+            QTRY_VERIFY(form.screen()->availableGeometry().contains(form.geometry()));
+            form_.reset();
+        }
     }
 
     // The message line's text can be had whole: Ctrl+C copies it, also
     // where the line cuts it, and the mouse can select it.
     void messageLineCopiesItsWholeText() {
         TFormMain& form = OpenAndShow();
-        const std::string text = "Could not rename a folder:\r\n'" + std::string(300, 'w') + "'";
+        std::string text = "Could not rename a folder:\r\n'/home/player";
+        for (int i = 0; i < 40; ++i) text += "/folder" + std::to_string(i);
+        text += "/Data_Kel'";
         form.SetMessage(text);
         QVERIFY(form.LMess->text().contains(QChar(0x2026)));
         QGuiApplication::clipboard()->clear();
@@ -940,8 +1010,10 @@ private slots:
         auto description = [](PictureButton* b) {
             return QAccessible::queryAccessibleInterface(b)->text(QAccessible::Description);
         };
-        QVERIFY(description(form.ButtonKel).startsWith(QString::fromStdString(qs::text::kActiveData)));
-        QVERIFY(!description(form.ButtonDru).contains(QString::fromStdString(qs::text::kActiveData)));
+        // Said once: Kel's data is "Data", and what a click does.
+        QCOMPARE(description(form.ButtonKel), Q(qs::text::Fill(qs::text::kClickStarts, {"Kel"})));
+        QCOMPARE(description(form.ButtonKel).count("'Data'"), 1);
+        QCOMPARE(description(form.ButtonDru), Q(qs::text::Fill(qs::text::kClickSwitches, {"Dru"})));
         QCOMPARE(form.ButtonKel->toolTip(), Q(ui::ButtonTooltip(ui::Button::Kel, true)));
         QCOMPARE(form.ButtonDru->toolTip(), Q(ui::ButtonTooltip(ui::Button::Dru, false)));
 

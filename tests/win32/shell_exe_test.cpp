@@ -590,7 +590,8 @@ Layout LayoutOf(HWND window) {
 // one placed at its designed corner scaled had its right end and its close
 // button off a screen of 1280 pixels.
 TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAndAFourLineMessageFits) {
-    // Executables but no data folders: a click is refused with a message of three lines.
+    // Executables but no data folders: a click is refused with a message of
+    // three lines, the first of them wrapped in two where it is too wide.
     for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
 
     // Opens the window, shows the refusal; its layout, and the message's bands of text.
@@ -607,10 +608,13 @@ TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAn
         PostMessageW(buttons[1], BM_CLICK, 0, 0);
         ASSERT_TRUE(WaitUntil([&] { return TextOf(message).find(L"'Data'") != std::wstring::npos; }));
         SetForegroundWindow(window);
-        const bool three = WaitUntil([&] { return (bands = YellowBands(message)).size() == 3; });
+        const bool three = WaitUntil([&] {
+            bands = YellowBands(message);
+            return bands.size() == 3 || bands.size() == 4;
+        });
         std::string seen;
         for (const auto& [top, bottom] : bands) seen += " " + std::to_string(top) + "-" + std::to_string(bottom);
-        ASSERT_TRUE(three) << "the refusal shows as three lines of text; rows with text:" << seen;
+        ASSERT_TRUE(three) << "the refusal shows as three or four lines of text; rows with text:" << seen;
         layout = LayoutOf(window);
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(ExitCode(), 0u);
@@ -626,6 +630,7 @@ TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAn
         ScreenDpi dpi(192);
         ASSERT_NO_FATAL_FAILURE(open(at192, bands192, &dpi));
     }
+    EXPECT_EQ(bands192.size(), bands96.size()) << "broken into lines alike at both densities";
 
     // Wholly on the screen at each density, frame and title bar included.
     for (const Layout* at : {&at96, &at192}) {

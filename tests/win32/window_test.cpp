@@ -625,6 +625,69 @@ TEST_F(FormMainTest, ARefusalLooksOtherThanTheGreeting) {
     EXPECT_GT(refusalOrange, 20);
 }
 
+// A long refusal is drawn with every word whole, at 96 dpi and at twice
+// that: the message area and the window grow by its further lines, and stay
+// on the screen; a short text gives both their designed size back.
+TEST_F(FormMainTest, ALongRefusalIsDrawnWholeAndTheWindowGrowsForIt) {
+    InstallAll();
+    LayOutData();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    const HWND window = FormWindow(form);
+    const std::string refusal =
+        text::GameInProton("C:\\Steam\\steamapps\\compatdata\\2364120\\pfx",
+                           "C:\\Games\\Quorvane Shell\\quorvane-shell.ini", true) +
+        "\r\n" + text::Fill(text::kRunAsOwner, {"C:\\Games\\Quorvane\\", "quorvaneplayer"});
+    const auto words = [](const std::wstring& s) {
+        std::vector<std::wstring> all;
+        std::wstring word;
+        for (const wchar_t c : s + L" ") {
+            if (c == L' ' || c == L'\r' || c == L'\n') {
+                if (!word.empty()) all.push_back(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        return all;
+    };
+    const auto height = [](HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return static_cast<int>(r.bottom - r.top);
+    };
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    for (const int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        if (dpi != 96) {
+            RECT now{};
+            GetWindowRect(window, &now);
+            RECT suggested{area.left, area.top, std::min(area.right, area.left + 2 * (now.right - now.left)),
+                           area.top + 2 * (now.bottom - now.top)};
+            SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+            PumpFor(200);
+        }
+        const int designedLine = height(form.LMess), designedWindow = height(window);
+        EXPECT_EQ(designedLine, ui::kMessageRect.height * dpi / 96);
+        form.SetMessage(refusal);
+        PumpFor(100);
+        EXPECT_EQ(words(form.MessageAsDrawn()), words(platform::win32::WideFromUtf8(refusal)));
+        const int lines = static_cast<int>(std::count(form.MessageAsDrawn().begin(), form.MessageAsDrawn().end(), L'\n')) + 1;
+        EXPECT_GT(lines, 4);
+        EXPECT_GT(height(form.LMess), designedLine);
+        EXPECT_EQ(height(window) - designedWindow, height(form.LMess) - designedLine);
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        EXPECT_TRUE(placed.left >= area.left && placed.top >= area.top && placed.right <= area.right &&
+                    placed.bottom <= area.bottom);
+        form.SetMessage(text::kGreeting);
+        PumpFor(100);
+        EXPECT_EQ(height(form.LMess), designedLine);
+        EXPECT_EQ(height(window), designedWindow);
+    }
+}
+
 // Moved to a monitor of twice the density (Windows sends WM_DPICHANGED with
 // the rectangle it suggests), the window takes that rectangle, lays out its
 // controls at twice their places and sizes and shows the pictures drawn at

@@ -113,15 +113,11 @@ void TFormMain::EnableOpenFolder(bool enabled) { ActionOpenFolder->setEnabled(en
 
 void TFormMain::OfferWine(bool offered) {
     if (!ButtonChooseWine || ButtonChooseWine->isHidden() != offered) return;
-    // The row below the message line is added to the window, within the
-    // screen's free part: the window's place stays.
-    const int row = ui::kChooseWineRow * (offered ? 1 : -1);
-    QSize size = this->size() + QSize(0, row);
-    if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableGeometry().size());
+    // A row of its own below the message area: the window grows by it, as
+    // it does for a taller message, within the screen's free part.
     wineRow_ = offered;
-    resize(size);
     ButtonChooseWine->setVisible(offered);
-    LayOutContent();
+    GrowBy(offered ? ui::kChooseWineRow : -ui::kChooseWineRow);
 }
 
 void TFormMain::ShowActive(std::optional<Button> active) {

@@ -15,6 +15,7 @@
 #include "system_folders.h"
 #include "window_logic.h"
 #include "window_model.h"
+#include "window_place.h"
 
 // The launcher's one window (its names: see window_logic.h): a picture button
 // per installed edition and the message line. What it does is the shared
@@ -96,6 +97,20 @@ private:
     static QPoint GuessedCorner(qreal ratio);
     // The content centred in the window, whatever its size.
     void LayOutContent();
+    // The client area the layout wants: as designed, with the message area's growth.
+    QSize WantedClient() const;
+    // The work areas of the monitors, the primary one first.
+    static qs::ui::WorkAreas WorkAreasNow();
+    // The frame around the client area: the window manager's once it framed
+    // the window, else the guess.
+    QMargins FrameNow() const;
+    // The tallest message area the screen leaves room for.
+    int MostMessageHeight() const;
+    // The message area at `height`, the window grown or shrunk by as much,
+    // placed as a start places it so that it stays on the screen.
+    void FitMessageArea(int height);
+    // The window grown (or shrunk) by `by` below, placed so that it stays on the screen.
+    void GrowBy(int by);
 
     // ---- Keys and focus (keys.cpp) ----
     std::optional<qs::ui::Button> FocusedButton() const;
@@ -106,7 +121,10 @@ private:
     void CreateMessageArea();
     void MessageChanged() override;
     void StartBlink() override;
-    // Draws the message line's text, each line cut in the middle to fit.
+    // Tells screen readers of the refusal on the line, unasked.
+    void Alert();
+    // Draws the message line's text, broken into lines at spaces, the area
+    // as tall as they need.
     void DrawMessage();
     // Ctrl+C: what the mouse selected, where it selected part of the line; else all of it.
     void CopyMessage();
@@ -116,8 +134,12 @@ private:
     std::unique_ptr<qs::ui::SystemFolders> desktopFolders_;
     bool shown_ = false;  // shown once: its place is worth remembering
     bool wineRow_ = false;  // the Wine's button has its row below the message line
+    bool placed_ = false;  // placed on the screen
+    int messageGrowth_ = 0;  // how much taller than designed the message area is
     QString message_;     // the message line's whole text, lines joined by "\n"
     QTimer* blink_ = nullptr;
+    // Stands for a refusal to screen readers, shown anew with each one.
+    QWidget* alert_ = nullptr;
     // The button that had the focus when the window was last deactivated.
     std::optional<qs::ui::Button> rememberedFocus_;
 };

@@ -1,9 +1,10 @@
 // The message line: its text drawn to fit, told to screen readers, copied.
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "elide_path.h"
+#include "message_layout.h"
 #include "main.h"
 #include "message_look.h"
 #include "texts.h"
@@ -15,6 +16,32 @@ using qs::qt::RectOf;
 
 namespace {
 
+// The message line to screen readers: a label, its text the name, and a
+// description only where one is set (QLabel's own falls back to the tooltip,
+// which says the greeting's hint, or the name over again).
+class MessageAccessible : public QAccessibleWidget {
+public:
+    explicit MessageAccessible(QWidget* line) : QAccessibleWidget(line, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return widget()->accessibleName();
+        if (t == QAccessible::Description) return widget()->accessibleDescription();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// What AT-SPI takes from the window: the window is a frame (a plain QWidget
+// would be a filler), the message line as above, and the refusal's alert.
+QAccessibleInterface* WindowAccessible(const QString& key, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return nullptr;
+    if (key == QLatin1String("TFormMain")) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (key == QLatin1String("QLabel") && widget->objectName() == QLatin1String("LMess"))
+        return new MessageAccessible(widget);
+    if (key == QLatin1String("QWidget") && widget->objectName() == QLatin1String("LMessAlert"))
+        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+    return nullptr;
+}
+
 // A message as the line holds it: its lines joined by "\n".
 QString LineText(const std::string& text) {
     QStringList lines;
@@ -25,6 +52,11 @@ QString LineText(const std::string& text) {
 }  // namespace
 
 void TFormMain::CreateMessageArea() {
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowAccessible);
+        return true;
+    }();
+    (void)installed;
     LMess = new QLabel(this);
     LMess->setObjectName(QStringLiteral("LMess"));
     LMess->setGeometry(RectOf(ui::kMessageRect));
@@ -41,6 +73,12 @@ void TFormMain::CreateMessageArea() {
     LMess->setAutoFillBackground(true);
     LMess->setToolTip(QString::fromStdString(qs::text::kMessageTooltip));
     LMess->installEventFilter(this);
+    // Nothing to see: it is there for screen readers while a refusal is shown.
+    alert_ = new QWidget(this);
+    alert_->setObjectName(QStringLiteral("LMessAlert"));
+    alert_->setGeometry(RectOf(ui::kMessageRect).topLeft().x(), RectOf(ui::kMessageRect).topLeft().y(), 0, 0);
+    alert_->setFocusPolicy(Qt::NoFocus);
+    alert_->hide();
     blink_ = new QTimer(this);
     blink_->setSingleShot(true);
     blink_->setInterval(ui::kBlinkMs);
@@ -53,38 +91,50 @@ void TFormMain::CreateMessageArea() {
 
 void TFormMain::MessageChanged() {
     message_ = LineText(model_.Message());
-    // A refusal or failure in another colour than the greeting.
-    const bool trouble = model_.Trouble();
+    // A refusal, a note and the greeting each in a colour of its own.
+    const bool trouble = model_.Refusal();
     QPalette palette = LMess->palette();
-    palette.setColor(QPalette::WindowText, ColorOf(trouble ? ui::kTroubleText : ui::kMessageText));
+    palette.setColor(QPalette::WindowText, ColorOf(ui::InkOf(model_.Look())));
     LMess->setPalette(palette);
     // QLabel's own accessible name drops an "&" as a mnemonic, which this
     // line never has: the name is set to the whole text. Setting it
     // announces it, also when it is the same again: only a change is news.
     if (LMess->accessibleName() != message_) LMess->setAccessibleName(message_);
+    // The greeting's hint describes the greeting only.
+    const QString description =
+        model_.Look() == ui::MessageLook::kGreeting ? QString::fromStdString(qs::text::kMessageTooltip) : QString();
+    if (LMess->accessibleDescription() != description) LMess->setAccessibleDescription(description);
     DrawMessage();
-    // A screen reader reads out an alert, where a changed name of static
-    // text may pass unsaid.
-    if (trouble) {
-        QAccessibleEvent alert(LMess, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
+    alert_->hide();
+    if (trouble) Alert();
+}
+
+void TFormMain::Alert() {
+    // A screen reader reads out an alert as it shows, where a changed name of
+    // static text may pass unsaid: shown anew for each refusal. Qt's AT-SPI
+    // bridge passes on no Alert event, but other bridges do.
+    alert_->hide();
+    alert_->setAccessibleName(message_);
+    alert_->show();
+    QAccessibleEvent alert(alert_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void TFormMain::DrawMessage() {
     blink_->stop();
     const QFontMetrics metrics(LMess->font());
-    const int width = LMess->width() - 2 * LMess->margin();
+    const int width = ui::kMessageRect.width - 2 * LMess->margin();
+    const ui::MessageLayout layout = ui::LayOutMessage(
+        model_.Message(), width,
+        [&](std::string_view run) {
+            return metrics.horizontalAdvance(QString::fromUtf8(run.data(), static_cast<qsizetype>(run.size())));
+        },
+        metrics.lineSpacing(), ui::kMessageRect.height, MostMessageHeight());
     QStringList lines;
-    bool cut = false;
-    for (const QString& line : message_.split(QLatin1Char('\n'))) {
-        const std::string shown = ui::ElideMiddle(line.toStdString(), [&](std::string_view candidate) {
-            return metrics.horizontalAdvance(QString::fromUtf8(candidate.data(), static_cast<qsizetype>(candidate.size()))) <= width;
-        });
-        cut = cut || shown != line.toStdString();
-        lines << QString::fromStdString(shown);
-    }
+    for (const std::string& line : layout.lines) lines << QString::fromStdString(line);
+    const bool cut = layout.shortened;
     LMess->setText(lines.join(QLatin1Char('\n')));
+    FitMessageArea(layout.height);
     // The mouse can select the text, as the player may want to quote it
     // (Ctrl+C copies it whole). Not a text taller than the line: Qt lays
     // selectable text out from the top, where the line cuts it at its top
@@ -101,6 +151,7 @@ void TFormMain::StartBlink() {
     blink_->start();
     QAccessibleEvent said(LMess, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&said);
+    if (model_.Refusal()) Alert();
 }
 
 void TFormMain::CopyMessage() {

@@ -27,8 +27,18 @@ void FitOnScreen(QFileDialog& dialog, const QWidget* parent) {
     const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    const QMargins frame = qs::qt::GuessedFrame(screen->devicePixelRatio());
-    const QSize room = area.size().shrunkBy(frame);
+    // The window manager's frame as it framed the window, where it has;
+    // a dialog gets the same title bar and borders.
+    QMargins frame = qs::qt::GuessedFrame(screen->devicePixelRatio());
+    if (parent && parent->isVisible()) {
+        const QRect outer = parent->frameGeometry(), inner = parent->geometry();
+        if (outer != inner)
+            frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom()};
+    }
+    // A margin besides: window managers nudge a new window by a pixel or two.
+    constexpr int kMargin = 8;
+    const QSize room = area.size().shrunkBy(frame) - QSize(2 * kMargin, 2 * kMargin);
     // As for the main window: with no base size, Qt's resize steps at a
     // scale factor make fluxbox open the dialog 65534 pixels wide.
     dialog.winId();

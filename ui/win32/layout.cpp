@@ -50,9 +50,42 @@ void TFormMain::PlaceOnScreen() {
     } catch (...) {
     }
     // The frame Windows draws at the density around the designed client area.
-    const SIZE outer = win32::OuterSize(DesignedClient(dpi_), win32::kFormStyle, 0, dpi_);
+    const SIZE outer = win32::OuterSize(WantedClient(), win32::kFormStyle, 0, dpi_);
     const ui::Rect place = ui::PlaceWindow(areas, pointer, outer.cx, outer.cy, remembered);
     SetWindowPos(handle_, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    placed_ = true;
+    LayOutControls();
+}
+
+SIZE TFormMain::WantedClient() const {
+    const SIZE designed = DesignedClient(dpi_);
+    return {designed.cx, designed.cy + messageGrowth_};
+}
+
+int TFormMain::MostMessageHeight() const {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    const int designed = ui::Scaled(ui::kMessageRect, dpi_).height;
+    if (!GetMonitorInfoW(MonitorFromWindow(handle_, MONITOR_DEFAULTTONEAREST), &info)) return designed;
+    const SIZE outer = win32::OuterSize(DesignedClient(dpi_), win32::kFormStyle, 0, dpi_);
+    return (info.rcWork.bottom - info.rcWork.top) - (outer.cy - designed);
+}
+
+void TFormMain::FitMessageArea(int height) {
+    const int growth = height - ui::Scaled(ui::kMessageRect, dpi_).height;
+    if (growth == messageGrowth_) return;
+    const int by = growth - messageGrowth_;
+    messageGrowth_ = growth;
+    RECT r{};
+    if (placed_ && !IsIconic(handle_) && !IsZoomed(handle_) && GetWindowRect(handle_, &r)) {
+        // Grown from where it stands, moved only as far as the screen asks.
+        ui::WorkAreas areas;
+        EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+        const ui::Rect place = ui::PlaceWindow(areas, std::nullopt, r.right - r.left, r.bottom - r.top + by,
+                                               ui::Point{r.left, r.top});
+        SetWindowPos(handle_, nullptr, place.left, place.top, place.width, place.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     LayOutControls();
 }
 
@@ -60,13 +93,19 @@ void TFormMain::LayOutControls() {
     if (!LMess) return;
     RECT client{};
     GetClientRect(handle_, &client);
-    const SIZE designed = DesignedClient(dpi_);
+    const SIZE designed = WantedClient();
     const ui::Point by = ui::ContentOffset(client.right, client.bottom, designed.cx, designed.cy);
     const auto place = [&](HWND control, ui::Rect r) {
         r = ui::Scaled(r, dpi_);
         MoveWindow(control, r.left + by.x, r.top + by.y, r.width, r.height, FALSE);
     };
     place(LMess, ui::kMessageRect);
+    if (messageGrowth_) {
+        RECT line{};
+        GetWindowRect(LMess, &line);
+        MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&line), 2);
+        MoveWindow(LMess, line.left, line.top, line.right - line.left, line.bottom - line.top + messageGrowth_, FALSE);
+    }
     for (int i = 0; i < ui::kButtonCount; ++i) place(ButtonOf(static_cast<Button>(i)), ui::kButtonRects[i]);
     if (ButtonChooseFolder) place(ButtonChooseFolder, ui::kChooseFolderRect);
     // The gaps they left behind, and they themselves, drawn again.
@@ -88,6 +127,8 @@ void TFormMain::OnSize(WPARAM kind) {
 }
 
 void TFormMain::OnDpiChanged(int dpi, const RECT& suggested) {
+    // The growth as the suggested size has it; the text laid out again below sets it right.
+    messageGrowth_ = MulDiv(messageGrowth_, dpi, dpi_);
     dpi_ = dpi;
     SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -106,6 +147,8 @@ void TFormMain::ApplyDpi() {
     SendMessageW(LMess, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont.get()), FALSE);
     messageFont_ = std::move(messageFont);
     MakePictures();
+    // Its lines, in the new font.
+    if (placed_) DrawMessage();
 
     // The title bar's and the taskbar's icons, from the icon's sizes.
     win32::Icon small(static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,

@@ -49,6 +49,8 @@ public:
 
     // Replaces the message line's whole text, as the logic does.
     void SetMessage(const std::string& text) { model_.SetMessage(text); }
+    // The message line's text in the lines it is drawn in, CR LF between them.
+    const std::wstring& MessageAsDrawn() const { return fitted_; }
 
     // Controls, owned by the window.
     HWND LMess = nullptr;
@@ -117,6 +119,14 @@ private:
     void OnDpiChanged(int dpi, const RECT& suggested);
     // Controls' places, the fonts, the pictures and the icons for the window's density.
     void ApplyDpi();
+    // The client area the layout wants at the density: as designed, with the
+    // message area's growth.
+    SIZE WantedClient() const;
+    // The tallest message area the window's monitor leaves room for.
+    int MostMessageHeight() const;
+    // The message area at `height`, the window grown or shrunk by as much,
+    // placed as a start places it so that it stays on the screen.
+    void FitMessageArea(int height);
 
     // ---- Keys and focus (keys.cpp) ----
     bool HandleKey(const MSG& msg);
@@ -131,8 +141,9 @@ private:
     void CreateMessageArea();
     void MessageChanged() override;
     void StartBlink() override;
-    // The message line drawn anew: its text cut to fit, the whole of it in
-    // its tooltip where it had to be cut.
+    // The message line drawn anew: its text broken into lines at spaces, the
+    // area as tall as they need, the whole text in its tooltip where a path
+    // had to be shortened.
     void DrawMessage();
     void DrawMessageArea(const DRAWITEMSTRUCT& item);
     // The message line's tooltip below the line, not over its text.
@@ -156,7 +167,9 @@ private:
     qs::win32::Icon smallIcon_, bigIcon_;  // set for a density other than 96 dpi
     int dpi_ = 96;
     std::wstring message_;    // the message line's whole text
-    std::wstring fitted_;     // as drawn, long lines cut in the middle
+    std::wstring fitted_;     // as drawn, in lines that fit
+    int messageGrowth_ = 0;   // how much taller than designed the message area is, in pixels
+    bool placed_ = false;     // placed on the screen
     std::string messageTip_;  // the message line's tooltip: the whole text when cut, UTF-8
     std::optional<qs::ui::Button> active_;  // whose data is "Data", marked
     HWND savedFocus_ = nullptr;  // the button that had the focus when the window was deactivated

@@ -6,6 +6,7 @@
 #include "main.h"
 #include "message_font.h"
 #include "message_line.h"
+#include "message_look.h"
 #include "scale.h"
 #include "texts.h"
 #include "windows_api.h"
@@ -37,16 +38,21 @@ void TFormMain::MessageChanged() {
     DrawMessage();
     // Screen readers read the new text out; a refusal or failure as an alert.
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, LMess, OBJID_CLIENT, CHILDID_SELF);
-    if (model_.Trouble()) NotifyWinEvent(EVENT_SYSTEM_ALERT, LMess, OBJID_CLIENT, CHILDID_SELF);
+    if (model_.Refusal()) NotifyWinEvent(EVENT_SYSTEM_ALERT, LMess, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TFormMain::DrawMessage() {
     if (!LMess) return;
     KillTimer(handle_, win32::kBlinkTimerId);
-    bool cut = false;
-    fitted_ = win32::FittedMessage(LMess, messageFont_.get(), message_, &cut);
-    messageTip_ = cut ? qs::platform::win32::Utf8FromWide(message_) : qs::text::kMessageTooltip.str();
+    const ui::MessageLayout layout =
+        win32::LaidOutMessage(LMess, messageFont_.get(), model_.Message(), ui::Scaled(ui::kMessageRect, dpi_).width,
+                              ui::Scaled(ui::kMessageRect, dpi_).height, MostMessageHeight());
+    std::string lines;
+    for (size_t i = 0; i < layout.lines.size(); ++i) lines += (i > 0 ? "\r\n" : "") + layout.lines[i];
+    fitted_ = WideFromUtf8(lines);
+    messageTip_ = layout.shortened ? model_.Message() : qs::text::kMessageTooltip.str();
     SetTip(LMess, messageTip_);
+    FitMessageArea(layout.height);
     InvalidateRect(LMess, nullptr, FALSE);
 }
 
@@ -55,10 +61,13 @@ void TFormMain::StartBlink() {
     InvalidateRect(LMess, nullptr, FALSE);
     SetTimer(handle_, win32::kBlinkTimerId, ui::kBlinkMs, nullptr);
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, LMess, OBJID_CLIENT, CHILDID_SELF);
+    // A refusal said again is heard again.
+    if (model_.Refusal()) NotifyWinEvent(EVENT_SYSTEM_ALERT, LMess, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TFormMain::DrawMessageArea(const DRAWITEMSTRUCT& item) {
-    win32::DrawMessageLine(item, messageFont_.get(), model_.Blanked() ? std::wstring() : fitted_, model_.Trouble());
+    win32::DrawMessageLine(item, messageFont_.get(), model_.Blanked() ? std::wstring() : fitted_,
+                           ui::InkOf(model_.Look()));
 }
 
 bool TFormMain::OnNotify(const NMHDR& note) {

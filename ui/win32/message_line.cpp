@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "elide_path.h"
 #include "gdi.h"
 #include "message_look.h"
 #include "windows_api.h"
@@ -28,35 +27,30 @@ std::wstring MessageLineText(std::string_view utf8) {
     return platform::win32::WideFromUtf8(joined);
 }
 
-std::wstring FittedMessage(HWND line, HFONT font, const std::wstring& text, bool* cut) {
-    using platform::win32::Utf8FromWide;
+ui::MessageLayout LaidOutMessage(HWND line, HFONT font, std::string_view utf8, int width, int designedHeight,
+                                 int mostHeight) {
     using platform::win32::WideFromUtf8;
-    if (cut) *cut = false;
-    RECT r{};
-    GetClientRect(line, &r);
     const WindowDc lineDc(line);
     const HDC dc = lineDc.get();
-    if (!dc) return text;
     const Selected chosen(dc, font);
-    std::wstring fitted;
-    for (const std::string& utf8 : ui::MessageLines(Utf8FromWide(text))) {
-        const std::string shown = ui::ElideMiddle(utf8, [&](std::string_view candidate) {
-            const std::wstring wide = WideFromUtf8(candidate);
+    TEXTMETRICW metrics{};
+    // DrawText's line: the font's height and its external leading.
+    const int lineHeight = dc && GetTextMetricsW(dc, &metrics) ? metrics.tmHeight + metrics.tmExternalLeading : 1;
+    return ui::LayOutMessage(
+        utf8, width,
+        [&](std::string_view run) {
+            const std::wstring wide = WideFromUtf8(run);
             SIZE size{};
-            GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-            return size.cx <= r.right - r.left;
-        });
-        if (cut && shown != utf8) *cut = true;
-        fitted += WideFromUtf8(shown) + L"\r\n";
-    }
-    fitted.resize(fitted.size() - 2);  // MessageLines gives one line at least
-    return fitted;
+            if (!dc || !GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size)) return 0;
+            return static_cast<int>(size.cx);
+        },
+        lineHeight, designedHeight, mostHeight);
 }
 
-void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text, bool trouble) {
+void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text, ui::Rgb ink) {
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;
-    const ui::Rgb ink = trouble ? ui::kTroubleText : ui::kMessageText, ground = ui::kBackground;
+    const ui::Rgb ground = ui::kBackground;
     const Brush background(CreateSolidBrush(RGB(ground.r, ground.g, ground.b)));
     FillRect(dc, &r, background.get());
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "message_layout.h"
+#include "window_logic.h"
+
 namespace qs::win32 {
 
 // The message line: an owner-drawn static that takes mouse messages, so that
@@ -15,14 +18,16 @@ HWND CreateMessageLine(HWND parent, int id, HINSTANCE instance, int left, int to
 // The text as the message line draws it: its lines joined by CR LF.
 std::wstring MessageLineText(std::string_view utf8);
 
-// The text as it fits the line: each line too wide for it cut in the middle
-// (see elide_path.h), measured in `font`. `cut` tells whether any was.
-std::wstring FittedMessage(HWND line, HFONT font, const std::wstring& text, bool* cut);
+// The text (UTF-8) broken into the lines it is drawn in, `width` wide, as
+// measured in `font`, and the area's height for them: at least
+// `designedHeight`, at most `mostHeight` (see message_layout.h).
+ui::MessageLayout LaidOutMessage(HWND line, HFONT font, std::string_view utf8, int width, int designedHeight,
+                                 int mostHeight);
 
-// Paints the text in yellow on black (in the trouble colour for a refusal or
-// failure), each line centred, the block of lines centred vertically; no word
-// wrap, "&" drawn as it stands, anything outside the line cut off.
-void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text, bool trouble = false);
+// Paints the text in `ink` on black, each line centred, the block of lines centred vertically; no
+// word wrap of its own (the lines come laid out), "&" drawn as it stands,
+// anything outside the line cut off.
+void DrawMessageLine(const DRAWITEMSTRUCT& item, HFONT font, const std::wstring& text, ui::Rgb ink);
 
 // Puts the text on the clipboard, as Unicode text; false when it could not.
 bool CopyText(HWND owner, const std::wstring& text);

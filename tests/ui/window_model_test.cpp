@@ -1,0 +1,112 @@
+// The window's shared logic behind a stand-in shell: how each message is
+// said (greeting, note or refusal) and what the shell is asked to do.
+#include "window_model.h"
+
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+#include "settings.h"
+#include "stale_data_note.h"
+#include "texts.h"
+
+namespace qs::test {
+namespace {
+
+class StandInShell : public ui::Shell {
+public:
+    Offered OfferedNow() const override { return offered; }
+    void ShowEdition(ui::Button b, bool shown) override { offered[static_cast<size_t>(ui::Index(b))] = shown; }
+    void ShowChooseFolder(bool shown) override { chooseFolderShown = shown; }
+    void EnableOpenFolder(bool) override {}
+    void ShowActive(std::optional<ui::Button>) override {}
+    void MessageChanged() override { ++changes; }
+    void StartBlink() override { ++blinks; }
+    void ShowStopped(const LaunchOutcome& outcome, const std::optional<std::string>&) override {
+        if (outcome.error) errors.push_back(outcome.error->what());
+    }
+    void RequestQuit() override { quit = true; }
+
+    Offered offered{};
+    bool chooseFolderShown = false, quit = false;
+    int changes = 0, blinks = 0;
+    std::vector<std::string> errors;
+};
+
+class StandInFolders : public ui::SystemFolders {
+public:
+    std::optional<std::string> PickFolder(const std::string&) override { return picked; }
+    bool ShowFolder(const std::string&) override { return true; }
+    std::optional<std::string> picked;
+};
+
+class WindowModelTest : public GameFixture {
+protected:
+    WindowModelTest() { model.UseSystemFolders(folders); }
+    StandInShell shell;
+    StandInFolders folders;
+    ui::WindowModel model{os, shell};
+};
+
+using ui::MessageLook;
+
+TEST_F(WindowModelTest, EachMessageHasTheLookOfWhatItSays) {
+    WriteFile(game / "quorvane.exe", "");
+    NoteStaleDataMoved(os, {});  // the start has a note to give
+    model.Open();
+    EXPECT_EQ(model.Look(), MessageLook::kNote) << model.Message();
+    model.Tick();
+    EXPECT_EQ(model.Look(), MessageLook::kNote) << "the tick leaves a note be";
+
+    // A refused switch, from the launch logic: no parked folders.
+    model.Press(ui::Button::Kel);
+    EXPECT_EQ(model.Look(), MessageLook::kRefusal) << model.Message();
+    EXPECT_FALSE(shell.quit);
+    model.SetMessage(text::kGreeting);
+    EXPECT_EQ(model.Look(), MessageLook::kGreeting);
+
+    // The picker: a folder taken is a note, one refused a refusal.
+    folders.picked = game.path();
+    model.ChooseFolder();
+    EXPECT_EQ(model.Look(), MessageLook::kNote) << model.Message();
+    folders.picked = launcher.path();
+    model.ChooseFolder();
+    EXPECT_EQ(model.Look(), MessageLook::kRefusal) << model.Message();
+}
+
+TEST_F(WindowModelTest, GameNotFoundIsARefusalAndGivesWayToTheGreeting) {
+    WriteSetting(os, "Paths", "AppPath", "");
+    model.Open();
+    EXPECT_EQ(model.Look(), MessageLook::kGreeting);
+    model.Tick();
+    EXPECT_TRUE(shell.chooseFolderShown);
+    EXPECT_EQ(model.Look(), MessageLook::kRefusal);
+    const int changes = shell.changes;
+    model.Tick();
+    EXPECT_EQ(shell.changes, changes) << "the same text is not said again at every tick";
+    EXPECT_EQ(shell.blinks, 0);
+
+    WriteFile(game / "quorvanedru.exe", "");
+    WriteSetting(os, "Paths", "AppPath", game.path());
+    model.Tick();
+    EXPECT_FALSE(shell.chooseFolderShown);
+    EXPECT_EQ(model.Look(), MessageLook::kGreeting);
+    EXPECT_EQ(model.Message(), text::kGreeting.str());
+}
+
+TEST_F(WindowModelTest, TheSameRefusalAgainBlinks) {
+    WriteFile(game / "quorvane.exe", "");
+    model.Open();
+    model.Tick();
+    model.Press(ui::Button::Kel);
+    const std::string refusal = model.Message();
+    const int blinks = shell.blinks;
+    model.Press(ui::Button::Kel);  // the greeting set in between was never drawn
+    EXPECT_EQ(model.Message(), refusal);
+    EXPECT_EQ(shell.blinks, blinks + 1);
+    EXPECT_TRUE(model.Blanked());
+    model.EndBlink();
+    EXPECT_FALSE(model.Blanked());
+}
+
+}  // namespace
+}  // namespace qs::test
