@@ -1,7 +1,6 @@
 // The window's buttons, its menu, and the error box.
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QScreen>
 
 #include "error.h"
 #include "texts.h"

@@ -123,5 +123,6 @@ void TFormMain::LayOutContent() {
         ButtonOf(b)->move(RectOf(ui::kButtonRects[static_cast<size_t>(ui::Index(b))]).topLeft() + by);
     if (ButtonChooseFolder) ButtonChooseFolder->move(RectOf(ui::kChooseFolderRect).topLeft() + by);
     // Below the message area, however tall it has grown.
-    if (ButtonChooseWine) ButtonChooseWine->move(RectOf(ui::kChooseWineRect).topLeft() + by + QPoint(0, messageGrowth_));
+    if (ButtonChooseWine)
+        ButtonChooseWine->move(RectOf(ui::kChooseWineRect).topLeft() + by + QPoint(0, messageGrowth_));
 }
