@@ -222,18 +222,15 @@ inline constexpr Text kFoldersPutBack{"Папки и 'Dru.ini' такие же, 
 // concerned ("Kel, Pav"); %3 their parked folders, each in quotes; %4 the
 // settings file that names them.
 inline constexpr Text kDataOfOneMissing{
-    "Данные одного из изданий %2 в папке 'Data', а папки остальных нет в папке игры (%3); игра не "
-    "запущена:\r\n'%1'\r\nПапки не тронуты. Верните недостающую папку (из Корзины или копии) или "
-    "переустановите издание (имена папок: '%4').",
-    "'Data' holds the data of only one of %2; the folders of the others are not in the game folder (%3); the "
-    "game was not started:\r\n'%1'\r\nThe folders were not touched. Put the missing folder back (from the Trash "
-    "or a backup) or reinstall that edition (the folders' names: '%4')."};
+    "В 'Data' данные лишь одного из %2, папок остальных нет (%3), игра не запущена:\r\n'%1'\r\nПапки не тронуты. "
+    "Верните папку из Корзины или копии (см. '%4').",
+    "'Data' holds the data of only one of %2, the others' folders are missing (%3), the game was not "
+    "started:\r\n'%1'\r\nThe folders were not touched. Restore the folder from the Trash or a backup (see '%4')."};
 inline constexpr Text kDataMissing{
-    "Данных издания %2 нет в папке игры: нет ни 'Data', ни %3; игра не запущена:\r\n'%1'\r\nПапки не тронуты. "
-    "Верните недостающую папку (из Корзины или копии) или переустановите издание (имена папок: '%4').",
-    "The data of %2 is not in the game folder: neither 'Data' nor %3 is there; the game was not started:"
-    "\r\n'%1'\r\nThe folders were not touched. Put the missing folder back (from the Trash or a backup) or "
-    "reinstall that edition (the folders' names: '%4')."};
+    "Нет данных %2 (ни 'Data', ни %3), игра не запущена:\r\n'%1'\r\nПапки не тронуты. Верните папку из "
+    "Корзины или копии (см. '%4').",
+    "No data of %2 (neither 'Data' nor %3), the game was not started:\r\n'%1'\r\nThe folders were not touched. "
+    "Restore the folder from the Trash or a backup (see '%4')."};
 // The Linux launcher started by root: the player's Wine prefix, game and
 // settings are not root's, and what root makes would lock the player out.
 inline constexpr Text kRunningAsRoot{

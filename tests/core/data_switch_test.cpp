@@ -504,10 +504,9 @@ TEST_F(SwitchDataFolderTest, WithoutALockOnlyAMoveIsRefused) {
 TEST_F(SwitchDataFolderTest, ErrorTextNamesTheSettingsFile) {
     EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true}));
     // Which data is missing, that nothing was started or moved, and what to do.
-    const std::string expected =
-        "Данных издания Kel, Dru, Pav нет в папке игры: нет ни 'Data', ни 'Data_Kel', 'Data_Dru', 'Data_Pav'; игра "
-        "не запущена:\r\n'" + game.path() + "'\r\nПапки не тронуты. Верните недостающую папку (из Корзины или "
-        "копии) или переустановите издание (имена папок: '" + launcher.path() + "quorvane-shell.ini').";
+    const std::string expected = "Нет данных Kel, Dru, Pav (ни 'Data', ни 'Data_Kel', 'Data_Dru', 'Data_Pav'), игра "
+                                 "не запущена:\r\n'" + game.path() + "'\r\nПапки не тронуты. Верните папку из Корзины или копии (см. '" +
+                                 launcher.path() + "quorvane-shell.ini').";
     EXPECT_EQ(view.message(), expected);
 }
 

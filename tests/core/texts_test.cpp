@@ -91,14 +91,12 @@ TEST(TextsTest, MissingDataNamesOnlyWhatIsMissing) {
         std::string expected;
     } cases[] = {
         {{"Kel", "Pav"}, {"Data_Kel", "Data_Pav"}, true,
-         "'Data' holds the data of only one of Kel, Pav; the folders of the others are not in the game folder "
-         "('Data_Kel', 'Data_Pav'); the game was not started:\r\n'/g/'\r\nThe folders were not touched. Put the "
-         "missing folder back (from the Trash or a backup) or reinstall that edition (the folders' names: "
-         "'/s.ini')."},
+         "'Data' holds the data of only one of Kel, Pav, the others' folders are missing ('Data_Kel', 'Data_Pav'), "
+         "the game was not started:\r\n'/g/'\r\nThe folders were not touched. Restore the folder from "
+         "the Trash or a backup (see '/s.ini')."},
         {{"Pav"}, {"Data_Pav"}, false,
-         "The data of Pav is not in the game folder: neither 'Data' nor 'Data_Pav' is there; the game was not "
-         "started:\r\n'/g/'\r\nThe folders were not touched. Put the missing folder back (from the Trash or a "
-         "backup) or reinstall that edition (the folders' names: '/s.ini')."},
+         "No data of Pav (neither 'Data' nor 'Data_Pav'), the game was not started:\r\n'/g/'\r\nThe folders were "
+         "not touched. Restore the folder from the Trash or a backup (see '/s.ini')."},
     };
     for (const auto& c : cases) EXPECT_EQ(DataMissing("/g/", c.editions, c.parked, c.dataThere, "/s.ini"), c.expected);
 }

@@ -590,9 +590,11 @@ Layout LayoutOf(HWND window) {
 // one placed at its designed corner scaled had its right end and its close
 // button off a screen of 1280 pixels.
 TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAndAFourLineMessageFits) {
-    // Executables but no data folders: a click is refused with a message of
-    // three lines, the first of them wrapped in two where it is too wide.
+    // Executables, and Kel's data nowhere: a click is refused with a message
+    // of three lines, the last of them wrapped in two where it is too wide.
     for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
 
     // Opens the window, shows the refusal; its layout, and the message's bands of text.
     auto open = [&](Layout& layout, std::vector<std::pair<int, int>>& bands, ScreenDpi* dpi) {
@@ -614,7 +616,8 @@ TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAn
         });
         std::string seen;
         for (const auto& [top, bottom] : bands) seen += " " + std::to_string(top) + "-" + std::to_string(bottom);
-        ASSERT_TRUE(three) << "the refusal shows as three or four lines of text; rows with text:" << seen;
+        ASSERT_TRUE(three) << "the refusal shows as three or four lines of text; rows with text:" << seen << "\n"
+                           << platform::win32::Utf8FromWide(TextOf(message));
         layout = LayoutOf(window);
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(ExitCode(), 0u);

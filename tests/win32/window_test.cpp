@@ -280,7 +280,7 @@ TEST_F(FormMainTest, RefusedSwitchLeavesTheErrorTextAndTheWindowOpen) {
     // The missing folders named, and that nothing was started.
     const std::wstring error = platform::win32::WideFromUtf8(text::DataMissing(
         os.ToUtf8(game.path()), {"Kel", "Dru"}, {"Data_Kel", "Data_Dru"}, true, os.ToUtf8(settingsPath())));
-    EXPECT_NE(error.find(L"('Data_Kel', 'Data_Dru'); игра не запущена"), std::wstring::npos);
+    EXPECT_NE(error.find(L"('Data_Kel', 'Data_Dru'), игра не запущена"), std::wstring::npos);
     ClickCentreOf(form.ButtonPav);
     ASSERT_TRUE(PumpUntil([&] { return FormMessage(form) == error; }));
     PumpFor(300);
