@@ -183,6 +183,11 @@ inline constexpr Text kUsageBox{
 // looked for; %3 the settings file.
 inline constexpr Text kChooseGameFolder{"Выбрать папку игры…", "Choose the game folder…"};
 inline constexpr Text kOpenGameFolder{"Открыть папку игры", "Open the game folder"};
+// The same in the Windows system menu, "&" before the access key: clear of
+// the system's own items' keys (Restore, Move, Size, Minimise, Close, and
+// Wine's About).
+inline constexpr Text kMenuChooseGameFolder{"Выбрать папку &игры…", "Choose the game &folder…"};
+inline constexpr Text kMenuOpenGameFolder{"От&крыть папку игры", "&Open the game folder"};
 inline constexpr Text kGameFolderChosen{"Папка игры выбрана:\r\n'%1'", "The game folder is now:\r\n'%1'"};
 inline constexpr Text kNoGameInFolder{
     "В папке\r\n'%1'\r\nнет ни одной программы игры (%2).\r\nПапка игры не изменена.",
@@ -251,6 +256,8 @@ inline constexpr Text kFolderNotShown{"Не удалось открыть пап
                                       "Could not show the game folder in a file manager:\r\n'%1'"};
 // The Wine chosen in the window (Linux). %1 the program picked.
 inline constexpr Text kChooseWine{"Выбрать Wine…", "Choose the Wine…"};
+// In the window's menu, with its access key.
+inline constexpr Text kMenuChooseWine{"Выбрать &Wine…", "Choose the &Wine…"};
 inline constexpr Text kWineChosen{"Игра будет запускаться через Wine\r\n'%1'\r\nВыберите издание.",
                                   "The game will be started with the Wine\r\n'%1'\r\nChoose an edition."};
 inline constexpr Text kNotAWine{

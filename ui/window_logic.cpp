@@ -150,6 +150,15 @@ std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& offered
     }
 }
 
+bool DrawnAsDefault(Button button, const Offered& offered, std::optional<Button> focused) {
+    return button == Button::Dru && IsOffered(offered, Button::Dru) && !OfferedFocus(offered, focused);
+}
+
+std::optional<Button> FocusAfterPicker(const Offered& offered) {
+    if (IsOffered(offered, Button::Dru)) return Button::Dru;
+    return Step(offered, -1, +1);
+}
+
 std::optional<Button> FocusOnActivation(const Offered& offered, std::optional<Button> focused,
                                         std::optional<Button> remembered) {
     if (const auto focus = OfferedFocus(offered, focused)) return focus;
@@ -174,6 +183,14 @@ char32_t ToLower(char32_t c) {
     return c;
 }
 
+char32_t ToUpper(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 0x20;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // Latin-1
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;               // ё and the like
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;               // а..я
+    return c;
+}
+
 }  // namespace
 
 std::string ApplicationTitle(std::string_view executablePath) {
@@ -189,7 +206,7 @@ std::string ApplicationTitle(std::string_view executablePath) {
 
     std::string title;
     size_t at = 0;
-    if (at < name.size()) platform::AppendUtf8(title, Decode(name, at));  // the first letter stays
+    if (at < name.size()) platform::AppendUtf8(title, ToUpper(Decode(name, at)));
     while (at < name.size()) platform::AppendUtf8(title, ToLower(Decode(name, at)));
     return title;
 }

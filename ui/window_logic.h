@@ -162,10 +162,25 @@ std::optional<Button> FocusAfter(Key key, Modifiers mods, const Offered& offered
 std::optional<Button> FocusOnActivation(const Offered& offered, std::optional<Button> focused,
                                         std::optional<Button> remembered);
 
+// The default button is drawn as such while Enter would press it: Dru,
+// shown, while no shown button has the focus; a thin light frame inside its
+// edge, within the focus rectangle's inset.
+inline constexpr int kDefaultFrameInset = 1;
+inline constexpr int kDefaultFrameWidth = 1;
+inline constexpr Rgb kDefaultFrame{192, 192, 192};
+bool DrawnAsDefault(Button button, const Offered& offered, std::optional<Button> focused);
+
+// Where the focus goes once the folder picker has closed, chosen or
+// cancelled, so that Enter then does the same every time and a ring shows
+// what it does: the game folder's button while no edition is offered (none
+// here), else the default button Dru while it is shown, else the first shown
+// button in tab order.
+std::optional<Button> FocusAfterPicker(const Offered& offered);
+
 // ---- Application title and errors ----
-// The executable's file name without its folder, cut at its first ".", every
-// letter after the first in lower case; the first stays as it is:
-// "QUORVANE-SHELL.EXE" -> "Quorvane-shell", "quorvane-shell" -> "quorvane-shell".
+// The executable's file name without its folder, cut at its first ".", its
+// first letter a capital and every letter after it in lower case:
+// "QUORVANE-SHELL.EXE" and "quorvane-shell" -> "Quorvane-shell".
 std::string ApplicationTitle(std::string_view executablePath);
 
 // The error box's text for a failure that brings no text of its own (not a

@@ -1,5 +1,7 @@
 #include "window_model.h"
 
+#include <utility>
+
 #include "command_line.h"
 #include "error.h"
 #include "game_folder_choice.h"
@@ -23,10 +25,10 @@ std::string LineText(const std::string& text) {
 
 std::vector<MenuItem> WindowMenu() {
     return {
-        {MenuAction::ChooseFolder, text::kChooseGameFolder.str(), "Ctrl+O"},
-        {MenuAction::OpenFolder, text::kOpenGameFolder.str(), ""},
+        {MenuAction::ChooseFolder, text::kChooseGameFolder.str(), text::kMenuChooseGameFolder.str(), "Ctrl+O"},
+        {MenuAction::OpenFolder, text::kOpenGameFolder.str(), text::kMenuOpenGameFolder.str(), ""},
 #ifndef _WIN32
-        {MenuAction::ChooseWine, text::kChooseWine.str(), ""},
+        {MenuAction::ChooseWine, text::kChooseWine.str(), text::kMenuChooseWine.str(), ""},
 #endif
     };
 }
@@ -123,6 +125,15 @@ void WindowModel::Run(MenuAction action) {
 void WindowModel::ChooseFolder() {
     if (!folders_) return;
     Guard([&] {
+        // Chosen or cancelled, the focus is put where the rule says, now and
+        // once the next tick has shown the editions of a folder taken.
+        struct FocusAfter {
+            WindowModel& model;
+            ~FocusAfter() {
+                model.focusAfterPicker_ = true;
+                model.shell_.FocusOn(FocusAfterPicker(model.shell_.OfferedNow()));
+            }
+        } focus{*this};
         const std::optional<FolderChoice> choice = PickGameFolder(os_, *folders_);
         if (!choice) return;
         // The editions appear at the next tick, under this message; a refusal
@@ -141,6 +152,12 @@ void WindowModel::OpenFolder() {
 void WindowModel::ChooseWine() {
     if (!folders_) return;
     Guard([&] {
+        // As after the folder picker: the focus where the rule says, not
+        // lost with the Wine's button once a Wine is taken.
+        struct FocusAfter {
+            WindowModel& model;
+            ~FocusAfter() { model.shell_.FocusOn(FocusAfterPicker(model.shell_.OfferedNow())); }
+        } focus{*this};
         const std::optional<WineChoice> choice = PickGameWine(os_, *folders_);
         if (!choice) return;
         // Nothing is started: the player chooses the edition again. Refused,
@@ -165,6 +182,7 @@ void WindowModel::Tick() noexcept {
         for (int i = 0; i < kButtonCount; ++i) shell_.ShowEdition(static_cast<Button>(i), offered[static_cast<size_t>(i)]);
         const bool none = offered == Offered{};
         shell_.ShowChooseFolder(none);
+        if (std::exchange(focusAfterPicker_, false)) shell_.FocusOn(FocusAfterPicker(offered));
         // An offered edition means the folder is there: looked for only while none is.
         shell_.EnableOpenFolder(!none || !GameFolderToOpen(settings).empty());
         // Over the greeting only, never over what a click or a start had to say.

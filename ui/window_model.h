@@ -30,6 +30,9 @@ public:
     // The game folder's button, while no edition is offered; nothing when it
     // stands so already. Shown, it takes the focus.
     virtual void ShowChooseFolder(bool shown) = 0;
+    // The focus on an edition's button, or on the game folder's button for
+    // none, there to stay when the window is activated again.
+    virtual void FocusOn(std::optional<Button> button) = 0;
     // Whether the menu's "open the game folder" can be chosen.
     virtual void EnableOpenFolder(bool enabled) = 0;
     // The buttons' tooltips, descriptions and the mark of the one whose data is "Data".
@@ -58,6 +61,7 @@ enum class MenuAction { ChooseFolder, OpenFolder, ChooseWine };
 struct MenuItem {
     MenuAction action;
     std::string text;      // UTF-8, in the player's language
+    std::string keyed;     // the same with "&" before its access key
     std::string shortcut;  // as the menu shows it beside the text, "" for none
 };
 std::vector<MenuItem> WindowMenu();
@@ -127,6 +131,7 @@ private:
     bool blanked_ = false;        // blinking
     bool notFoundShown_ = false;  // the line says the game was not found
     bool described_ = false;      // the buttons' tooltips and descriptions are set
+    bool focusAfterPicker_ = false;  // the picker closed: the focus goes where the rule says at the next tick
     std::string startNotes_;      // what the start said instead of the greeting
     SeedReport seeded_;           // where the start looked for the game
     bool offersWine_ = false;     // the message asks for a Wine

@@ -52,18 +52,30 @@ Point ContentOffset(int clientWidth, int clientHeight, int designedWidth, int de
     return {half(clientWidth - designedWidth), half(clientHeight - designedHeight)};
 }
 
-std::optional<Point> RememberedPlace(platform::Os& os) {
+namespace {
+
+int RecordedScale(platform::Os& os) {
+    const std::string recorded = ReadSetting(os, kWindowSection, kScaleKey);
+    if (recorded.empty()) return kUnscaled;
+    return WholeNumber(recorded).value_or(kNoScale);
+}
+
+}  // namespace
+
+std::optional<Point> RememberedPlace(platform::Os& os, int scale) {
     const auto x = WholeNumber(ReadSetting(os, kWindowSection, kLeftKey));
     const auto y = WholeNumber(ReadSetting(os, kWindowSection, kTopKey));
     if (!x || !y) return std::nullopt;
+    if (scale != kNoScale && RecordedScale(os) != scale) return std::nullopt;
     return Point{*x, *y};
 }
 
-void RememberPlace(platform::Os& os, Point topLeft) noexcept {
+void RememberPlace(platform::Os& os, Point topLeft, int scale) noexcept {
     try {
-        if (RememberedPlace(os) == topLeft) return;
+        if (RememberedPlace(os, scale) == topLeft) return;
         WriteSetting(os, kWindowSection, kLeftKey, std::to_string(topLeft.x));
         WriteSetting(os, kWindowSection, kTopKey, std::to_string(topLeft.y));
+        if (scale != kNoScale) WriteSetting(os, kWindowSection, kScaleKey, std::to_string(scale));
     } catch (...) {
     }
 }

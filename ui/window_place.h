@@ -42,10 +42,20 @@ inline constexpr char kWindowSection[] = "Window";
 inline constexpr char kLeftKey[] = "Left";
 inline constexpr char kTopKey[] = "Top";
 
-// The remembered top-left corner; none when not recorded or not two whole numbers.
-std::optional<Point> RememberedPlace(platform::Os& os);
-// Records it; a settings file that refuses is let be (the window is closing,
-// and the next start centres it instead).
-void RememberPlace(platform::Os& os, Point topLeft) noexcept;
+// The scale of the toolkit's coordinates the place was recorded at, in
+// hundredths ([Window] Scale: Qt's device-independent pixels at 1.5x are
+// 150); Win32's screen pixels keep none.
+inline constexpr char kScaleKey[] = "Scale";
+inline constexpr int kNoScale = 0;
+inline constexpr int kUnscaled = 100;
+
+// The remembered top-left corner; none when not recorded or not two whole
+// numbers, and, given a `scale`, when recorded at another one (a record
+// without one was made at 1x): a corner in the units of another scale lies
+// elsewhere.
+std::optional<Point> RememberedPlace(platform::Os& os, int scale = kNoScale);
+// Records it, with `scale` where given; a settings file that refuses is let
+// be (the window is closing, and the next start centres it instead).
+void RememberPlace(platform::Os& os, Point topLeft, int scale = kNoScale) noexcept;
 
 }  // namespace qs::ui

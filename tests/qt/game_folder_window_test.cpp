@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,8 +38,10 @@ public:
     std::optional<std::string> answer;
     std::vector<std::string> asked;  // where each picker was to open
     std::vector<std::string> shown;  // folders shown in the file manager
+    std::function<void()> whilePicking;  // as the dialog would, while it is open
     std::optional<std::string> PickFolder(const std::string& start) override {
         asked.push_back(start);
+        if (whilePicking) whilePicking();
         return answer;
     }
     bool ShowFolder(const std::string& folder) override {
@@ -123,6 +126,43 @@ private slots:
         os_.reset();
         game_.reset();
         launcher_.reset();
+    }
+
+    // After the picker, chosen or cancelled, the focus is on the same button
+    // every time, also when a window of its own took the activation while it
+    // was open, as the system's dialog does: the game folder's button while
+    // no game is found, else the default button, Dru.
+    void afterThePickerTheFocusIsOnTheSameButton() {
+        WriteSettings("");
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_VERIFY(form.ButtonChooseFolder->hasFocus());
+        folders_.whilePicking = [] {
+            QWidget dialog;
+            dialog.setWindowTitle("picker");
+            dialog.show();
+            dialog.activateWindow();
+            (void)QTest::qWaitForWindowActive(&dialog, 2000);
+        };
+        const auto focusedWhenActive = [&form]() -> QWidget* {
+            form.activateWindow();
+            (void)QTest::qWaitForWindowActive(&form, 2000);
+            QTest::qWait(100);
+            return form.focusWidget();
+        };
+        for (int run = 0; run < 3; ++run) {
+            folders_.answer.reset();  // cancelled
+            Key(Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(focusedWhenActive(), static_cast<QWidget*>(form.ButtonChooseFolder));
+        }
+        folders_.answer = Picked();
+        Key(Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QTRY_COMPARE(form.focusWidget(), static_cast<QWidget*>(form.ButtonDru));
+        QCOMPARE(focusedWhenActive(), static_cast<QWidget*>(form.ButtonDru));
+        Key(Qt::Key_O, Qt::ControlModifier);  // again, with the editions shown
+        QCOMPARE(focusedWhenActive(), static_cast<QWidget*>(form.ButtonDru));
+        QVERIFY(form.ButtonDru->hasFocus());
     }
 
     // No game: the button stands where the editions would, focused and

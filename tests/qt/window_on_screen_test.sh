@@ -32,9 +32,11 @@ for _ in $(seq 100); do
 done
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 
-# Once with nothing remembered, once more where it was left.
-for run in first again; do
-    HOME=$scratch/home QT_SCALE_FACTOR=2 "$scratch/launcher/quorvane-shell" >/dev/null 2>&1 &
+# Once with nothing remembered, once more where it was left; then at 1.5x,
+# where the place recorded at 2x is in other units and counts as none: centred.
+for run in first:2 again:2 other-scale:1.5; do
+    scale=${run#*:} run=${run%:*}
+    HOME=$scratch/home QT_SCALE_FACTOR=$scale "$scratch/launcher/quorvane-shell" >/dev/null 2>&1 &
     app=$!
     window=
     for _ in $(seq 100); do
@@ -55,8 +57,13 @@ for run in first again; do
     echo "$run: frame $left,$top to $right,$bottom on ${screen_w}x$screen_h (client ${w}x$h)"
     [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le "$screen_w" ] && [ "$bottom" -le "$screen_h" ] ||
         fail "the window is not wholly on the screen"
-    # Pav's button, the rightmost, inside the client area: 632 x 2 px wide, centred.
-    [ "$w" -ge 1260 ] || fail "the window is only $w pixels wide"
+    if [ "$scale" = 2 ]; then
+        # Pav's button, the rightmost, inside the client area: 632 x 2 px wide, centred.
+        [ "$w" -ge 1260 ] || fail "the window is only $w pixels wide"
+    else
+        off=$(( (left + right) / 2 - screen_w / 2 ))
+        [ "${off#-}" -le 4 ] || fail "at 1.5x the window is not centred: the place of 2x was taken"
+    fi
     # Closed as the player closes it (fluxbox's Alt+F4), so that it records its place.
     xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null || true
     for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

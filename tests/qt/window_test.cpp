@@ -2,6 +2,7 @@
 // timer offers, the keyboard, clicks that launch through the core (programs
 // are recorded, not started), and the error boxes.
 #include <QAccessible>
+#include <QMenu>
 #include <QToolTip>
 #include <QHelpEvent>
 #include <QClipboard>
@@ -347,6 +348,54 @@ private slots:
             QVERIFY(os_->renames.empty());
             QVERIFY(form.isVisible());
         }
+    }
+
+    // Shift+F10 and the Menu key open the window's menu, as a right click does.
+    void keyboardOpensTheWindowsMenu() {
+        WriteSettings(game());
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+        } keys[] = {{Qt::Key_F10, Qt::ShiftModifier}, {Qt::Key_Menu, Qt::NoModifier}};
+        for (const auto& k : keys) {
+            QStringList seen;
+            QTimer::singleShot(300, [&seen] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    for (const QAction* a : menu->actions()) seen << a->text();
+                    menu->close();
+                }
+            });
+            Key(k.key, k.mods);  // returns once the menu is closed
+            QCOMPARE(seen, QStringList({form.ActionChooseFolder->text(), form.ActionOpenFolder->text(),
+                                        form.ActionChooseWine->text()}));
+        }
+        QVERIFY(os_->starts.empty());
+    }
+
+    // Dru, which Enter presses while no button has the focus, is drawn as
+    // the default button then, and only then.
+    void enterDefaultIsDrawnAsTheDefaultButton() {
+        WriteSettings(game());
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        const auto framed = [&form] {
+            const QImage shot = form.ButtonDru->grab().toImage();
+            const ui::Rgb c = ui::kDefaultFrame;
+            return shot.pixelColor(ui::kDefaultFrameInset, shot.height() / 2) == QColor(c.r, c.g, c.b) &&
+                   shot.pixelColor(shot.width() / 2, ui::kDefaultFrameInset) == QColor(c.r, c.g, c.b);
+        };
+        form.setFocus();  // no button has it
+        QTRY_VERIFY(form.ButtonDru->HasDefaultLook());
+        QVERIFY(framed());
+        Key(Qt::Key_Tab);
+        QTRY_VERIFY(form.ButtonKel->hasFocus());
+        QVERIFY(!form.ButtonDru->HasDefaultLook());
+        QVERIFY(!framed());
+        QVERIFY(!form.ButtonKel->HasDefaultLook() && !form.ButtonPav->HasDefaultLook());
     }
 
     void tabAndArrowsWrapAndSkipHidden() {

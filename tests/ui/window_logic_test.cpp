@@ -156,14 +156,16 @@ TEST(WindowLogicTest, ApplicationTitle) {
         const char* path;
         const char* title;
     } cases[] = {
-        // The first letter is left as it stands.
-        {"quorvane-shell.exe", "quorvane-shell"},
+        // A title starts with a capital, every letter after it in lower case.
+        {"quorvane-shell.exe", "Quorvane-shell"},
         {"QUORVANE-SHELL.EXE", "Quorvane-shell"},
         {"Quorvane-Shell", "Quorvane-shell"},
-        {"/opt/Games/quorvane-shell", "quorvane-shell"},
+        {"/opt/Games/quorvane-shell", "Quorvane-shell"},
         {"/opt/My.Games/Shell.v1.1.exe", "Shell"},  // cut at the first "."
         {"/usr/bin/XShell", "Xshell"},
-        {"/tmp/ёЛКА.exe", "ёлка"},
+        {"/tmp/ёЛКА.exe", "Ёлка"},
+        {"/tmp/щит", "Щит"},
+        {"/tmp/été", "Été"},
         {"/tmp/ÉTÉ", "Été"},
         {"/tmp/.hidden", ""},
         {"", ""},

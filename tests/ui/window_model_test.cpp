@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game_fixture.h"
 #include "settings.h"
 #include "stale_data_note.h"
@@ -17,6 +19,7 @@ public:
     Offered OfferedNow() const override { return offered; }
     void ShowEdition(ui::Button b, bool shown) override { offered[static_cast<size_t>(ui::Index(b))] = shown; }
     void ShowChooseFolder(bool shown) override { chooseFolderShown = shown; }
+    void FocusOn(std::optional<ui::Button> button) override { focus.push_back(button); }
     void EnableOpenFolder(bool) override {}
     void ShowActive(std::optional<ui::Button>) override {}
     void MessageChanged() override { ++changes; }
@@ -30,6 +33,7 @@ public:
     bool chooseFolderShown = false, quit = false;
     int changes = 0, blinks = 0;
     std::vector<std::string> errors;
+    std::vector<std::optional<ui::Button>> focus;  // where the focus was put, in order
 };
 
 class StandInFolders : public ui::SystemFolders {
@@ -71,6 +75,35 @@ TEST_F(WindowModelTest, EachMessageHasTheLookOfWhatItSays) {
     folders.picked = launcher.path();
     model.ChooseFolder();
     EXPECT_EQ(model.Look(), MessageLook::kRefusal) << model.Message();
+}
+
+// Chosen or cancelled, the picker leaves the focus where the rule says,
+// once more after the tick that shows a folder's editions.
+TEST_F(WindowModelTest, ThePickerLeavesTheFocusOnTheSameButtonEveryTime) {
+    WriteSetting(os, "Paths", "AppPath", "");
+    model.Open();
+    model.Tick();
+    folders.picked.reset();  // cancelled
+    model.ChooseFolder();
+    model.Tick();
+    EXPECT_EQ(shell.focus, (std::vector<std::optional<ui::Button>>{std::nullopt, std::nullopt}));
+
+    WriteFile(game / "quorvane.exe", "");
+    WriteFile(game / "quorvanedru.exe", "");
+    shell.focus.clear();
+    folders.picked = game.path();
+    model.ChooseFolder();
+    model.Tick();
+    EXPECT_EQ(shell.focus, (std::vector<std::optional<ui::Button>>{std::nullopt, ui::Button::Dru}));
+    shell.focus.clear();
+    model.Tick();
+    EXPECT_TRUE(shell.focus.empty()) << "only the tick right after the picker";
+
+    // Without Dru, the first shown button.
+    std::filesystem::remove(std::filesystem::path(game / "quorvanedru.exe"));
+    model.Tick();
+    model.ChooseFolder();
+    EXPECT_EQ(shell.focus.back(), ui::Button::Kel);
 }
 
 TEST_F(WindowModelTest, GameNotFoundIsARefusalAndGivesWayToTheGreeting) {

@@ -97,5 +97,24 @@ TEST_F(RememberedPlaceTest, ReadBackAsWrittenAndOnlyWhole) {
     }
 }
 
+// A corner recorded at one scale of the toolkit's coordinates is not taken
+// at another: the same numbers there are another place.
+TEST_F(RememberedPlaceTest, APlaceRecordedAtAnotherScaleCountsAsNone) {
+    RememberPlace(os, {300, 200}, 200);
+    EXPECT_EQ(setting(kWindowSection, kScaleKey), "200");
+    EXPECT_EQ(RememberedPlace(os, 200), (Point{300, 200}));
+    EXPECT_EQ(RememberedPlace(os, 150), std::nullopt);
+    EXPECT_EQ(RememberedPlace(os, kUnscaled), std::nullopt);
+    EXPECT_EQ(RememberedPlace(os), (Point{300, 200})) << "no scale asked: taken as it is";
+    // Recorded before the scale was kept: at 1x.
+    RememberPlace(os, {40, 30});
+    WriteSetting(os, kWindowSection, kScaleKey, "");
+    EXPECT_EQ(RememberedPlace(os, kUnscaled), (Point{40, 30}));
+    EXPECT_EQ(RememberedPlace(os, 200), std::nullopt);
+    // The same corner at another scale is recorded again, with that scale.
+    RememberPlace(os, {40, 30}, 150);
+    EXPECT_EQ(RememberedPlace(os, 150), (Point{40, 30}));
+}
+
 }  // namespace
 }  // namespace qs::ui

@@ -137,8 +137,23 @@ TEST_F(GameFolderTest, CtrlOAndTheSystemMenuWithAGameFound) {
     const HMENU menu = GetSystemMenu(FormWindow(form), FALSE);
     const int count = GetMenuItemCount(menu);
     ASSERT_GE(count, 3);
-    EXPECT_EQ(MenuText(menu, count - 2), platform::win32::WideFromUtf8(text::kChooseGameFolder.str()) + L"\tCtrl+O");
-    EXPECT_EQ(MenuText(menu, count - 1), platform::win32::WideFromUtf8(text::kOpenGameFolder.str()));
+    EXPECT_EQ(MenuText(menu, count - 2), platform::win32::WideFromUtf8(text::kMenuChooseGameFolder.str()) + L"\tCtrl+O");
+    EXPECT_EQ(MenuText(menu, count - 1), platform::win32::WideFromUtf8(text::kMenuOpenGameFolder.str()));
+    // Each of the window's items has an access key of its own, clear of the system's items'.
+    std::vector<wchar_t> keys;
+    std::string items;  // for the failure's message
+    for (int i = 0; i < count; ++i) {
+        const std::wstring item = MenuText(menu, i);
+        items += " [" + platform::win32::Utf8FromWide(item) + "]";
+        const size_t amp = item.find(L'&');
+        if (amp != std::wstring::npos && amp + 1 < item.size()) keys.push_back(towlower(item[amp + 1]));
+        else if (i >= count - 2) ADD_FAILURE() << "no access key: " << platform::win32::Utf8FromWide(item);
+    }
+    for (int i : {count - 2, count - 1}) {
+        const std::wstring item = MenuText(menu, i);
+        const wchar_t key = towlower(item[item.find(L'&') + 1]);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << platform::win32::Utf8FromWide(item) << " in" << items;
+    }
     const UINT open = GetMenuItemID(menu, count - 1);
     const UINT choose = GetMenuItemID(menu, count - 2);
     EXPECT_FALSE(GetMenuState(menu, open, MF_BYCOMMAND) & MF_GRAYED);
@@ -187,6 +202,8 @@ TEST_F(GameFolderTest, TheShellsPickerTakesATypedFolder) {
     ASSERT_TRUE(done) << "the picker gave nothing";
     EXPECT_EQ(AppPath(), Picked());
     EXPECT_TRUE(PumpUntil([&] { return form.OfferedNow() == Offered{true, true, true}; }));
+    // The dialog gone, the focus is on the default button, which Enter presses.
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == form.ButtonDru; }));
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_F(ShellExeTest, ErrorAtStartIsShownInABoxAndTheWindowStillOpens) {
     Start();
     const HWND box = Window(L"#32770");
     ASSERT_TRUE(box);
-    EXPECT_EQ(TextOf(box), L"quorvane-shell") << "titled with the application title";
+    EXPECT_EQ(TextOf(box), L"Quorvane-shell") << "titled with the application title";
     const std::string path = settingsPath();  // ASCII: a temporary folder
     // The file, in the session's language, then the system's reason, with the full stop.
     const std::vector<std::wstring> texts = ChildTexts(box);
@@ -259,7 +259,7 @@ TEST_F(ShellExeTest, CommandLineAsTheTableSays) {
         Start(c.arguments);
         const HWND box = Window(L"#32770");
         ASSERT_TRUE(box) << "no box";
-        EXPECT_EQ(TextOf(box), L"quorvane-shell");
+        EXPECT_EQ(TextOf(box), L"Quorvane-shell");
         const std::vector<std::wstring> texts = ChildTexts(box);
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                 [&](const std::wstring& t) { return t.find(c.text) != std::wstring::npos; }));

@@ -625,6 +625,33 @@ TEST_F(FormMainTest, ARefusalLooksOtherThanTheGreeting) {
     EXPECT_GT(refusalOrange, 20);
 }
 
+// Dru, which Enter presses while no button has the focus, is drawn as the
+// default button then: a light frame inside its edge; not once Kel has the focus.
+TEST_F(FormMainTest, EnterDefaultIsDrawnAsTheDefaultButton) {
+    InstallAll();
+    LayOutData();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    SetForegroundWindow(FormWindow(form));
+    SetFocus(FormWindow(form));
+    const auto framed = [&] {
+        PumpFor(200);
+        int width = 0, height = 0;
+        const std::vector<DWORD> shown = ScreenPixels(form.ButtonDru, width, height);
+        const ui::Rgb c = ui::kDefaultFrame;
+        const DWORD frame = (DWORD{c.r} << 16) | (DWORD{c.g} << 8) | c.b;
+        return width > 0 && (shown[(height / 2) * width + ui::kDefaultFrameInset] & 0xFFFFFF) == frame &&
+               (shown[ui::kDefaultFrameInset * width + width / 2] & 0xFFFFFF) == frame;
+    };
+    EXPECT_TRUE(framed());
+    PressKey(VK_TAB);
+    ASSERT_TRUE(PumpUntil([&] { return Focused(Button::Kel); }));
+    EXPECT_FALSE(framed());
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return Quit(); }));
+    EXPECT_EQ(Started(), game / "quorvane.exe");
+}
+
 // A long refusal is drawn with every word whole, at 96 dpi and at twice
 // that: the message area and the window grow by its further lines, and stay
 // on the screen; a short text gives both their designed size back.

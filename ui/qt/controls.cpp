@@ -1,5 +1,6 @@
 // The window's buttons, its menu, and the error box.
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "error.h"
@@ -97,7 +98,9 @@ qs::Offered TFormMain::OfferedNow() const {
 
 void TFormMain::ShowEdition(Button which, bool shown) {
     PictureButton* button = ButtonOf(which);
-    if (button->isHidden() == shown) button->setVisible(shown);  // only when it changes
+    if (button->isHidden() != shown) return;  // only when it changes
+    button->setVisible(shown);
+    UpdateDefaultLook();
 }
 
 void TFormMain::ShowChooseFolder(bool shown) {
@@ -117,6 +120,11 @@ void TFormMain::OfferWine(bool offered) {
     wineRow_ = offered;
     ButtonChooseWine->setVisible(offered);
     GrowBy(offered ? ui::kChooseWineRow : -ui::kChooseWineRow);
+}
+
+void TFormMain::OpenMenu() {
+    const QWidget* at = focusWidget() && focusWidget()->isVisible() ? focusWidget() : this;
+    QMenu::exec(actions(), at->mapToGlobal(at->rect().center()), nullptr, this);
 }
 
 void TFormMain::ShowActive(std::optional<Button> active) {

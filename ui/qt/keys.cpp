@@ -40,6 +40,12 @@ bool TFormMain::HandleKey(QKeyEvent* key) {
         CopyMessage();
         return true;
     }
+    // The window's menu from the keyboard, as a right click opens it.
+    if (key->key() == Qt::Key_Menu ||
+        (key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier)) {
+        if (!key->isAutoRepeat()) OpenMenu();
+        return true;
+    }
     ui::Modifiers mods;
     const auto k = KeyOf(key, mods);
     if (!k) return false;
@@ -60,6 +66,21 @@ bool TFormMain::HandleKey(QKeyEvent* key) {
             break;
     }
     return true;
+}
+
+void TFormMain::FocusOn(std::optional<Button> button) {
+    QWidget* target = button ? static_cast<QWidget*>(ButtonOf(*button)) : ButtonChooseFolder;
+    if (target->isHidden()) return;
+    // Given back as it is when the window is activated again (the picker's
+    // dialog leaving it inactive until the window manager says otherwise).
+    if (button) rememberedFocus_ = button;
+    target->setFocus(Qt::OtherFocusReason);
+    UpdateDefaultLook();
+}
+
+void TFormMain::UpdateDefaultLook() {
+    if (!ButtonDru) return;
+    ButtonDru->SetDefaultLook(ui::DrawnAsDefault(Button::Dru, OfferedNow(), FocusedButton()));
 }
 
 void TFormMain::OnActivation() {

@@ -91,14 +91,15 @@ void TFormMain::PlaceOnScreen() {
     const ui::WorkAreas areas = WorkAreasNow();
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QPoint pointer = QCursor::pos();
+    const QScreen* under = QGuiApplication::screenAt(pointer);
+    const qreal ratio = under ? under->devicePixelRatio() : primary ? primary->devicePixelRatio() : 1;
     std::optional<ui::Point> remembered;
     try {
-        remembered = ui::RememberedPlace(os_);
+        // Recorded at another scale, its numbers are another place: as if none.
+        remembered = ui::RememberedPlace(os_, qs::qt::PlaceScale(ratio));
     } catch (...) {
     }
-    const QScreen* under = QGuiApplication::screenAt(pointer);
-    const QMargins frame =
-        qs::qt::GuessedFrame(under ? under->devicePixelRatio() : primary ? primary->devicePixelRatio() : 1);
+    const QMargins frame = qs::qt::GuessedFrame(ratio);
     const QSize outer = WantedClient().grownBy(frame);
     const ui::Rect place = ui::PlaceWindow(areas, ui::Point{pointer.x(), pointer.y()}, outer.width(), outer.height(),
                                            remembered);

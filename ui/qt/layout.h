@@ -1,6 +1,7 @@
 #pragma once
 #include <QMargins>
 #include <QSize>
+#include <QtGlobal>
 
 #include "window_logic.h"
 
@@ -18,5 +19,8 @@ inline constexpr QSize kClientSize(ui::kWindowRect.width - 2 * kDesignedBorder,
 // device-independent pixels, as far as it can be known before the window is
 // shown: the frame the layout was made for, in the screen's own pixels.
 QMargins GuessedFrame(qreal ratio);
+
+// A place's scale as the settings record it: the device pixel ratio in hundredths.
+inline int PlaceScale(qreal ratio) { return qRound(ratio * 100); }
 
 }  // namespace qs::qt

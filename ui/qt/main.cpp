@@ -63,6 +63,8 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     // Creation order: the message line, then Dru, Kel, Pav; tab order is Kel, Dru, Pav.
     CreateMessageArea();
     CreateControls();
+    // Any move of the focus may make Dru the default button, or no longer.
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateDefaultLook(); });
     desktopFolders_ = std::make_unique<QtSystemFolders>(this);
     model_.UseSystemFolders(*desktopFolders_);
 
@@ -78,11 +80,13 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
 }
 
 TFormMain::~TFormMain() {
+    // The buttons go before the window does: no look to update for them then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // Where the player left it, for the next start; a window never shown was
     // put nowhere. The frame's corner, as the frame was guessed at the start,
     // so that a window opened and closed again stays where it is.
     const QPoint corner = geometry().topLeft() - GuessedCorner(devicePixelRatioF());
-    if (shown_) ui::RememberPlace(os_, {corner.x(), corner.y()});
+    if (shown_) ui::RememberPlace(os_, {corner.x(), corner.y()}, qs::qt::PlaceScale(devicePixelRatioF()));
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {

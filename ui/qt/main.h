@@ -80,6 +80,8 @@ private:
     void ShowEdition(qs::ui::Button button, bool shown) override;
     void ShowChooseFolder(bool shown) override;
     void EnableOpenFolder(bool enabled) override;
+    // The window's menu at the focused control, for the keyboard (Shift+F10, the Menu key).
+    void OpenMenu();
     void ShowActive(std::optional<qs::ui::Button> active) override;
     void ShowStopped(const qs::LaunchOutcome& outcome, const std::optional<std::string>& relaunch) override;
     // Emits quitRequested; the application quits once the current event returns.
@@ -116,6 +118,9 @@ private:
     std::optional<qs::ui::Button> FocusedButton() const;
     bool HandleKey(class QKeyEvent* key);
     void OnActivation();
+    void FocusOn(std::optional<qs::ui::Button> button) override;
+    // Dru drawn as the default button while Enter would press it.
+    void UpdateDefaultLook();
 
     // ---- The message line (message_area.cpp) ----
     void CreateMessageArea();

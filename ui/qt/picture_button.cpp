@@ -28,6 +28,12 @@ const QPixmap& PictureButton::Drawing(int scale) {
 
 QSize PictureButton::sizeHint() const { return {ui::kButtonRects[0].width, ui::kButtonRects[0].height}; }
 
+void PictureButton::SetDefaultLook(bool drawn) {
+    if (drawn == defaultLook_) return;
+    defaultLook_ = drawn;
+    update();
+}
+
 void PictureButton::SetActive(bool active) {
     if (active == active_) return;
     active_ = active;
@@ -54,6 +60,13 @@ void PictureButton::paintEvent(QPaintEvent*) {
             const ui::Rgb mark = ui::kMessageText;
             p.fillRect(ui::kActiveMarkInset, height() - ui::kActiveMarkBottom - ui::kActiveMarkHeight,
                        width() - 2 * ui::kActiveMarkInset, ui::kActiveMarkHeight, QColor(mark.r, mark.g, mark.b));
+        }
+        if (defaultLook_) {
+            const ui::Rgb ink = ui::kDefaultFrame;
+            const qreal w = ui::kDefaultFrameWidth, in = ui::kDefaultFrameInset;
+            p.setPen(QPen(QColor(ink.r, ink.g, ink.b), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(in + w / 2, in + w / 2, width() - 2 * in - w, height() - 2 * in - w));
         }
     }
     if (hasFocus()) {

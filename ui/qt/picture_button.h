@@ -18,6 +18,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Drawn as the default button, which Enter presses.
+    void SetDefaultLook(bool drawn);
+    bool HasDefaultLook() const { return defaultLook_; }
+
     // Marked as the button whose data is "Data" now.
     void SetActive(bool active);
     bool IsActive() const { return active_; }
@@ -32,4 +36,5 @@ private:
     QString picture_;
     QPixmap drawings_[2];  // 1x and 2x, loaded when first drawn
     bool active_ = false;
+    bool defaultLook_ = false;
 };

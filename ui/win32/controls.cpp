@@ -68,7 +68,7 @@ void TFormMain::CreateControls() {
     const HMENU menu = GetSystemMenu(handle_, FALSE);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     for (const ui::MenuItem& item : ui::WindowMenu()) {
-        std::wstring text = WideFromUtf8(item.text);
+        std::wstring text = WideFromUtf8(item.keyed);
         if (!item.shortcut.empty()) text += L"\t" + WideFromUtf8(item.shortcut);
         AppendMenuW(menu, MF_STRING, MenuCommand(item.action), text.c_str());
     }
@@ -123,7 +123,8 @@ void TFormMain::DrawButton(const DRAWITEMSTRUCT& item, Button button) {
     HBITMAP shown = scaledPictures_[i]                                   ? scaledPictures_[i].get()
                     : ui::PictureScale(dpi_) == 2 && pictures2x_[i] ? pictures2x_[i].get()
                                                                      : pictures_[i].get();
-    win32::DrawPictureButton(item, shown, dpi_, active_ == button);
+    win32::DrawPictureButton(item, shown, dpi_, active_ == button,
+                             ui::DrawnAsDefault(button, OfferedNow(), FocusedButton()));
 }
 
 void TFormMain::MakePictures() {
@@ -169,6 +170,8 @@ void TFormMain::ShowEdition(Button button, bool shown) {
     if (!window || Shown(window) == shown) return;
     if (!shown) TakeFocusFrom(window);
     ShowWindow(window, shown ? SW_SHOWNA : SW_HIDE);
+    // Dru's default look depends on which buttons are shown.
+    InvalidateRect(ButtonDru, nullptr, FALSE);
 }
 
 void TFormMain::ShowChooseFolder(bool shown) {

@@ -74,6 +74,15 @@ void TFormMain::OnSetFocus() {
 
 std::optional<Button> TFormMain::FocusedButton() const { return ButtonFor(GetFocus()); }
 
+void TFormMain::FocusOn(std::optional<Button> button) {
+    const HWND target = button ? ButtonOf(*button) : ButtonChooseFolder;
+    if (!target || !(GetWindowLongPtrW(target, GWL_STYLE) & WS_VISIBLE)) return;
+    // Given back as it is when the window is activated again.
+    if (button) savedFocus_ = target;
+    // Only within the active window: SetFocus would activate an inactive one.
+    if (GetActiveWindow() == handle_ && GetFocus() != target) SetFocus(target);
+}
+
 void TFormMain::TakeFocusFrom(HWND control) {
     if (GetFocus() != control) return;
     movingFocus_ = true;

@@ -65,6 +65,16 @@ void TFormMain::Show(int showCommand) {
 }
 
 void TFormMain::Deliver(MSG& msg) {
+    Dispatch(msg);
+    // Dru is drawn as the default button while no button has the focus:
+    // drawn again whenever the focus moved, by whatever moved it.
+    if (handle_ && ButtonDru && GetFocus() != lastFocus_) {
+        lastFocus_ = GetFocus();
+        InvalidateRect(ButtonDru, nullptr, FALSE);
+    }
+}
+
+void TFormMain::Dispatch(MSG& msg) {
     if (handle_ && HandleKey(msg)) return;
     // The window has no mnemonics: characters go straight to their window,
     // where the dialog manager would look for one and beep.

@@ -77,6 +77,7 @@ public:
 
 private:
     // ---- Creation and dispatch (main.cpp) ----
+    void Dispatch(MSG& msg);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // One handler per message; those returning bool say whether they took it.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -136,6 +137,7 @@ private:
     std::optional<qs::ui::Button> FocusedButton() const;
     // Hidden with the focus: the window holds it, and no other control takes it unasked.
     void TakeFocusFrom(HWND control);
+    void FocusOn(std::optional<qs::ui::Button> button) override;
 
     // ---- The message line (message_area.cpp) ----
     void CreateMessageArea();
@@ -172,6 +174,7 @@ private:
     bool placed_ = false;     // placed on the screen
     std::string messageTip_;  // the message line's tooltip: the whole text when cut, UTF-8
     std::optional<qs::ui::Button> active_;  // whose data is "Data", marked
+    HWND lastFocus_ = nullptr;  // where the focus was after the last message: Dru's default look follows it
     HWND savedFocus_ = nullptr;  // the button that had the focus when the window was deactivated
     bool movingFocus_ = false;   // the window itself takes the focus from a button being hidden
     bool minimised_ = false;

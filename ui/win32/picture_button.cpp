@@ -1,5 +1,7 @@
 #include "picture_button.h"
 
+#include <algorithm>
+
 #include "gdi.h"
 #include "scale.h"
 #include "window_logic.h"
@@ -12,7 +14,7 @@ HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int 
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
-void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, int dpi, bool active) {
+void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, int dpi, bool active, bool asDefault) {
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;
     const int shift = (item.itemState & ODS_SELECTED) ? ui::Scaled(ui::kPressedShift, dpi) : 0;
@@ -32,6 +34,17 @@ void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, int dpi, boo
                         r.bottom - bottom};
         const Brush brush(CreateSolidBrush(RGB(ink.r, ink.g, ink.b)));
         FillRect(dc, &mark, brush.get());
+    }
+    if (asDefault) {
+        const ui::Rgb ink = ui::kDefaultFrame;
+        const Brush brush(CreateSolidBrush(RGB(ink.r, ink.g, ink.b)));
+        RECT frame = r;
+        const int in = ui::Scaled(ui::kDefaultFrameInset, dpi), w = std::max(1, ui::Scaled(ui::kDefaultFrameWidth, dpi));
+        InflateRect(&frame, -in, -in);
+        for (int i = 0; i < w; ++i) {
+            FrameRect(dc, &frame, brush.get());
+            InflateRect(&frame, -1, -1);
+        }
     }
     // Drawn whenever the button has the focus, also after a mouse click, as the
     // launcher always has; the window hides no focus cues.

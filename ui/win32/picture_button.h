@@ -16,7 +16,8 @@ HWND CreatePictureButton(HWND parent, int id, HINSTANCE instance, int left, int 
 // pixel further right and down while pressed), and the dotted focus rectangle
 // 4 px inside its edge while it holds the keyboard focus; `active`, the mark
 // of the edition whose data is "Data", a thin yellow line inside its bottom
-// edge. Lengths at 96 dpi, scaled to `dpi`, for which the picture is already sized.
-void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, int dpi, bool active);
+// edge; `asDefault`, the default button's thin light frame inside its edge.
+// Lengths at 96 dpi, scaled to `dpi`, for which the picture is already sized.
+void DrawPictureButton(const DRAWITEMSTRUCT& item, HBITMAP picture, int dpi, bool active, bool asDefault);
 
 }  // namespace qs::win32
