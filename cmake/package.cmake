@@ -24,6 +24,12 @@ qs_gzip(${PROJECT_SOURCE_DIR}/resources/quorvane-shell.6 ${qs_manual})
 qs_gzip(${PROJECT_SOURCE_DIR}/resources/changelog ${qs_changelog})
 add_custom_target(qs_package_files ALL DEPENDS ${qs_manual} ${qs_changelog})
 install(FILES ${qs_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The same page in Russian, where man finds it for a Russian session.
+set(qs_manual_ru ${CMAKE_BINARY_DIR}/package-files/ru/quorvane-shell.6.gz)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/package-files/ru)
+qs_gzip(${PROJECT_SOURCE_DIR}/resources/quorvane-shell.ru.6 ${qs_manual_ru})
+add_custom_target(qs_package_files_ru ALL DEPENDS ${qs_manual_ru})
+install(FILES ${qs_manual_ru} DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man6)
 install(FILES ${qs_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB TGZ)
@@ -59,7 +65,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps. Qt loads its display plugins at run
 # time, which no library lookup can see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Qt's own dialogs speak the session's language (qtbase_<lang>.qm), and
+# "Open the game folder" hands the folder to xdg-open.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, xdg-utils")
 # The editions are Windows programs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wine)
 # The game controller's SDL is loaded at run time, where dpkg-shlibdeps can't

@@ -218,11 +218,15 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
     using Kind = DataOwner::Kind;
     if (owner.kind == Kind::kUnknown) {
         if (!reading.sound) return foldersNotFound();
-        std::vector<std::string> missing;
-        if (!reading.dataExists) missing.push_back(kActiveDataFolder);
-        for (size_t i : EditionsWithoutData(reading.parkedExists, offered))
-            missing.push_back(os.ToUtf8(reading.parked[i]));
-        return foldersNotFound(missing);
+        // Named as they are: with "Data" there, it holds one of these
+        // editions' data and only the others' are missing.
+        std::vector<std::string> editions, parked;
+        for (size_t i : EditionsWithoutData(reading.parkedExists, offered)) {
+            editions.emplace_back(kEditions[i].code);
+            parked.push_back(os.ToUtf8(reading.parked[i]));
+        }
+        return refuse(text::DataMissing(os.ToUtf8(game), editions, parked, reading.dataExists,
+                                        os.ToUtf8(SettingsPath(os))));
     }
     if (owner == DataOwner{Kind::kEdition, *chosenIndex}) {
         // Its data is "Data" already: nothing moves, so a folder that takes

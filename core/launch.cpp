@@ -83,6 +83,12 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
         view.SetMessage(message);
         return LaunchOutcome{.refusedForRights = kind == Refusal::kRights, .refusal = kind};
     };
+    // A Wine missing or refused: the window offers to choose one.
+    auto stopForWine = [&stop](const std::string& message, Refusal kind) {
+        LaunchOutcome stopped = stop(message, kind);
+        stopped.wineWanted = true;
+        return stopped;
+    };
     // A reading refused is no empty file: nothing is taken from it.
     const auto unreadable = [&] {
         return stop(text::SettingsUnreadable(os.ToUtf8(SettingsPath(os)), settings.ReadStatus().reason),
@@ -141,24 +147,27 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
         return stop(text::GameFolderTooLong(os.ToUtf8(game)), Refusal::kConfiguration);
     // The Wine chosen, or the one the prefix's tool runs it with, must be
     // there: the next in line would upgrade the prefix or run another build.
+    // Damaged bytes are handed to neither the kernel nor Wine, and the
+    // player learns what to do, not a system's puzzled reason.
+    if (os.ProgramIsDamaged(program)) return stop(text::ProgramDamaged(os.ToUtf8(program)), Refusal::kMissing);
     using From = platform::Os::WineUse::From;
     const platform::Os::WineUse wine = os.WineFor(program);
     if (!wine.there && (wine.from == From::kEnvironment || wine.from == From::kSettings))
-        return stop(text::ChosenWineMissing(os.ToUtf8(wine.named), wine.from == From::kEnvironment),
+        return stopForWine(text::ChosenWineMissing(os.ToUtf8(wine.named), wine.from == From::kEnvironment),
                     Refusal::kMissing);
     if (!wine.there && wine.from == From::kPrefixTool)
-        return stop(text::PrefixWineMissing(wine.tool, os.ToUtf8(wine.named), os.ToUtf8(wine.wine)),
+        return stopForWine(text::PrefixWineMissing(wine.tool, os.ToUtf8(wine.named), os.ToUtf8(wine.wine)),
                     Refusal::kMissing);
     if (const std::string runner = os.MissingRunner(program); !runner.empty())
-        return stop(text::RunnerMissing(os.ToUtf8(runner)), Refusal::kMissing);
+        return stopForWine(text::RunnerMissing(os.ToUtf8(runner)), Refusal::kMissing);
     // The system's Wine would upgrade a Proton prefix and break it.
     if (const std::string proton = os.ProtonPrefixWithoutWine(program); !proton.empty())
-        return stop(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true), Refusal::kMissing);
+        return stopForWine(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true), Refusal::kMissing);
     // Another program in Wine's place would be started on the edition's
     // file ("Wine=/bin/rm" deletes it): asked once, before anything moves.
     if (wine.from != From::kNone && wine.there)
         if (const platform::Status isWine = os.CheckWine(wine.wine); !isWine)
-            return stop(text::NotAWine(os.ToUtf8(wine.wine), isWine), Refusal::kConfiguration);
+            return stopForWine(text::NotAWine(os.ToUtf8(wine.wine), isWine), Refusal::kConfiguration);
 
     // From the switch on, the launch is one list of steps: one that fails
     // takes back every one before it, so that the active data and the
@@ -177,7 +186,7 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
             return {.refusedForRights = switched.refusedForRights, .refusal = switched.refusal};
     } catch (const Error& refused) {
         // Refused before any step ran: nothing to take back.
-        if (refused.Path()) view.SetMessage(text::WriteRefused(*refused.Path()));
+        if (refused.Path()) view.SetMessage(text::WriteRefused(*refused.Path(), refused.Reason()));
         return {.error = refused,
                 .refusedForRights = refused.AccessDenied(),
                 .refusal = refused.AccessDenied() ? Refusal::kRights : Refusal::kNotWritten};
@@ -210,8 +219,8 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     // A refused write is the error box's, in the system's own words; the
     // line says the game was not started, or what could not be put back.
     const std::string path = os.ToUtf8(outcome.failed->Target());
-    view.SetMessage(told.empty() ? text::WriteRefused(path) : told);
-    return {.error = Error(outcome.why.reason, refusedForRights, path),
+    view.SetMessage(told.empty() ? text::WriteRefused(path, outcome.why.reason) : told);
+    return {.error = Error(text::UnableToWrite(path, outcome.why.reason), refusedForRights, path, outcome.why.reason),
             .refusedForRights = refusedForRights,
             .refusal = kind};
 }

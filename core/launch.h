@@ -20,6 +20,8 @@ struct LaunchOutcome {
     bool refusedForRights = false;
     // What kind of thing stopped it, set where it was refused.
     Refusal refusal = Refusal::kNone;
+    // What stopped it was a Wine missing or refused: the window offers to choose one.
+    bool wineWanted = false;
 };
 
 // A click on an edition: switch the data folders, hand Dru or Pav its options

@@ -74,6 +74,8 @@ public:
     bool ProgramPathFits(const std::string& program) override { return os_.ProgramPathFits(program); }
     PlantedLink LinkOfAnother(const std::string& p) override { return os_.LinkOfAnother(p); }
     FolderUser ProcessInGameFolder(const std::string& f) override { return os_.ProcessInGameFolder(f); }
+    bool ProgramIsDamaged(const std::string& program) override { return os_.ProgramIsDamaged(program); }
+    bool RunsAsRoot() override { return os_.RunsAsRoot(); }
     std::string LogFile() override { return os_.LogFile(); }
     platform::Status AppendLog(const std::string& lines) override { return os_.AppendLog(lines); }
 

@@ -31,7 +31,8 @@ void WriteIniValue(platform::Os& os, const std::string& path, const std::string&
                    const std::string& key, const std::string& value) {
     // The one place a refused write becomes the error the player is shown.
     const auto refused = [&](const platform::Status& why) {
-        return Error(text::UnableToWrite(os.ToUtf8(path), why.reason), why.accessDenied, os.ToUtf8(path));
+        return Error(text::UnableToWrite(os.ToUtf8(path), why.reason), why.accessDenied, os.ToUtf8(path),
+                     why.reason);
     };
     // A line break would end the key early and start a line of its own.
     for (const std::string* text : {&section, &key, &value})
@@ -69,6 +70,42 @@ void SeedKey(platform::Os& os, const char* section, std::string_view key, std::s
 
 }  // namespace
 
+namespace {
+
+std::string Inside(std::string folder) {
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += folder.find('\\') != std::string::npos ? '\\' : platform::kSeparator;
+    return folder;
+}
+
+// The game folder as a first start finds it: the registry, then (Linux) the
+// game managers' prefixes; a value that does not hold the game counts only
+// where nothing was remembered. "" when none is found.
+std::string SearchGame(platform::Os& os, SeedReport& report, bool mustHold) {
+    const auto usable = [&](const std::string& value) {
+        return !value.empty() && (!mustHold || HoldsGame(os, Inside(value)));
+    };
+    if (const std::string place = os.RegistryPlace(); !place.empty()) report.searched.push_back(place);
+    std::string game = os.ReadRegistryString(kRegistryKey, kAppPathKey);
+    if (usable(game)) return game;
+    platform::Os::RegistryFind found = os.FindRegistryStringElsewhere(kRegistryKey, kAppPathKey);
+    report.managersHadNone = found.searched.empty();
+    report.searched.insert(report.searched.end(), found.searched.begin(), found.searched.end());
+    if (!usable(found.value)) return mustHold ? std::string() : game;
+    report.prefix = found.place;
+    report.proton = found.proton;
+    return std::move(found.value);
+}
+
+}  // namespace
+
+bool HoldsGame(platform::Os& os, const std::string& folder) {
+    if (folder.empty()) return false;
+    for (const Edition& e : kEditions)
+        if (os.FileExists(folder + std::string(e.executable))) return true;
+    return false;
+}
+
 SeedReport SeedSettings(platform::Os& system) {
     SeedReport report;
     // One reading: a read refused halfway must not pass for an empty key.
@@ -78,15 +115,16 @@ SeedReport SeedSettings(platform::Os& system) {
         report.unreadable = text::SettingsUnreadable(os.ToUtf8(SettingsPath(os)), read.reason);
         return report;
     }
-    if (ReadSetting(os, section::kPaths, kAppPathKey).empty()) {
-        std::string game = os.ReadRegistryString(kRegistryKey, kAppPathKey);
-        if (game.empty()) {
-            platform::Os::RegistryFind found = os.FindRegistryStringElsewhere(kRegistryKey, kAppPathKey);
-            if (!found.value.empty()) report = {found.place, found.proton, {}};
-            game = std::move(found.value);
-        }
+    if (const std::string remembered = ReadSetting(os, section::kPaths, kAppPathKey); remembered.empty()) {
         // Written even when empty, so the key is there for the player to fill in.
-        WriteSetting(os, section::kPaths, kAppPathKey, game);
+        WriteSetting(os, section::kPaths, kAppPathKey, SearchGame(os, report, false));
+    } else if (!HoldsGame(os, GameFolder(os))) {
+        // The game moved (to a prefix the launcher searches, say): looked for
+        // as at a first start; the player's folder stays when it is nowhere.
+        if (const std::string game = SearchGame(os, report, true); !game.empty() && game != remembered) {
+            WriteSetting(os, section::kPaths, kAppPathKey, game);
+            report.movedFrom = remembered;
+        }
     }
     os.UseWine(ReadSetting(os, section::kPaths, kWineKey));
     for (const Edition& e : kEditions) SeedKey(os, section::kDataFolders, e.code, e.parkedFolder);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "os.h"
 
@@ -48,6 +49,8 @@ std::string ReadSetting(platform::Os& os, const std::string& section, const std:
 // "C:\Games\Quorvane\"), so that a name appended to it lands inside. ""
 // while the setting is empty.
 std::string GameFolder(platform::Os& os);
+// Whether any edition's executable is in the folder (given as GameFolder gives it).
+bool HoldsGame(platform::Os& os, const std::string& folder);
 void WriteSetting(platform::Os& os, const std::string& section, const std::string& key,
                   const std::string& value);
 
@@ -58,10 +61,19 @@ struct SeedReport {
     // The settings file is there and could not be read (an I/O error): the
     // message line's text, with the system's reason; nothing was written.
     std::string unreadable;
+    // The game folder remembered, which no longer held the game when it was
+    // found elsewhere; "" otherwise.
+    std::string movedFrom;
+    // Where the game's registry entry was looked for, when it was: the
+    // registry's own place (Linux: the default Wine prefix), then the prefixes
+    // of the game managers; empty where nothing was looked for.
+    std::vector<std::string> searched;
+    bool managersHadNone = false;  // no game manager had a prefix to look in
 };
 
-// Start-up: the game folder from the registry while it is empty (on Linux
-// from the prefixes of the game managers when the default prefix has none),
+// Start-up: the game folder from the registry while it is empty or no longer
+// holds the game (on Linux from the prefixes of the game managers when the
+// default prefix has none; a remembered folder stays when none is found),
 // every other missing or empty key set to its default, and the Wine the
 // settings name handed to the platform. Only a missing file, section or key
 // is empty: a file that can't be read is left alone (SeedReport::unreadable).

@@ -62,6 +62,9 @@ public:
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         return os_.RunningProgram(programs);
     }
+    bool ProgramIsDamaged(const std::string& program) override { return os_.ProgramIsDamaged(program); }
+    platform::Status CheckWine(const std::string& wine) override { return os_.CheckWine(wine); }
+    bool RunsAsRoot() override { return os_.RunsAsRoot(); }
     platform::Status MoveToTrash(const std::string& p) override { return os_.MoveToTrash(p); }
     std::vector<std::string> PreferredLanguages() override { return os_.PreferredLanguages(); }
     void UseLanguage(platform::Language language) override { os_.UseLanguage(language); }
@@ -75,7 +78,6 @@ public:
         return os_.ProtonPrefixWithoutWine(program);
     }
     WineUse WineFor(const std::string& program) override { return os_.WineFor(program); }
-    platform::Status CheckWine(const std::string& wine) override { return os_.CheckWine(wine); }
     std::string LogFile() override { return os_.LogFile(); }
     platform::Status AppendLog(const std::string& lines) override { return os_.AppendLog(lines); }
     bool GameControllerAttached() override { return os_.GameControllerAttached(); }

@@ -1,5 +1,6 @@
 #include "texts.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace qs::text {
@@ -75,7 +76,9 @@ std::string UnableToWrite(const std::string& path, const std::string& reason) {
     return reason.empty() ? text : text + "\n" + reason;
 }
 
-std::string WriteRefused(const std::string& path) { return Fill(kWriteRefused, {path}); }
+std::string WriteRefused(const std::string& path, const std::string& reason) {
+    return WithReason(Fill(kWriteRefused, {path}), reason) + "\r\n" + kFoldersPutBack.str();
+}
 
 std::string RunnerMissing(const std::string& runner) { return Fill(kRunnerMissing, {runner}); }
 
@@ -101,6 +104,42 @@ std::string NoGameInFolder(const std::string& folder, const std::string& program
 
 std::string GameInProton(const std::string& prefix, const std::string& settingsPath, bool refused) {
     return (refused ? kProtonNotStarted.str() : std::string()) + Fill(kGameInProton, {prefix, {}, settingsPath});
+}
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& names, bool quoted) {
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + (quoted ? "'" + name + "'" : name);
+    return joined;
+}
+
+// How many prefixes the message names before it only counts the rest.
+constexpr size_t kPrefixesNamed = 4;
+
+}  // namespace
+
+std::string DataMissing(const std::string& game, const std::vector<std::string>& editions,
+                        const std::vector<std::string>& parked, bool dataThere, const std::string& settingsPath) {
+    return Fill(dataThere ? kDataOfOneMissing : kDataMissing,
+                {game, Joined(editions, false), Joined(parked, true), settingsPath});
+}
+
+std::string ProgramDamaged(const std::string& program) { return Fill(kProgramDamaged, {program}); }
+
+std::string SearchedPrefixes(const std::vector<std::string>& prefixes, bool managersHadNone) {
+    std::vector<std::string> named(prefixes.begin(), prefixes.begin() + std::min(prefixes.size(), kPrefixesNamed));
+    std::string list = Joined(named, true);
+    if (prefixes.size() > named.size()) list += Fill(kAndMore, {std::to_string(prefixes.size() - named.size())});
+    std::string said = Fill(kSearchedPrefixes, {list});
+    if (managersHadNone) said += "\r\n" + kNoManagerPrefixes.str();
+    return said;
+}
+
+std::string WineRefused(const std::string& wine, const std::string& reason) {
+    if (reason.empty()) return Fill(kPickedNotAWine, {wine});
+    return WithReason(Fill(kWineNotUsable, {wine}), reason) + "\r\n" + kWineNotChanged.str();
 }
 
 std::string WindowNotCreated(const std::string& reason) {

@@ -54,8 +54,11 @@ inline constexpr Text kStaleDataNotRemoved{"Не удалось убрать л�
                                            "started:\r\n'%1'"};
 inline constexpr Text kStartFailed{"Не удалось запустить игру:\r\n'%1'", "Could not start the game:\r\n'%1'"};
 // %1 the exit code of what ran it (Wine, or the program itself).
-inline constexpr Text kEndedAtOnce{"Программа сразу завершилась с кодом %1.",
-                                   "The program ended at once with exit code %1."};
+inline constexpr Text kEndedAtOnce{
+    "Программа сразу завершилась с кодом %1.\r\nВозможно, программа игры повреждена: восстановите или "
+    "переустановите игру.",
+    "The program ended at once with exit code %1.\r\nThe game's program may be damaged: repair or reinstall "
+    "the game."};
 // %1 the edition's name ("Druvenna (Dru)"), %2 its program.
 inline constexpr Text kGameRunning{
     "Игра уже запущена: %1, '%2'.\r\nПапки не тронуты. Закройте игру и выберите снова.",
@@ -87,10 +90,10 @@ inline constexpr Text kUnableToWrite{"Не удалось записать фа�
 inline constexpr Text kWriteRefused{"Не удалось записать файл, игра не запущена:\r\n'%1'",
                                     "Could not write a file, the game was not started:\r\n'%1'"};
 inline constexpr Text kRunnerMissing{
-    "Не найден Wine ('%1'), игра не запущена.\r\nПапки не тронуты.\r\nУстановите Wine или укажите путь к нему "
-    "в переменной WINE.",
-    "Wine was not found ('%1'), the game was not started.\r\nThe folders were not touched.\r\nInstall Wine or set "
-    "the WINE variable to it."};
+    "Не найден Wine ('%1'), игра не запущена.\r\nПапки не тронуты.\r\nУстановите Wine или нажмите «Выбрать "
+    "Wine…» и укажите его.",
+    "Wine was not found ('%1'), the game was not started.\r\nThe folders were not touched.\r\nInstall Wine, or "
+    "press \"Choose the Wine…\" and show where it is."};
 inline constexpr Text kEditionMissing{"Не найдена программа издания, игра не запущена:\r\n'%1'",
                                       "The edition's program was not found, the game was not started:\r\n'%1'"};
 
@@ -127,18 +130,20 @@ inline constexpr Text kFolderInUse{
     "The program '%1' (process %2) is still working in the game folder.\r\nThe folders were not touched. Close "
     "it and choose again."};
 
-// No game folder known, or none of the executables in it. %1 the settings
-// file; %2 the game folder; %3 the Wine prefix; %4 the registry key.
-inline constexpr Text kGameNotSet{"Игра не найдена. Укажите папку игры ([Paths] AppPath) в файле\r\n'%1'",
-                                  "Game not found. Set the game folder ([Paths] AppPath) in\r\n'%1'"};
+// No game folder known, or none of the executables in it: what the window
+// offers to do about it. %1 the settings file (unused, for callers that pass
+// it); %2 the game folder; %3 the Wine prefix; %4 the registry key.
+inline constexpr Text kGameNotSet{
+    "Игра не найдена. Нажмите «Выбрать папку игры…» (Ctrl+O) и укажите, где она.",
+    "Game not found. Press \"Choose the game folder…\" (Ctrl+O) and show where it is."};
 inline constexpr Text kGameNotInWinePrefix{
-    "Игра не найдена. Укажите папку игры ([Paths] AppPath) в файле\r\n'%1'\r\n(в реестре Wine '%3' её нет:"
-    "\r\nHKLM\\%4, AppPath)",
-    "Game not found. Set the game folder ([Paths] AppPath) in\r\n'%1'\r\n(the registry of the Wine prefix '%3' "
-    "has none:\r\nHKLM\\%4, AppPath)"};
+    "Игра не найдена. Нажмите «Выбрать папку игры…» (Ctrl+O) и укажите, где она.\r\nВ реестре Wine её нет:"
+    "\r\n'%3'",
+    "Game not found. Press \"Choose the game folder…\" (Ctrl+O) and show where it is.\r\nThe Wine registry "
+    "has none:\r\n'%3'"};
 inline constexpr Text kGameNotInFolder{
-    "Игра не найдена в папке\r\n'%2'\r\nУкажите папку игры ([Paths] AppPath) в файле\r\n'%1'",
-    "Game not found in the folder\r\n'%2'\r\nSet the game folder ([Paths] AppPath) in\r\n'%1'"};
+    "Игра не найдена в папке\r\n'%2'\r\nНажмите «Выбрать папку игры…» (Ctrl+O) и укажите, где она.",
+    "Game not found in the folder\r\n'%2'\r\nPress \"Choose the game folder…\" (Ctrl+O) and show where it is."};
 
 // Tooltips of the edition buttons, below the edition's name: what a click does.
 inline constexpr Text kClickSwitches{"Щелчок: сделать данные %1 папкой 'Data', запустить %1 и закрыть программу",
@@ -160,12 +165,12 @@ inline constexpr Text kElevationFailed{"Не удалось запустить �
                                        "Could not start the program as administrator:\r\n%1"};
 
 // The command line. %1 the program's name or the argument at fault.
-inline constexpr Text kNeedsCode{"после %1 нужен код издания: Kel, Dru или Pav",
-                                 "%1 needs an edition code: Kel, Dru or Pav"};
-inline constexpr Text kUnknownCode{"неизвестный код издания '%1', нужен Kel, Dru или Pav",
-                                   "unknown edition code '%1', expected Kel, Dru or Pav"};
-inline constexpr Text kUnknownOption{"неизвестный параметр '%1'", "unknown option '%1'"};
-inline constexpr Text kOneEditionOnly{"можно запустить только одно издание", "only one edition can be started"};
+inline constexpr Text kNeedsCode{"После %1 нужен код издания: Kel, Dru или Pav.",
+                                 "The option %1 needs an edition code: Kel, Dru or Pav."};
+inline constexpr Text kUnknownCode{"Неизвестный код издания '%1', нужен Kel, Dru или Pav.",
+                                   "Unknown edition code '%1', expected Kel, Dru or Pav."};
+inline constexpr Text kUnknownOption{"Неизвестный параметр '%1'.", "Unknown option '%1'."};
+inline constexpr Text kOneEditionOnly{"Можно запустить только одно издание.", "Only one edition can be started."};
 // For a terminal, in columns.
 inline constexpr Text kUsage{
     "Использование: %1 [--launch Kel|Dru|Pav]\n"
@@ -232,10 +237,10 @@ inline constexpr Text kNoGameInFolder{
 inline constexpr Text kGameFoundInPrefix{"Игра найдена в префиксе Wine\r\n'%1'",
                                          "The game was found in the Wine prefix\r\n'%1'"};
 inline constexpr Text kGameInProton{
-    "Игра в префиксе Proton из Steam, системный Wine его испортит:\r\n'%1'\r\nУкажите Wine для неё: "
-    "[Paths] Wine в файле\r\n'%3' (или переменная WINE)",
-    "The game is in a Steam Proton prefix, which the system's Wine would break:\r\n'%1'\r\nSet the Wine "
-    "to start it with: [Paths] Wine in\r\n'%3' (or the WINE variable)"};
+    "Игра в префиксе Proton из Steam, системный Wine его испортит:\r\n'%1'\r\nНажмите «Выбрать Wine…» и "
+    "укажите Wine, которым её запускать.",
+    "The game is in a Steam Proton prefix, which the system's Wine would break:\r\n'%1'\r\nPress \"Choose "
+    "the Wine…\" and show the Wine to start it with."};
 inline constexpr Text kProtonNotStarted{"Игра не запущена. ", "The game was not started. "};
 // Where the last launch moved a "Data" of no edition. %1 the folder set aside.
 inline constexpr Text kStaleDataTrashed{
@@ -253,7 +258,8 @@ inline constexpr Text kStaleDataSetAside{
 inline constexpr Text kOpenLog{"Открыть журнал", "Open the log"};
 inline constexpr Text kSeeTheLog{"Журнал запусков: '%1'", "The launches' log: '%1'"};
 // The command line asks for the state and a launch at once.
-inline constexpr Text kStatusAlone{"--status нельзя сочетать с --launch", "--status can't go with --launch"};
+inline constexpr Text kStatusAlone{"Параметр --status нельзя сочетать с --launch.",
+                                   "The option --status can't go with --launch."};
 // The Wine that starts the editions on Linux, and why a launch has none to
 // start them with. The window's action to pick one:
 inline constexpr Text kChooseWine{"Выбрать Wine…", "Choose the Wine…"};
@@ -282,6 +288,58 @@ inline constexpr Text kWineOfVariable{"Wine из переменной WINE", "th
 inline constexpr Text kWineOfSettings{"Wine из [Paths] Wine", "the Wine of [Paths] Wine"};
 inline constexpr Text kWineOfTool{"Wine из %1", "%1's Wine"};  // %1 the tool
 inline constexpr Text kSystemWine{"системный Wine", "the system's Wine"};
+// A game program that is no program: cut off, overwritten. %1 the program.
+inline constexpr Text kProgramDamaged{
+    "Программа игры, похоже, повреждена, игра не запущена:\r\n'%1'\r\nПапки не тронуты. Восстановите или "
+    "переустановите игру.",
+    "The game's program looks damaged, the game was not started:\r\n'%1'\r\nThe folders were not touched. "
+    "Repair or reinstall the game."};
+// After a refused write, below the system's reason: what became of the
+// rest, whether the launch had moved anything yet or not.
+inline constexpr Text kFoldersPutBack{"Папки и 'Dru.ini' такие же, как до запуска.",
+                                      "The folders and 'Dru.ini' are as they were before the launch."};
+// The data folders tell no owner. %1 the game folder; %2 the editions
+// concerned ("Kel, Pav"); %3 their parked folders, each in quotes; %4 the
+// settings file that names them.
+inline constexpr Text kDataOfOneMissing{
+    "В 'Data' данные лишь одного из %2, папок остальных нет (%3), игра не запущена:\r\n'%1'\r\nПапки не тронуты. "
+    "Верните папку из Корзины или копии (см. '%4').",
+    "'Data' holds the data of only one of %2, the others' folders are missing (%3), the game was not "
+    "started:\r\n'%1'\r\nThe folders were not touched. Restore the folder from the Trash or a backup (see '%4')."};
+inline constexpr Text kDataMissing{
+    "Нет данных %2 (ни 'Data', ни %3), игра не запущена:\r\n'%1'\r\nПапки не тронуты. Верните папку из "
+    "Корзины или копии (см. '%4').",
+    "No data of %2 (neither 'Data' nor %3), the game was not started:\r\n'%1'\r\nThe folders were not touched. "
+    "Restore the folder from the Trash or a backup (see '%4')."};
+// The Linux launcher started by root: the player's Wine prefix, game and
+// settings are not root's, and what root makes would lock the player out.
+inline constexpr Text kRunningAsRoot{
+    "Программа запущена от имени root (sudo). Запустите её от имени игрока, как и сам Wine.",
+    "The launcher runs as root (sudo). Run it as the player, as Wine itself must be run."};
+// Where the game's registry entry was looked for: %1 the prefixes, each in quotes.
+inline constexpr Text kSearchedPrefixes{"Игра искалась в реестрах префиксов Wine:\r\n%1",
+                                        "The game was looked for in the registries of the Wine prefixes:\r\n%1"};
+// After the prefixes named: how many more there were.
+inline constexpr Text kAndMore{" и ещё %1", " and %1 more"};
+inline constexpr Text kNoManagerPrefixes{"У Lutris, Bottles, winetricks и PlayOnLinux префиксов нет.",
+                                         "Lutris, Bottles, winetricks and PlayOnLinux have no prefixes."};
+// The game folder found again at a start, where the remembered one no longer holds it.
+inline constexpr Text kGameFoundAgain{"Игры больше нет в папке\r\n'%1'\r\nОна найдена в папке\r\n'%2'",
+                                      "The game is no longer in the folder\r\n'%1'\r\nIt was found in\r\n'%2'"};
+// Showing the game folder in the file manager failed.
+inline constexpr Text kFolderNotShown{"Не удалось открыть папку игры в файловом менеджере:\r\n'%1'",
+                                      "Could not show the game folder in a file manager:\r\n'%1'"};
+// The Wine chosen in the window (Linux). %1 the program picked.
+// In the window's menu, with its access key.
+inline constexpr Text kMenuChooseWine{"Выбрать &Wine…", "Choose the &Wine…"};
+inline constexpr Text kWineChosen{"Игра будет запускаться через Wine\r\n'%1'\r\nВыберите издание.",
+                                  "The game will be started with the Wine\r\n'%1'\r\nChoose an edition."};
+inline constexpr Text kPickedNotAWine{
+    "Это не Wine: на '--version' программа не отвечает 'wine-…':\r\n'%1'\r\nWine не изменён.",
+    "This is no Wine: it does not answer '--version' with 'wine-…':\r\n'%1'\r\nThe Wine was not changed."};
+inline constexpr Text kWineNotUsable{"Не удалось взять эту программу как Wine:\r\n'%1'",
+                                     "Could not take this program for the Wine:\r\n'%1'"};
+inline constexpr Text kWineNotChanged{"Wine не изменён.", "The Wine was not changed."};
 
 // ---- Texts made of the table's ----
 
@@ -316,8 +374,9 @@ std::string GameFolderNotLocked(const std::string& folder, const std::string& re
 std::string RunAsOwner(const std::string& folder, const std::string& owner);
 // A write refused, as the error box says it, with the system's reason when it gave one.
 std::string UnableToWrite(const std::string& path, const std::string& reason = {});
-// The message line after a refused write: the game was not started.
-std::string WriteRefused(const std::string& path);
+// The message line after a refused write: the game was not started, the
+// system's reason, and that the folders and "Dru.ini" are as before.
+std::string WriteRefused(const std::string& path, const std::string& reason = {});
 // What a Windows edition needs to start (Wine, on Linux) is not to be found.
 std::string RunnerMissing(const std::string& runner);
 // Another launcher is switching this game folder's data and has not finished.
@@ -332,6 +391,17 @@ std::string NoGameInFolder(const std::string& folder, const std::string& program
 // The game lies in a Steam Proton prefix and no Wine is chosen for it;
 // `refused` when a launch stopped for it.
 std::string GameInProton(const std::string& prefix, const std::string& settingsPath, bool refused);
+// The data folders tell no owner: `editions` those whose data is to be
+// looked for (codes), `parked` their parked folders; `dataThere` whether
+// "Data" is there, holding one of theirs.
+std::string DataMissing(const std::string& game, const std::vector<std::string>& editions,
+                        const std::vector<std::string>& parked, bool dataThere, const std::string& settingsPath);
+// The game program looks damaged.
+std::string ProgramDamaged(const std::string& program);
+// The prefixes whose registries were read, at most a few named.
+std::string SearchedPrefixes(const std::vector<std::string>& prefixes, bool managersHadNone);
+// The program picked is no Wine (`reason` empty), or could not be run for the system's reason.
+std::string WineRefused(const std::string& wine, const std::string& reason);
 // The window could not be made, for the system's reason, when it gave one.
 std::string WindowNotCreated(const std::string& reason);
 // The Wine that WINE (`fromEnvironment`) or [Paths] Wine names is not there.

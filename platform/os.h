@@ -172,6 +172,16 @@ public:
     // Windows program, "wine" or what WINE names); "" when nothing is missing.
     virtual std::string MissingRunner(const std::string& program) = 0;
 
+    // Whether the file at this path is there but no program the launcher may
+    // start: neither a Windows program (an "MZ" header whose PE signature
+    // lies where the header points) nor, on Linux, a script ("#!"). Run as it
+    // is, it would fail with a reason that tells the player nothing, or the
+    // kernel would run damaged bytes. False for a missing file: the start names it.
+    virtual bool ProgramIsDamaged(const std::string& program) = 0;
+    // The launcher runs as root (Linux): the player's Wine and game are not
+    // root's. Always false on Windows, where an administrator is a player.
+    virtual bool RunsAsRoot() = 0;
+
     // The first running process started from one of `programs` (full paths),
     // given back as it stands in the list; "" when none runs. A process that
     // can't be inspected is skipped. A start through Wine still under way in
@@ -219,6 +229,9 @@ public:
         std::string value;  // as ReadRegistryString would give it; "" when none holds it
         std::string place;  // where it was found, as RegistryPlace names its own
         bool proton = false;  // a prefix of Steam's Proton, which only its own Wine may start
+        // Every prefix whose registry was read, in order, for the player to see
+        // where the game was looked for; the one it was found in included.
+        std::vector<std::string> searched;
     };
     // Linux: the first Wine prefix of Lutris, Bottles, winetricks or
     // PlayOnLinux whose system.reg holds the value, in the order the README

@@ -1,5 +1,7 @@
 #include "system_folders.h"
 
+#include "texts.h"
+
 namespace qs::ui {
 
 std::optional<FolderChoice> PickGameFolder(platform::Os& os, SystemFolders& folders) {
@@ -8,8 +10,16 @@ std::optional<FolderChoice> PickGameFolder(platform::Os& os, SystemFolders& fold
     return ChooseGameFolder(os, *picked);
 }
 
-void ShowGameFolder(platform::Os& os, SystemFolders& folders) {
-    if (const std::string game = GameFolderToOpen(os); !game.empty()) folders.ShowFolder(game);
+std::string ShowGameFolder(platform::Os& os, SystemFolders& folders) {
+    const std::string game = GameFolderToOpen(os);
+    if (game.empty() || folders.ShowFolder(game)) return {};
+    return text::Fill(text::kFolderNotShown, {os.ToUtf8(game)});
+}
+
+std::optional<WineChoice> PickGameWine(platform::Os& os, SystemFolders& folders) {
+    const std::optional<std::string> picked = folders.PickWine(WinePickerStartFolder(os));
+    if (!picked) return std::nullopt;
+    return ChooseWine(os, *picked);
 }
 
 void ShowLog(platform::Os& os, SystemFolders& folders) {

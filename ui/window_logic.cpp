@@ -29,13 +29,30 @@ std::string ButtonDescription(Button button, bool active) {
     return text::Fill(active ? text::kClickStarts : text::kClickSwitches, {code});
 }
 
-std::string GameNotFound(platform::Os& os) {
-    const std::string settings = os.ToUtf8(SettingsPath(os));
+namespace {
+
+void AddLine(std::string& text, const std::string& line) {
+    if (!line.empty()) text += (text.empty() ? "" : "\r\n") + line;
+}
+
+}  // namespace
+
+std::string GameNotFound(platform::Os& os, const SeedReport& seeded) {
+    std::string said = os.RunsAsRoot() ? text::kRunningAsRoot.str() : std::string();
     const std::string game = GameFolder(os);
-    if (!game.empty()) return text::Fill(text::kGameNotInFolder, {settings, os.ToUtf8(game)});
-    const std::string prefix = os.RegistryPlace();
-    if (prefix.empty()) return text::Fill(text::kGameNotSet, {settings});
-    return text::Fill(text::kGameNotInWinePrefix, {settings, {}, os.ToUtf8(prefix), kRegistryKey});
+    if (!game.empty()) {
+        AddLine(said, text::Fill(text::kGameNotInFolder, {{}, os.ToUtf8(game)}));
+    } else if (const std::string prefix = os.RegistryPlace(); prefix.empty() || !seeded.searched.empty()) {
+        AddLine(said, text::kGameNotSet.str());
+    } else {
+        AddLine(said, text::Fill(text::kGameNotInWinePrefix, {{}, {}, os.ToUtf8(prefix)}));
+    }
+    if (!seeded.searched.empty() && !os.RegistryPlace().empty()) {
+        std::vector<std::string> searched;
+        for (const std::string& prefix : seeded.searched) searched.push_back(os.ToUtf8(prefix));
+        AddLine(said, text::SearchedPrefixes(searched, seeded.managersHadNone));
+    }
+    return said;
 }
 
 std::string WineNote(platform::Os& os) {
@@ -52,16 +69,19 @@ std::string StartNotes(platform::Os& os, const SeedReport& seeded) {
     // Nothing else was done: the notes of the file it could not read wait.
     if (!seeded.unreadable.empty()) return seeded.unreadable;
     std::string notes;
+    // With no game to offer, the line's "not found" says it first.
+    if (os.RunsAsRoot() && HoldsGame(os, GameFolder(os))) notes = text::kRunningAsRoot.str();
+    if (!seeded.movedFrom.empty())
+        AddLine(notes, text::Fill(text::kGameFoundAgain, {os.ToUtf8(seeded.movedFrom), os.ToUtf8(GameFolder(os))}));
     if (!seeded.prefix.empty()) {
         const std::string prefix = os.ToUtf8(seeded.prefix);
-        notes = seeded.proton ? text::GameInProton(prefix, os.ToUtf8(SettingsPath(os)), false)
-                              : text::Fill(text::kGameFoundInPrefix, {prefix});
+        AddLine(notes, seeded.proton ? text::GameInProton(prefix, os.ToUtf8(SettingsPath(os)), false)
+                                     : text::Fill(text::kGameFoundInPrefix, {prefix}));
         // Found in a tool's prefix: the tool's Wine starts it, or the note says which does.
         if (const std::string wine = seeded.proton ? std::string() : WineNote(os); !wine.empty())
-            notes += "\r\n" + wine;
+            AddLine(notes, wine);
     }
-    if (const std::string moved = TakeStaleDataNote(os); !moved.empty())
-        notes += (notes.empty() ? "" : "\r\n") + moved;
+    AddLine(notes, TakeStaleDataNote(os));
     return notes;
 }
 

@@ -84,14 +84,16 @@ inline constexpr int kRefreshIntervalMs = 100;
 Offered OfferedEditions(platform::Os& os);
 
 // What the message line says while no edition is offered: that the game was
-// not found, the settings file and key to set, and on Linux, while the game
-// folder is not set, the Wine prefix and registry key it was looked for in.
-std::string GameNotFound(platform::Os& os);
+// not found and what to do in the window about it, and on Linux, where the
+// start looked for it (`seeded`), every Wine prefix whose registry it read.
+// Run by root, that it is root comes first.
+std::string GameNotFound(platform::Os& os, const SeedReport& seeded = {});
 
-// What the window says at its start instead of the greeting: where the game
-// folder was found when not in the default places (and the Wine that starts
-// it there), and where the last launch
-// moved a "Data" of no edition (said once). "" for nothing.
+// What the window says at its start instead of the greeting: that it runs
+// as root, where the game folder was found when not in the default places
+// or no longer in the remembered one (and the Wine that starts it there),
+// and where the last launch moved a "Data" of no edition (said once). "" for
+// nothing.
 std::string StartNotes(platform::Os& os, const SeedReport& seeded);
 // Which Wine starts the editions of the game folder (Linux), for the
 // window; "" where none is needed or none is there.
@@ -103,6 +105,10 @@ std::string WithStartNotes(const std::string& message, const std::string& notes)
 // The button that picks the game folder while no edition is offered, where
 // the edition buttons would stand.
 inline constexpr Rect kChooseFolderRect{200, 40, 240, 32};
+// The Wine's button, while the message asks for one: in a row of its own
+// below the message line, which the window grows by.
+inline constexpr int kChooseWineRow = 30;
+inline constexpr Rect kChooseWineRect{241, 174, 160, 24};
 
 // Whose data is "Data", kept for the window's mark. Looked up afresh when
 // the offered editions change and otherwise every `kActiveRecheckTicks`

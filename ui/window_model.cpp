@@ -27,6 +27,9 @@ std::vector<MenuItem> WindowMenu() {
     return {
         {MenuAction::ChooseFolder, text::kChooseGameFolder.str(), text::kMenuChooseGameFolder.str(), "Ctrl+O"},
         {MenuAction::OpenFolder, text::kOpenGameFolder.str(), text::kMenuOpenGameFolder.str(), ""},
+#ifndef _WIN32
+        {MenuAction::ChooseWine, text::kChooseWine.str(), text::kMenuChooseWine.str(), ""},
+#endif
         {MenuAction::OpenLog, text::kOpenLog.str(), text::kMenuOpenLog.str(), ""},
     };
 }
@@ -45,6 +48,8 @@ void WindowModel::Say(const std::string& text, MessageLook look) {
     ++messageSets_;
     // Whatever is said now is no longer the tick's "not found": a tick leaves it.
     notFoundShown_ = false;
+    // Nor what the last text offered: the one who sets this one offers anew.
+    OfferWine(false);
     std::string shown = LineText(text);
     if (shown == message_ && look == look_) {
         Blink();
@@ -63,6 +68,12 @@ void WindowModel::Blink() {
 
 void WindowModel::EndBlink() { blanked_ = false; }
 
+void WindowModel::OfferWine(bool offered) {
+    if (offersWine_ == offered) return;
+    offersWine_ = offered;
+    shell_.OfferWine(offered);
+}
+
 template <class Work>
 void WindowModel::Guard(Work&& work, const std::optional<std::string>& relaunch) {
     try {
@@ -79,9 +90,11 @@ void WindowModel::Open() {
     Guard(
         [&] {
             SetMessage(text::kGreeting);
-            const SeedReport seeded = SeedSettings(os_);
-            startNotes_ = StartNotes(os_, seeded);
+            seeded_ = SeedSettings(os_);
+            startNotes_ = StartNotes(os_, seeded_);
             if (!startNotes_.empty()) Say(startNotes_, MessageLook::kNote);
+            // A game in a Proton prefix needs a Wine of the player's choice.
+            if (seeded_.proton) OfferWine(true);
         },
         std::string());
 }
@@ -92,7 +105,13 @@ void WindowModel::Press(Button button) {
     const std::string before = message_;
     const int sets = messageSets_;
     pressing_ = true;
-    Guard([&] { shell_.ShowStopped(LaunchEdition(os_, *this, code, shell_.OfferedNow()), relaunch); }, relaunch);
+    Guard(
+        [&] {
+            const LaunchOutcome outcome = LaunchEdition(os_, *this, code, shell_.OfferedNow());
+            if (outcome.wineWanted) OfferWine(true);
+            shell_.ShowStopped(outcome, relaunch);
+        },
+        relaunch);
     pressing_ = false;
     // A refusal said again (the greeting set in between was never drawn) looks new.
     if (messageSets_ > sets && message_ == before && !blanked_) Blink();
@@ -103,6 +122,7 @@ void WindowModel::Run(MenuAction action) {
         case MenuAction::ChooseFolder: ChooseFolder(); break;
         case MenuAction::OpenFolder: OpenFolder(); break;
         case MenuAction::OpenLog: OpenLog(); break;
+        case MenuAction::ChooseWine: ChooseWine(); break;
     }
 }
 
@@ -128,7 +148,27 @@ void WindowModel::ChooseFolder() {
 
 void WindowModel::OpenFolder() {
     if (!folders_) return;
-    Guard([&] { ShowGameFolder(os_, *folders_); });
+    Guard([&] {
+        if (const std::string failed = ShowGameFolder(os_, *folders_); !failed.empty()) SetMessage(failed);
+    });
+}
+
+void WindowModel::ChooseWine() {
+    if (!folders_) return;
+    Guard([&] {
+        // As after the folder picker: the focus where the rule says, not
+        // lost with the Wine's button once a Wine is taken.
+        struct FocusAfter {
+            WindowModel& model;
+            ~FocusAfter() { model.shell_.FocusOn(FocusAfterPicker(model.shell_.OfferedNow())); }
+        } focus{*this};
+        const std::optional<WineChoice> choice = PickGameWine(os_, *folders_);
+        if (!choice) return;
+        // Nothing is started: the player chooses the edition again. Refused,
+        // the offer stands for another try.
+        Say(choice->message, choice->accepted ? MessageLook::kNote : MessageLook::kRefusal);
+        if (!choice->accepted) OfferWine(true);
+    });
 }
 
 void WindowModel::OpenLog() {
@@ -138,6 +178,7 @@ void WindowModel::OpenLog() {
 
 void WindowModel::ShowStoppedLaunch(const DirectLaunch& launch) {
     if (launch.message) Say(WithStartNotes(*launch.message, startNotes_), LookOfLogicMessage(*launch.message));
+    if (launch.outcome.wineWanted) OfferWine(true);
     shell_.ShowStopped(launch.outcome, LaunchArguments(launch.code));
 }
 
@@ -156,7 +197,7 @@ void WindowModel::Tick() noexcept {
         // Over the greeting only, never over what a click or a start had to say.
         const std::string greeting = LineText(text::kGreeting.str());
         if (none && (message_ == greeting || notFoundShown_)) {
-            const std::string notFound = LineText(GameNotFound(settings));
+            const std::string notFound = LineText(GameNotFound(settings, seeded_));
             // What keeps any edition from starting: said as a refusal.
             if (notFound != message_) Say(notFound, MessageLook::kRefusal);
             notFoundShown_ = true;

@@ -50,10 +50,14 @@ public:
     virtual void RequestQuit() = 0;
     // Keeps the window painted while a click waits, taking no input.
     virtual void WhileWaiting() {}
+    // The message area offers "Choose the Wine…" (a Wine is missing or
+    // refused), or no longer does. Windows has none to offer.
+    virtual void OfferWine(bool offered) { (void)offered; }
 };
 
-// The window's menu, in its order.
-enum class MenuAction { ChooseFolder, OpenFolder, OpenLog };
+// The window's menu, in its order. Choosing the Wine is Linux's alone: the
+// Windows exe starts the game itself.
+enum class MenuAction { ChooseFolder, OpenFolder, ChooseWine, OpenLog };
 struct MenuItem {
     MenuAction action;
     std::string text;      // UTF-8, in the player's language
@@ -102,6 +106,9 @@ public:
     void ChooseFolder();
     void OpenFolder();
     void OpenLog();
+    void ChooseWine();
+    // Whether the message area offers "Choose the Wine…" now.
+    bool OffersWine() const { return offersWine_; }
     // The blink's time is up; the shell draws the text again.
     void EndBlink();
     // After a start straight to an edition that did not get under way: why,
@@ -113,6 +120,7 @@ private:
     void Say(const std::string& text, MessageLook look);
     // Blanks the message line for a moment, to show the same text is new.
     void Blink();
+    void OfferWine(bool offered);
     // Runs an event's work; an error it raises, of whatever type, ends the
     // event and is shown as a stopped launch.
     template <class Work>
@@ -130,6 +138,8 @@ private:
     bool described_ = false;      // the buttons' tooltips and descriptions are set
     bool focusAfterPicker_ = false;  // the picker closed: the focus goes where the rule says at the next tick
     std::string startNotes_;      // what the start said instead of the greeting
+    SeedReport seeded_;           // where the start looked for the game
+    bool offersWine_ = false;     // the message asks for a Wine
     ActiveDataWatch activeData_;
 };
 

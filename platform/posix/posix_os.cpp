@@ -1,5 +1,6 @@
 // The launcher's operating-system calls on Linux, keeping the Windows contract.
 #include "os.h"
+#include "program_image.h"
 #include "posix/folder_lock.h"
 #include "posix/game_folder_users.h"
 #include "posix/game_manager_prefixes.h"
@@ -354,6 +355,30 @@ public:
         return found ? posix::MissingRunner(*found) : std::string();
     }
 
+    bool ProgramIsDamaged(const std::string& program) override {
+        const std::optional<std::string> found = Existing(program);
+        if (!found) return false;
+        // O_NONBLOCK: a FIFO in the game folder must not hang the launcher.
+        const int fd = open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0) close(fd);
+            return false;  // the start says why it can't be run
+        }
+        const ProgramImage image = ImageOf([fd](std::uint64_t offset, std::size_t count) {
+            std::string bytes(count, '\0');
+            const ssize_t got = pread(fd, bytes.data(), count, static_cast<off_t>(offset));
+            bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            return bytes;
+        });
+        close(fd);
+        return image == ProgramImage::kOther;
+    }
+
+    Status CheckWine(const std::string& wine) override { return posix::CheckWine(wine); }
+
+    bool RunsAsRoot() override { return geteuid() == 0; }
+
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         // Compared by what is on disk; given back as the caller spelt it.
         std::vector<std::string> onDisk;
@@ -392,7 +417,13 @@ public:
         posix::PrefixFind found = posix::FindInPrefixes(prefixes, key, value);
         const bool proton = !found.prefix.empty() && (posix::IsProtonPrefix(found.prefix) ||
                                                       posix::RecordedWineOf(found.prefix, places).proton);
-        return {std::move(found.value), std::move(found.prefix), proton};
+        // Looked in up to the one that held it.
+        std::vector<std::string> searched;
+        for (const std::string& prefix : prefixes) {
+            searched.push_back(prefix);
+            if (prefix == found.prefix) break;
+        }
+        return {std::move(found.value), std::move(found.prefix), proton, std::move(searched)};
     }
 
     void UseWine(const std::string& wine) override { posix::ChooseWine(wine); }
@@ -413,7 +444,6 @@ public:
         return use;
     }
 
-    Status CheckWine(const std::string& wine) override { return posix::CheckWine(wine); }
 
     std::string LogFile() override { return posix::LogFilePath(); }
     Status AppendLog(const std::string& lines) override { return posix::AppendToLog(posix::LogFilePath(), lines); }

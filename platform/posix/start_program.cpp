@@ -42,6 +42,18 @@ bool IsWindowsExecutable(const std::string& path) {
     return mz;
 }
 
+// A script its "#!" line names the interpreter of: the one kind of file the
+// launcher runs itself (the demo's stand-ins). Anything else that is no
+// Windows program is damaged or no program: the kernel must not run it.
+bool IsScript(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    char magic[2] = {};
+    const bool script = read(fd, magic, 2) == 2 && magic[0] == '#' && magic[1] == '!';
+    close(fd);
+    return script;
+}
+
 // A regular file this user may run.
 bool IsExecutableFile(const std::string& path) {
     struct stat st {};
@@ -383,6 +395,11 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
             ownEnvironment = true;
         }
     } else {
+        struct stat st {};
+        if (stat(file.c_str(), &st) != 0) return (failure = errno), false;
+        // The kernel's own reasons for a folder or a file without the run bit stay.
+        if (S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0 && !IsScript(file))
+            return (failure = ENOEXEC), false;
         args = {file};
     }
     std::vector<char*> argv = Pointers(args);

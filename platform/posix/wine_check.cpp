@@ -44,6 +44,16 @@ std::string OnPath(const std::string& name) {
     }
 }
 
+// "wine" or "wine64" of a Wine install: its wineserver lies beside it.
+bool IsInstalledWine(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash + 1);
+    if (name != "wine" && name != "wine64") return false;
+    const std::string server = path.substr(0, slash + 1) + "wineserver";
+    struct stat st {};
+    return stat(server.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(server.c_str(), X_OK) == 0;
+}
+
 Status NotAWine() { return {.code = ENOEXEC, .reason = {}, .accessDenied = false, .exitCode = 0}; }
 
 // What the program writes to its standard output for "--version", within kAnswerMs.
@@ -128,6 +138,11 @@ Status CheckWine(const std::string& wine) {
     if (S_ISDIR(st.st_mode)) return ErrnoStatus(EISDIR);
     if (!S_ISREG(st.st_mode)) return ErrnoStatus(EACCES);
     if (access(program.c_str(), X_OK) != 0) return ErrnoStatus(errno);
+    if (IsInstalledWine(program)) {
+        const std::lock_guard<std::mutex> hold(guard);
+        wines.insert(program);
+        return {};
+    }
     std::string answer;
     if (Status asked = Ask(program, answer); !asked) return asked;
     // A line of its own: a distribution's wrapper may print a notice first.

@@ -1,6 +1,7 @@
 // The launcher's operating-system calls on Windows: the ANSI ("A") functions.
 #include "os.h"
 #include "error.h"
+#include "program_image.h"
 #include "win32/folder_lock_file.h"
 #include "win32/full_path.h"
 #include "win32/ini_copy.h"
@@ -8,6 +9,7 @@
 #include "win32/log_file.h"
 #include "win32/program_starter.h"
 #include "win32/running_programs.h"
+#include "win32/settings_folder.h"
 #include "win32/system_library.h"
 #include "win32/system_error.h"
 #include "win32/trash.h"
@@ -309,11 +311,12 @@ std::string ProfileValue(std::string_view value) {
 
 class Win32Os final : public Os {
 public:
-    // The settings stay beside the exe, as they always have on Windows.
+    // Beside the exe, unless it may not write there (Program Files).
     std::string SettingsFolder() override {
-        const std::string path = win32::AnsiModulePath();
-        const size_t cut = path.find_last_of("\\:");
-        return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+        // Decided once: the timer's reads must not probe the folder ten times a second.
+        if (!settingsFolderChosen_) settingsFolder_ = win32::ChooseSettingsFolder(settingsFolderToMake_);
+        settingsFolderChosen_ = true;
+        return settingsFolder_;
     }
 
     std::string ReadIni(const std::string& path, const std::string& section,
@@ -368,6 +371,9 @@ public:
 
     Status WriteIni(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) override {
+        // The user's own settings folder is made at the first write there.
+        if (settingsFolderToMake_ && path.starts_with(SettingsFolder()))
+            CreateDirectoryA(SettingsFolder().c_str(), nullptr);
         return EditIni(path, section, key, value.c_str());
     }
 
@@ -630,6 +636,35 @@ public:
     std::string LogFile() override { return win32::AnsiLogFilePath(); }
     Status AppendLog(const std::string& lines) override { return win32::AppendToLog(win32::LogFilePath(), lines); }
     bool GameControllerAttached() override { return true; }
+
+    bool ProgramIsDamaged(const std::string& program) override {
+        const HANDLE file = CreateFileW(win32::WideFromAnsi(program).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;  // the start says why
+        const ProgramImage image = ImageOf([file](std::uint64_t offset, std::size_t count) {
+            std::string bytes(count, '\0');
+            LARGE_INTEGER at{};
+            at.QuadPart = static_cast<LONGLONG>(offset);
+            DWORD got = 0;
+            if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+                !ReadFile(file, bytes.data(), static_cast<DWORD>(count), &got, nullptr))
+                got = 0;
+            bytes.resize(got);
+            return bytes;
+        });
+        CloseHandle(file);
+        // Windows runs no script by its "#!".
+        return image != ProgramImage::kWindows;
+    }
+
+
+    bool RunsAsRoot() override { return false; }
+
+private:
+    bool settingsFolderChosen_ = false;
+    std::string settingsFolder_;
+    bool settingsFolderToMake_ = false;
 };
 
 }  // namespace

@@ -10,7 +10,8 @@ QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"
     python3 python3-pil fonts-urw-base35
     clang libclang-rt-dev
     dpkg-dev lintian desktop-file-utils appstream xdotool strace procps
-    locales libc-l10n)
+    locales libc-l10n
+    qt6-translations-l10n)
 # The Linux package (scripts/package): dpkg-shlibdeps computes its dependencies.
 QS_PACKAGE_PACKAGES=("${QS_BUILD_PACKAGES[@]}" dpkg-dev)
 # The figures of docs/performance.md (bench/run.sh, bench/startup/run.sh).

@@ -108,6 +108,11 @@ for size in 32 48 64 128 256; do
     [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $icon is not ${size}x${size}"
 done
 zcat "$root/usr/share/man/man6/quorvane-shell.6.gz" | grep -q '^\.TH QUORVANE-SHELL 6' || fail "no manual page in section 6"
+zcat "$root/usr/share/man/ru/man6/quorvane-shell.6.gz" | grep -q '^\.SH ОПИСАНИЕ' || fail "no Russian manual page"
+# What the window itself needs: Qt's own translations for its dialogs, xdg-open for the folder.
+for needed in qt6-translations-l10n xdg-utils; do
+    dpkg-deb -f "$deb" Depends | grep -qw "$needed" || fail "the package does not depend on $needed"
+done
 
 echo "== the unpacked launcher as $player, under Xvfb"
 home=$scratch/home

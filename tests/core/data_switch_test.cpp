@@ -96,7 +96,20 @@ TEST_P(SwitchTable, FoldersResultAndMessage) {
     switch (c.message) {
         case Message::Greeting: EXPECT_EQ(view.message(), text::kGreeting); break;
         case Message::NotFound:
-            EXPECT_EQ(view.message(), text::FoldersNotFound(settingsPath(), game.path(), c.missing));
+        {
+            // "Data" in the list: it is missing too; else it holds one of the editions named.
+            std::vector<std::string> editions, parked;
+            bool dataThere = true;
+            for (const std::string& name : c.missing) {
+                if (name == "Data") {
+                    dataThere = false;
+                } else {
+                    parked.push_back(name);
+                    editions.push_back(name.substr(std::string("Data_").size()));
+                }
+            }
+            EXPECT_EQ(view.message(), text::DataMissing(game.path(), editions, parked, dataThere, settingsPath()));
+        }
             break;
         default: FAIL();
     }
@@ -490,10 +503,10 @@ TEST_F(SwitchDataFolderTest, WithoutALockOnlyAMoveIsRefused) {
 
 TEST_F(SwitchDataFolderTest, ErrorTextNamesTheSettingsFile) {
     EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Kel", {true, true, true}));
-    // Which folders are missing, and that nothing was started or moved.
-    const std::string expected =
-        "Нет в папке игры: 'Data', 'Data_Kel', 'Data_Dru', 'Data_Pav'; игра не запущена:\r\n'" + game.path() +
-        "'\r\nПапки не тронуты (см. '" + launcher.path() + "quorvane-shell.ini')";
+    // Which data is missing, that nothing was started or moved, and what to do.
+    const std::string expected = "Нет данных Kel, Dru, Pav (ни 'Data', ни 'Data_Kel', 'Data_Dru', 'Data_Pav'), игра "
+                                 "не запущена:\r\n'" + game.path() + "'\r\nПапки не тронуты. Верните папку из Корзины или копии (см. '" +
+                                 launcher.path() + "quorvane-shell.ini').";
     EXPECT_EQ(view.message(), expected);
 }
 

@@ -87,7 +87,7 @@ TEST_F(GameFolderSpelling, TwoActiveFoldersInOtherCasesAreRefused) {
         EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Kel", kAll));
         EXPECT_EQ(view.message(), c.renameRefused ? text::RenameFailed(fresh / "Data_Kel", true,
                                                                         platform::posix::ErrnoStatus(EEXIST).reason)
-                                                  : text::FoldersNotFound(settingsPath(), fresh.path(), {"Data", "Data_Kel"}));
+                                                  : text::DataMissing(fresh.path(), {"Kel"}, {"Data_Kel"}, false, settingsPath()));
         EXPECT_EQ(FolderNames(fresh.path()), before);
         EXPECT_TRUE(os.renames.empty());
     }

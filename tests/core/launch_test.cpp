@@ -151,7 +151,8 @@ TEST_F(LaunchTest, RefusedWriteToSharedFilePutsFoldersBackAndStartsNothing) {
         EXPECT_EQ(shared("Alternate_Script_Location"), "..\\Old\\");
         EXPECT_EQ(shared("Options_File_Name"), "Old.dat");
         EXPECT_EQ(shared("Options_File_Path"), ".\\Old\\");
-        EXPECT_EQ(view.message(), text::WriteRefused(game / "Dru.ini")) << "the game was not started";
+        EXPECT_EQ(view.message(), text::WriteRefused(game / "Dru.ini", TestOs::kDenied.reason))
+            << "the game was not started, for the system's reason";
         EXPECT_TRUE(os.starts.empty());
         EXPECT_FALSE(view.quitRequested);
     }
@@ -298,7 +299,9 @@ TEST_F(LaunchTest, MissingRunnerMovesNothing) {
         std::string MissingRunner(const std::string&) override { return "wine"; }
     } noWine{launcher.path()};
     noWine.fakeStart = true;
-    EXPECT_FALSE(LaunchEdition(noWine, view, "Dru", {true, true, true}).started);
+    const LaunchOutcome stopped = LaunchEdition(noWine, view, "Dru", {true, true, true});
+    EXPECT_FALSE(stopped.started);
+    EXPECT_TRUE(stopped.wineWanted) << "the window offers to choose the Wine";
     EXPECT_EQ(view.message(), text::RunnerMissing("wine"));
     EXPECT_TRUE(noWine.renames.empty());
     EXPECT_TRUE(noWine.starts.empty());

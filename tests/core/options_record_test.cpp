@@ -155,7 +155,7 @@ TEST_F(OptionsRecordTest, ARefusedFinalRecordRefusesTheLaunch) {
     EXPECT_FALSE(pav.started);
     ASSERT_TRUE(pav.error);
     EXPECT_NE(std::string(pav.error->what()).find("No space left on device"), std::string::npos);
-    EXPECT_EQ(view.message(), text::WriteRefused(recordPath()));
+    EXPECT_EQ(view.message(), text::WriteRefused(recordPath(), "No space left on device"));
     EXPECT_TRUE(full.starts.empty());
     EXPECT_EQ(Owner("Data"), "Dru");
     EXPECT_EQ(shared("Options_File_Name"), "DruMine.dat");

@@ -25,7 +25,9 @@ namespace {
 
 struct StartCase {
     const char* what;
-    std::string program;                // Pav's program: a file, or "garbage" for "MZ" and noise
+    // Pav's program: a file; "cut-off" for a real one's first KiB, its
+    // headers whole; "noise" for bytes that are no program at all.
+    std::string program;
     std::optional<std::string> wine;    // $WINE
     bool wineOnPath;
     bool started;
@@ -70,10 +72,19 @@ TEST_P(FailedStart, IsToldAndPutsEverythingBack) {
     LayOut(before);
     WriteIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name", "mine.dat");
     const std::string pav = game / "quorvanepav.exe";
-    if (c.program == "garbage")
-        WriteFile(pav, "MZ" + std::string(4096, '\x5a'));
-    else
+    if (c.program == "cut-off") {
+        std::filesystem::copy_file(QS_WINDOWS_RUNNING_STANDIN_EXE, pav);
+        std::filesystem::resize_file(pav, 1024);
+    } else if (c.program == "noise") {
+        std::string noise(3000, '\0');
+        unsigned state = 12345;
+        for (char& byte : noise) byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+        WriteFile(pav, noise);
+        // Runnable, as a copy with its run bit would be: still never run.
+        std::filesystem::permissions(pav, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    } else {
         std::filesystem::copy_file(c.program, pav);
+    }
     // Wine alone on PATH, or none.
     TempFolder bin;
     if (c.wineOnPath) std::filesystem::create_symlink("/usr/bin/wine", bin / "wine");
@@ -93,7 +104,9 @@ TEST_P(FailedStart, IsToldAndPutsEverythingBack) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return;
     }
+    if (c.program == "noise") EXPECT_EQ(view.message(), text::ProgramDamaged(pav)) << "refused before anything moved";
     if (c.exitCode) {
+        // Which says the program may be damaged.
         EXPECT_NE(view.message().find(text::EndedAtOnce(c.exitCode)), std::string::npos) << view.message();
         EXPECT_EQ(os.starts.size(), 1u);
     } else {
@@ -110,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         // No Wine: refused before anything moves, never started on the edition.
         StartCase{"wine_is_bin_false", QS_WINDOWS_RUNNING_STANDIN_EXE, "/bin/false", false, false, 0},
         StartCase{"no_wine_at_all", QS_WINDOWS_RUNNING_STANDIN_EXE, std::nullopt, false, false, 0},
-        StartCase{"an_image_wine_cannot_load", "garbage", std::nullopt, true, false, 1},
+        StartCase{"an_image_wine_cannot_load", "cut-off", std::nullopt, true, false, 1},
+        StartCase{"bytes_that_are_no_program", "noise", std::nullopt, true, false, 0},
         StartCase{"an_edition_that_keeps_running", QS_WINDOWS_RUNNING_STANDIN_EXE, std::nullopt, true, true, 0},
         StartCase{"a_stub_that_ends_at_once_with_success", QS_WINDOWS_STANDIN_EXE, std::nullopt, true, true, 0}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -133,7 +133,9 @@ TEST_P(RefusedWrite, RaisesStartsNothingAndLosesNothing) {
         ASSERT_TRUE(error);
         EXPECT_EQ(error->substr(0, error->find('\n')), text::UnableToWrite(refused)) << *error;
         EXPECT_GT(error->size(), text::UnableToWrite(refused).size() + 1) << "no reason given";
-        EXPECT_EQ(view.message(), text::WriteRefused(refused)) << "the line says the game was not started";
+        // The line keeps the system's reason and says the rest is as it was.
+        EXPECT_EQ(view.message(), text::WriteRefused(refused, error->substr(error->find('\n') + 1)))
+            << "the line says the game was not started";
         EXPECT_TRUE(os.starts.empty());
         EXPECT_FALSE(view.quitRequested);
         EXPECT_EQ(ReadFile(refused), shared ? sharedBefore : settingsBefore);
@@ -240,7 +242,7 @@ TEST_F(LaunchFixture, ARecordThatCannotBeClearedMovesNothing) {
     const std::string error = pav.error ? pav.error->what() : "";
     EXPECT_EQ(error.substr(0, text::UnableToWrite(recordPath()).size()), text::UnableToWrite(recordPath()));
     EXPECT_NE(error.find(TestOs::kDenied.reason), std::string::npos) << "the system's reason";
-    EXPECT_EQ(view.message(), text::WriteRefused(recordPath()));
+    EXPECT_EQ(view.message(), text::WriteRefused(recordPath(), TestOs::kDenied.reason));
     EXPECT_TRUE(os.starts.empty());
     EXPECT_EQ(Now(), (Layout{"Dru", "Kel", "", "Pav"}));
     EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Options_File_Name"), "Mine.dat");

@@ -59,7 +59,8 @@ void MakeGamePrefix(const std::string& prefix) {
     MakeFolder(prefix + "/dosdevices");
     fs::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
     for (const char* exe : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"})
-        WriteFile(game + exe, std::string("MZ\x90\0", 4) + std::string(60, '\0'));
+        // A Windows program's headers: "MZ", and the PE signature where it points.
+        WriteFile(game + exe, "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0PE\0\0", 8));
     for (const char* data : {"Data", "Data_Dru", "Data_Pav"}) {
         MakeFolder(game + data);
         WriteFile(game + data + "/owner.txt", data);

@@ -5,10 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +24,7 @@
 #include "system_folders.h"
 #include "temp_folder.h"
 #include "test_os.h"
+#include "qt_translations.h"
 #include "texts.h"
 
 using qs::test::TempFolder;
@@ -41,7 +46,24 @@ public:
     }
     bool ShowFolder(const std::string& folder) override {
         shown.push_back(folder);
-        return true;
+        return opens;
+    }
+    std::optional<std::string> PickWine(const std::string&) override {
+        ++winesAsked;
+        return wine;
+    }
+    bool opens = true;               // a file manager answers
+    std::optional<std::string> wine;  // the Wine picked; none: cancelled
+    int winesAsked = 0;
+};
+
+// The system, where a test may take Wine away.
+class SystemWithoutWine final : public qs::test::TestOs {
+public:
+    using TestOs::TestOs;
+    bool noWine = false;
+    std::string MissingRunner(const std::string& program) override {
+        return noWine ? "wine" : TestOs::MissingRunner(program);
     }
 };
 
@@ -58,7 +80,7 @@ class GameFolderWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempFolder> launcher_, game_;
-    std::unique_ptr<qs::test::TestOs> os_;
+    std::unique_ptr<SystemWithoutWine> os_;
     std::unique_ptr<TFormMain> form_;
     StandInFolders folders_;
 
@@ -95,7 +117,7 @@ private slots:
     void init() {
         launcher_ = std::make_unique<TempFolder>();
         game_ = std::make_unique<TempFolder>();
-        os_ = std::make_unique<qs::test::TestOs>(launcher_->path());
+        os_ = std::make_unique<SystemWithoutWine>(launcher_->path());
         os_->fakeStart = true;
         folders_ = {};
     }
@@ -155,8 +177,9 @@ private slots:
         QCOMPARE(form.ButtonChooseFolder->text(), Q(qs::text::kChooseGameFolder));
         QCOMPARE(form.ButtonChooseFolder->accessibleName(), Q(qs::text::kChooseGameFolder));
         QTRY_VERIFY(form.ButtonChooseFolder->hasFocus());
-        // The message line still says where the setting lives.
-        QVERIFY(form.LMess->accessibleName().contains(Q(settingsPath())));
+        // The message line names the button that does it, not a setting.
+        QVERIFY(form.LMess->accessibleName().contains(Q(qs::text::kChooseGameFolder)));
+        QVERIFY(!form.LMess->accessibleName().contains("[Paths]"));
 
         folders_.answer = Picked();
         Key(Qt::Key_Return);
@@ -212,7 +235,9 @@ private slots:
         QTRY_COMPARE(Shown(form), QString("- Dru -"));
 
         QCOMPARE(form.contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(form.actions(), (QList<QAction*>{form.ActionChooseFolder, form.ActionOpenFolder, form.ActionOpenLog}));
+        QCOMPARE(form.actions(), (QList<QAction*>{form.ActionChooseFolder, form.ActionOpenFolder,
+                                                  form.ActionChooseWine, form.ActionOpenLog}));
+        QCOMPARE(form.ActionChooseWine->text(), Q(qs::text::kChooseWine));
         QCOMPARE(form.ActionChooseFolder->text(), Q(qs::text::kChooseGameFolder));
         QCOMPARE(form.ActionOpenFolder->text(), Q(qs::text::kOpenGameFolder));
         QVERIFY(form.ActionOpenFolder->isEnabled());
@@ -305,6 +330,140 @@ private slots:
         QVERIFY(typed);
         QCOMPARE(AppPath(), Picked());
         QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+    }
+
+    // A launch stopped for want of a Wine offers to choose one below the
+    // message, the window grown to hold it; the Wine chosen is written and
+    // nothing starts until the player clicks again. The offer goes with the text.
+    void aMissingWineIsOfferedBelowTheMessage() {
+        WriteSettings(game());
+        InstallAll();
+        for (const char* data : {"Data", "Data_Dru", "Data_Pav"}) qs::test::MakeFolder(game(data));
+        os_->noWine = true;
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QVERIFY(form.ButtonChooseWine->isHidden());
+        const int height = form.height();
+        QTest::mouseClick(form.ButtonDru, Qt::LeftButton);
+        QCOMPARE(form.LMess->accessibleName(), Q(qs::text::RunnerMissing("wine")).replace("\r\n", "\n"));
+        QVERIFY(!form.ButtonChooseWine->isHidden());
+        QCOMPARE(form.ButtonChooseWine->text(), Q(qs::text::kChooseWine));
+        QCOMPARE(form.height(), height + ui::kChooseWineRow);
+        // Below the message line, inside the window.
+        QVERIFY(form.ButtonChooseWine->geometry().top() >= form.LMess->geometry().bottom());
+        QVERIFY(form.rect().contains(form.ButtonChooseWine->geometry()));
+
+        os_->wineCheck = qs::platform::Status{};
+        folders_.wine = "/opt/wine/bin/wine";
+        QTest::mouseClick(form.ButtonChooseWine, Qt::LeftButton);
+        QCOMPARE(folders_.winesAsked, 1);
+        QCOMPARE(qs::ReadSetting(*os_, qs::section::kPaths, qs::kWineKey), std::string("/opt/wine/bin/wine"));
+        QCOMPARE(form.LMess->accessibleName(),
+                 Q(qs::text::Fill(qs::text::kWineChosen, {"/opt/wine/bin/wine"})).replace("\r\n", "\n"));
+        QVERIFY(os_->starts.empty());
+        QVERIFY(form.ButtonChooseWine->isHidden());
+        QCOMPARE(form.height(), height);
+        os_->UseWine("");
+    }
+
+    // A game found in a Proton prefix at the start: the Wine is offered at
+    // once, its row inside the window as placed.
+    void aProtonGameOffersTheWineFromTheStart() {
+        WriteSettings("");
+        InstallAll();
+        os_->registryElsewhere =
+            qs::platform::Os::RegistryFind{game(), "/h/.steam/steam/steamapps/compatdata/1/pfx", true, {}};
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QVERIFY(!form.ButtonChooseWine->isHidden());
+        QVERIFY(form.rect().contains(form.ButtonChooseWine->geometry()));
+        QVERIFY(form.ButtonChooseWine->geometry().top() >= form.LMess->geometry().bottom());
+    }
+
+    // "Open the game folder" with no file manager to answer says so.
+    void aFolderNoFileManagerShowsIsSaid() {
+        WriteSettings(game());
+        InstallAll();
+        TFormMain& form = OpenAndShow();
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        folders_.opens = false;
+        form.ActionOpenFolder->trigger();
+        QCOMPARE(form.LMess->accessibleName(), Q(qs::text::Fill(qs::text::kFolderNotShown, {game()})).replace("\r\n", "\n"));
+    }
+
+    // The system's own file dialog, once: a Wine stand-in typed into it is
+    // checked and taken.
+    void realWinePickerTakesATypedWine() {
+        WriteSettings(game());
+        InstallAll();
+        const std::string wine = game("wine-9");
+        qs::test::WriteFile(wine, "#!/bin/sh\necho wine-9.0\n");
+        std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
+        TFormMain& form = OpenAndShow(false);
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        bool typed = false;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || typed || !dialog->isVisible()) return;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name || !name->hasFocus()) return;
+            typed = true;
+            name->clear();
+            QTest::keyClicks(name, Q(wine));
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible()) QTest::keyClick(name, Qt::Key_Return);  // the completer's list took the first
+        });
+        poll.start();
+        QTimer::singleShot(10000, [] {
+            if (QWidget* open = QApplication::activeModalWidget()) open->close();
+        });
+        form.ActionChooseWine->trigger();
+        poll.stop();
+        QVERIFY(typed);
+        QCOMPARE(qs::ReadSetting(*os_, qs::section::kPaths, qs::kWineKey), wine);
+        QVERIFY(os_->starts.empty());
+        os_->UseWine("");
+    }
+
+    // The system's folder picker speaks the window's language (Qt's own
+    // translation of itself) and lies wholly in the screen's free part, at
+    // any density: run again at 2x on a 1280 x 800 screen.
+    void realPickerLiesOnTheScreenInTheWindowsLanguage() {
+        qs::text::SetLanguage(qs::platform::Language::kRussian);
+        QVERIFY2(qs::qt::UseQtTranslations(), "qtbase_ru.qm is not installed");
+        WriteSettings(game());
+        InstallAll();
+        TFormMain& form = OpenAndShow(false);
+        QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
+        QRect placed, area;
+        QString accept;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !placed.isNull()) return;
+            QTest::qWait(300);  // framed and placed by the window manager
+            placed = dialog->frameGeometry();
+            area = dialog->screen()->availableGeometry();
+            if (auto* box = dialog->findChild<QDialogButtonBox*>())
+                if (QPushButton* ok = box->button(QDialogButtonBox::Open)) accept = ok->text();
+            dialog->reject();
+        });
+        poll.start();
+        QTimer::singleShot(10000, [] {
+            if (QWidget* open = QApplication::activeModalWidget()) open->close();
+        });
+        Key(Qt::Key_O, Qt::ControlModifier);
+        poll.stop();
+        QVERIFY(!placed.isNull());
+        QVERIFY2(area.contains(placed), qPrintable(QString("dialog %1,%2 %3x%4 on %5,%6 %7x%8")
+                                                         .arg(placed.x()).arg(placed.y()).arg(placed.width())
+                                                         .arg(placed.height()).arg(area.x()).arg(area.y())
+                                                         .arg(area.width()).arg(area.height())));
+        const QString english = QStringLiteral("&Choose");
+        QVERIFY2(!accept.isEmpty() && accept != english && accept != QStringLiteral("Choose"), qPrintable(accept));
     }
 };
 

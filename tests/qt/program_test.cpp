@@ -185,7 +185,7 @@ TEST_F(ProgramTest, SpeaksTheSessionsLanguage) {
         EXPECT_NE(run.err.find(c.usage), std::string::npos);
         if (c.usage == english) {
             for (unsigned char ch : run.err) EXPECT_LT(ch, 0x80) << "no Cyrillic";
-            EXPECT_NE(run.err.find("unknown option '--bogus'"), std::string::npos);
+            EXPECT_NE(run.err.find("Unknown option '--bogus'."), std::string::npos);
         }
     }
 }
@@ -247,7 +247,8 @@ TEST_F(ProgramTest, GameInALutrisPrefixIsFoundAndStartedInIt) {
               "[Software\\\\Wow6432Node\\\\Tessandrel\\\\Quorvane\\\\1.0] 1700000000\n"
               "\"AppPath\"=\"C:\\\\Games\\\\Quorvane\\\\\"\n");
     for (const char* exe : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"})
-        WriteFile(folder + exe, std::string("MZ\x90\0", 4));
+        // The headers of a Windows program (its DOS header pointing at "PE"): no damaged file.
+        WriteFile(folder + exe, "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0PE\0\0", 8));
     for (const char* data : {"Data", "Data_Dru", "Data_Pav"}) MakeFolder(folder + data);
     // A stand-in Wine that answers as one and notes the prefix it was given and what it runs.
     const std::string record = home / "wine-ran.txt";
@@ -378,7 +379,7 @@ TEST_F(ScriptedProgram, LaunchLogsItsRenamesAndTheProgramItStarted) {
 
 TEST_F(ScriptedProgram, AStartThatWineEndsAtOnceLogsWhatWinePrinted) {
     for (const char* exe : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"})
-        WriteFile(game / exe, std::string("MZ\x90\0", 4));
+        WriteFile(game / exe, "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0PE\0\0", 8));
     const std::string wine = elsewhere / "wine";
     WriteFile(wine, "#!/bin/sh\n[ \"$1\" = --version ] && { echo wine-9.0; exit 0; }\necho 'fixme:heap:something' >&2\necho \"wine: Bad EXE format for $1.\" >&2\nexit 1\n");
     std::filesystem::permissions(wine, std::filesystem::perms::owner_all);

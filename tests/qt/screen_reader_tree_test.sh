@@ -1,8 +1,8 @@
 #!/bin/bash
 # What a screen reader finds of the window through AT-SPI while no game is
-# found: a frame, the message line naming the settings file (described by
-# nothing but itself), the alert that stands for that refusal, and the button
-# that picks the game folder. Runs inside with_screen_reader_bus.sh on an X server.
+# found: a frame, the message line naming the picker (described by nothing
+# but itself), the alert that stands for that refusal, and the button that
+# picks the game folder. Runs inside with_screen_reader_bus.sh on an X server.
 # Usage: screen_reader_tree_test.sh path/to/quorvane-shell
 set -u
 scratch=$(mktemp -d)
@@ -43,13 +43,13 @@ for attempt in $(seq 50); do
 done
 
 status=0
-echo "$tree" | grep -q "^('label',) .*Game not found.*$settings" ||
-    { echo "no message line naming $settings" >&2; status=1; }
+echo "$tree" | grep -q "^('label',) .*Game not found.*Choose the game folder…" ||
+    { echo "no message line naming the picker" >&2; status=1; }
 echo "$tree" | grep -q "^('frame',) (<'Quorvane: Kel, Dru, Pav: shell v1.1'>,)" ||
     { echo "the window is no frame" >&2; status=1; }
-echo "$tree" | grep -q "^('label',) .*Game not found.*$settings.* (<''>,)$" ||
+echo "$tree" | grep -q "^('label',) .*Game not found.*Choose the game folder….* (<''>,)$" ||
     { echo "the message line has a description besides its text" >&2; status=1; }
-echo "$tree" | grep -Eq "^\('alert( message)?',\) .*Game not found.*$settings" ||
+echo "$tree" | grep -Eq "^\('alert( message)?',\) .*Game not found.*Choose the game folder…" ||
     { echo "no alert for the refusal" >&2; status=1; }
 echo "$tree" | grep -q "^('push button',) (<'Choose the game folder…'>,)" ||
     { echo "no button named 'Choose the game folder…'" >&2; status=1; }

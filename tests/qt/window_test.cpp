@@ -369,7 +369,8 @@ private slots:
                 }
             });
             Key(k.key, k.mods);  // returns once the menu is closed
-            QCOMPARE(seen, QStringList({form.ActionChooseFolder->text(), form.ActionOpenFolder->text()}));
+            QCOMPARE(seen, QStringList({form.ActionChooseFolder->text(), form.ActionOpenFolder->text(),
+                                        form.ActionChooseWine->text(), form.ActionOpenLog->text()}));
         }
         QVERIFY(os_->starts.empty());
     }
@@ -554,7 +555,8 @@ private slots:
         QTest::mouseClick(form.ButtonPav, Qt::LeftButton);
         QCOMPARE(FocusName(), QString("ButtonPav"));  // a click takes the focus
         const QString expected =
-            Q(qs::text::FoldersNotFound(settingsPath(), game(), {"Data", "Data_Kel", "Data_Dru", "Data_Pav"}))
+            Q(qs::text::DataMissing(game(), {"Kel", "Dru", "Pav"}, {"Data_Kel", "Data_Dru", "Data_Pav"}, false,
+                                    settingsPath()))
                 .replace("\r\n", "\n");
         QVERIFY(expected.contains("R&D/quorvane-shell.ini"));
         QCOMPARE(form.LMess->accessibleName(), expected);  // whole; the line may cut a path
@@ -880,7 +882,7 @@ private slots:
         QCOMPARE(box.shown, 1);
         QCOMPARE(box.text, Q(ui::ErrorBoxText(qs::text::UnableToWrite(game("Dru.ini"), FaultyOs::kRefused.reason))));
         // After the box, the line still says that the game was not started.
-        QCOMPARE(form.LMess->text(), Q(qs::text::WriteRefused(game("Dru.ini"))).replace("\r\n", "\n"));
+        QCOMPARE(form.LMess->text(), Q(qs::text::WriteRefused(game("Dru.ini"), FaultyOs::kRefused.reason)).replace("\r\n", "\n"));
         QVERIFY(os_->starts.empty());
         QCOMPARE(quit.count(), 0);
         QVERIFY(form.isVisible());
@@ -993,27 +995,28 @@ private slots:
         QCOMPARE(closer.shown, 1);
         QCOMPARE(closer.text, Q(ui::ErrorBoxText(qs::text::UnableToWrite(game("Dru.ini"), FaultyOs::kRefused.reason))));
         QCOMPARE(closer.icon, QMessageBox::Critical);
-        QTRY_COMPARE(form.LMess->text(), Q(qs::text::WriteRefused(game("Dru.ini"))).replace("\r\n", "\n"));
+        QTRY_COMPARE(form.LMess->text(), Q(qs::text::WriteRefused(game("Dru.ini"), FaultyOs::kRefused.reason)).replace("\r\n", "\n"));
         QVERIFY(form.isVisible());
         QVERIFY(os_->starts.empty());
     }
 
-    // No game folder, or one without the game: the message line says so and
-    // names the settings file and key; the greeting is back with the first button.
+    // No game folder, or one without the game: the message line says so,
+    // names what the window offers and where the game was looked for; the
+    // greeting is back with the first button.
     void noGameNamesTheSettingsFileUntilAButtonShows() {
         os_->registryPlace = "/home/player/.wine";
         WriteSettings("");
         TFormMain& form = OpenAndShow();
-        const QString notSet = Q(qs::text::Fill(qs::text::kGameNotInWinePrefix,
-                                                {settingsPath(), {}, "/home/player/.wine", qs::kRegistryKey}))
+        const QString notSet = Q(qs::text::kGameNotSet.str() + "\r\n" +
+                                 qs::text::SearchedPrefixes({"/home/player/.wine"}, true))
                                    .replace("\r\n", "\n");
         QTRY_COMPARE(form.LMess->accessibleName(), notSet);
-        QVERIFY(notSet.contains(Q(settingsPath())) && notSet.contains("[Paths] AppPath"));
-        QVERIFY(notSet.contains("SOFTWARE\\Tessandrel\\Quorvane\\1.0"));
+        QVERIFY(notSet.contains(Q(qs::text::kChooseGameFolder)) && notSet.contains("Ctrl+O"));
+        QVERIFY(!notSet.contains("[Paths]"));
 
         WriteSettings(game());  // a folder without the game
         QTRY_VERIFY(form.LMess->accessibleName().contains(Q(game())));
-        QVERIFY(form.LMess->accessibleName().contains(Q(settingsPath())));
+        QVERIFY(form.LMess->accessibleName().contains(Q(qs::text::kChooseGameFolder)));
 
         Install("quorvanepav.exe");
         QTRY_COMPARE(Shown(form), QString("- - Pav"));

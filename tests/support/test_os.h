@@ -80,6 +80,14 @@ public:
     FolderUser ProcessInGameFolder(const std::string& f) override { return real().ProcessInGameFolder(f); }
     std::string MissingRunner(const std::string& program) override { return real().MissingRunner(program); }
     std::string RunningProgram(const std::vector<std::string>& programs) override;
+    // A fake start stands in for the program: what the file holds is not looked at.
+    bool ProgramIsDamaged(const std::string& program) override {
+        return !fakeStart && real().ProgramIsDamaged(program);
+    }
+    // Whether the launcher is taken to run as root; unset: the real answer.
+    // Not root by default: the tests run as root on some machines.
+    std::optional<bool> asRoot = false;
+    bool RunsAsRoot() override { return asRoot ? *asRoot : real().RunsAsRoot(); }
     platform::Status MoveToTrash(const std::string& p) override;
     std::vector<std::string> PreferredLanguages() override { return real().PreferredLanguages(); }
     void UseLanguage(platform::Language language) override { real().UseLanguage(language); }

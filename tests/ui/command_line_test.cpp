@@ -38,7 +38,7 @@ TEST(CommandLineTest, EveryFormAsTheTableSays) {
         {{"--Launch", "Kel"}, false, Action::kError, "'--Launch'"},
         // A missing or unknown code.
         {{"--launch"}, false, Action::kError, "нужен код издания"},
-        {{"/launch"}, true, Action::kError, "после /launch"},
+        {{"/launch"}, true, Action::kError, "После /launch"},
         {{"--launch", "Foo"}, false, Action::kError, "'Foo'"},
         {{"--launch", ""}, false, Action::kError, "''"},
         {{"--launch", "Dru "}, false, Action::kError, "'Dru '"},
@@ -96,6 +96,12 @@ TEST(CommandLineTest, EveryFormAsTheTableSays) {
         }
         if (c.action == Action::kError) {
             EXPECT_NE(line.error.find(c.code), std::string::npos) << line.error;
+            // A sentence: a capital first (Latin or Cyrillic), a full stop last.
+            const std::string& e = line.error;
+            const bool latinCapital = !e.empty() && e[0] >= 'A' && e[0] <= 'Z';
+            const bool cyrillicCapital = e.size() > 1 && (e.substr(0, 2) >= "\xD0\x90" && e.substr(0, 2) <= "\xD0\xAF");
+            EXPECT_TRUE(latinCapital || cyrillicCapital) << e;
+            EXPECT_TRUE(e.ends_with('.')) << e;
         }
     }
 }

@@ -57,11 +57,19 @@ TEST(LayOutMessage, DrawsEveryWordWholeAndGrowsTheAreaForMoreLines) {
     };
     const Case cases[] = {
         {"greeting", [] { return text::kGreeting.str(); }, false},
-        {"Proton refusal", [&] { return text::GameInProton(proton, settings, true); }, true},
+        {"Proton refusal", [&] { return text::GameInProton(proton, settings, true); }, std::nullopt},
         {"root on another's folder",
          [&] { return text::Fill(text::kRunAsOwner, {game, "quorvaneplayer"}); }, std::nullopt},
         {"not in the prefix's registry",
-         [&] { return text::Fill(text::kGameNotInWinePrefix, {settings, {}, proton, kRegistryKey}); }, true},
+         [&] { return text::Fill(text::kGameNotInWinePrefix, {settings, {}, proton, kRegistryKey}); }, std::nullopt},
+        {"not found, every prefix searched named",
+         [&] {
+             return text::kGameNotSet.str() + "\r\n" +
+                    text::SearchedPrefixes({home + "/.wine", proton, home + "/Games/quorvane-gog", home + "/Games/other",
+                                            home + "/.local/share/wineprefixes/a"},
+                                           false);
+         },
+         true},
         {"Wine missing", [] { return text::Fill(text::kRunnerMissing, {"wine"}); }, false},
         {"folders missing",
          [&] { return text::Fill(text::kFolderMissing, {game, "'Data_Kel', 'Data_Pav'", settings}); },

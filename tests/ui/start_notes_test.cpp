@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "game_fixture.h"
 #include "game_folder_choice.h"
@@ -73,7 +74,7 @@ TEST_F(StartNotesTest, RefusedNoteDoesNotStopTheLaunch) {
 TEST_F(StartNotesTest, GameFoundInAnotherToolsPrefixIsSaid) {
     WriteSetting(os, section::kPaths, kAppPathKey, "");
     os.registryValue = "";  // the default prefix has no entry
-    os.registryElsewhere = platform::Os::RegistryFind{"/home/me/Games/q/drive_c/Q/", "/home/me/Games/q", false};
+    os.registryElsewhere = platform::Os::RegistryFind{"/home/me/Games/q/drive_c/Q/", "/home/me/Games/q", false, {}};
     const SeedReport seeded = SeedSettings(os);
     EXPECT_EQ(setting("Paths", "AppPath"), "/home/me/Games/q/drive_c/Q/");
     EXPECT_EQ(ui::StartNotes(os, seeded), text::Fill(text::kGameFoundInPrefix, {"/home/me/Games/q"}));
@@ -89,11 +90,80 @@ TEST_F(StartNotesTest, ProtonPrefixSaysHowToChooseTheWine) {
     WriteSetting(os, section::kPaths, kAppPathKey, "");
     os.registryValue = "";
     const std::string proton = "/h/.steam/steam/steamapps/compatdata/1/pfx";
-    os.registryElsewhere = platform::Os::RegistryFind{proton + "/drive_c/Q/", proton, true};
+    os.registryElsewhere = platform::Os::RegistryFind{proton + "/drive_c/Q/", proton, true, {}};
     const std::string said = ui::StartNotes(os, SeedSettings(os));
     EXPECT_EQ(said, text::GameInProton(proton, settingsPath(), false));
-    EXPECT_NE(said.find("[Paths] Wine"), std::string::npos);
-    EXPECT_NE(said.find("WINE"), std::string::npos);
+    // The window's own remedy, not a key to type into a file.
+    EXPECT_NE(said.find(text::kChooseWine.str()), std::string::npos) << said;
+    EXPECT_EQ(said.find("[Paths]"), std::string::npos) << said;
+}
+
+// A remembered folder that no longer holds the game is looked for again as
+// at a first start: replaced by one that holds it, kept when none does, and
+// the window says where it looked.
+TEST_F(StartNotesTest, AGoneGameIsSearchedForAgain) {
+    TempFolder moved;
+    WriteFile(moved / "quorvanedru.exe", "");
+    const std::string gone = game / "gone/";
+    const struct {
+        const char* what;
+        std::string registry;
+        std::optional<platform::Os::RegistryFind> elsewhere;
+        std::string found;  // "" for none: the remembered folder stays
+    } cases[] = {
+        {"the registry names the new place", moved.path(), platform::Os::RegistryFind{}, moved.path()},
+        {"the registry names the old one; a game manager's prefix the new",
+         gone, platform::Os::RegistryFind{moved.path(), "/h/Games/q", false, {"/h/Games/q"}}, moved.path()},
+        {"nowhere", "", platform::Os::RegistryFind{"", "", false, {"/h/Games/a", "/h/Games/b"}}, ""},
+        {"a find that holds no game either", game / "elsewhere/",
+         platform::Os::RegistryFind{game / "other/", "/h/Games/q", false, {"/h/Games/q"}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSetting(os, section::kPaths, kAppPathKey, gone);
+        os.registryPlace = "/h/.wine";
+        os.registryValue = c.registry;
+        os.registryElsewhere = c.elsewhere;
+        const SeedReport seeded = SeedSettings(os);
+        EXPECT_EQ(setting("Paths", "AppPath"), c.found.empty() ? gone : c.found);
+        EXPECT_EQ(seeded.searched.front(), "/h/.wine") << "the default prefix first";
+        if (c.found.empty()) {
+            EXPECT_EQ(seeded.movedFrom, "");
+            const std::string said = ui::GameNotFound(os, seeded);
+            std::vector<std::string> places{"/h/.wine"};
+            if (c.elsewhere) places.insert(places.end(), c.elsewhere->searched.begin(), c.elsewhere->searched.end());
+            EXPECT_NE(said.find(text::SearchedPrefixes(places, false)), std::string::npos) << said;
+            EXPECT_NE(said.find(gone), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(seeded.movedFrom, gone);
+            EXPECT_NE(ui::StartNotes(os, seeded).find(text::Fill(text::kGameFoundAgain, {gone, c.found})),
+                      std::string::npos);
+        }
+    }
+    // A folder that holds the game is never looked for again.
+    WriteSetting(os, section::kPaths, kAppPathKey, game.path());
+    os.registryValue = moved.path();
+    EXPECT_TRUE(SeedSettings(os).searched.empty());
+    EXPECT_EQ(setting("Paths", "AppPath"), game.path());
+}
+
+// Run by root, the window says so before anything else: not first that the
+// game is missing from root's own prefix.
+TEST_F(StartNotesTest, RootIsSaidFirst) {
+    os.asRoot = true;
+    os.registryPlace = "/root/.wine";
+    WriteSetting(os, section::kPaths, kAppPathKey, "");
+    os.registryValue = "";
+    const SeedReport seeded = SeedSettings(os);
+    const std::string said = ui::GameNotFound(os, seeded);
+    EXPECT_EQ(said.find(text::kRunningAsRoot.str()), 0u) << said;
+    EXPECT_NE(said.find("/root/.wine"), std::string::npos) << said;
+    // With the game found, the start says it.
+    WriteSetting(os, section::kPaths, kAppPathKey, game.path());
+    EXPECT_EQ(ui::StartNotes(os, {}).find(text::kRunningAsRoot.str()), 0u);
+    os.asRoot = false;
+    EXPECT_EQ(ui::StartNotes(os, {}), "");
+    EXPECT_EQ(ui::GameNotFound(os, seeded).find(text::kRunningAsRoot.str()), std::string::npos);
 }
 
 // The folder the player picks: taken when an edition's program is there.
@@ -138,7 +208,9 @@ TEST_F(StartNotesTest, ProtonPrefixRefusedUntilAWineIsChosen) {
     WriteSetting(os, section::kPaths, kAppPathKey, folder);
     os.fakeStart = true;
 
-    EXPECT_FALSE(LaunchEdition(os, view, "Kel", {true, false, false}).started);
+    const LaunchOutcome refused = LaunchEdition(os, view, "Kel", {true, false, false});
+    EXPECT_FALSE(refused.started);
+    EXPECT_TRUE(refused.wineWanted) << "the window offers to choose the Wine";
     EXPECT_EQ(view.message(), text::GameInProton(prefix, settingsPath(), true));
     EXPECT_TRUE(os.starts.empty());
 

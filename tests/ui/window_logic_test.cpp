@@ -1,4 +1,5 @@
 #include "path_separator.h"
+#include "texts.h"
 #include "window_logic.h"
 
 #include <gtest/gtest.h>
@@ -380,24 +381,27 @@ TEST_F(AvailabilityTest, ActiveDataWatchLooksAgainOnChangeOrAfterItsTicks) {
     EXPECT_EQ(Name(watch.Active()), "Kel");
 }
 
-// No game: the line names the settings file and key, and on Linux the Wine
-// prefix and registry key looked in while the game folder is not set.
-TEST_F(AvailabilityTest, GameNotFoundNamesWhatToSet) {
+// No game: the line names what the window offers to do about it (the
+// picker and its key), not a settings key to type into a file; on Linux also
+// the Wine prefix looked in while the game folder is not set.
+TEST_F(AvailabilityTest, GameNotFoundNamesTheWindowsRemedy) {
     const std::string settings = launcher / kSettingsFileName;
+    const std::string picker = qs::text::kChooseGameFolder.str();
     SetGameFolder("");
     os.registryPlace = "/home/player/.wine";
     std::string text = GameNotFound(os);
-    for (const std::string& part : {settings, std::string("[Paths] AppPath"), std::string("/home/player/.wine"),
-                                    std::string("HKLM\\") + kRegistryKey})
+    for (const std::string& part : {picker, std::string("Ctrl+O"), std::string("/home/player/.wine")})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    EXPECT_EQ(text.find("[Paths]"), std::string::npos) << text;
     os.registryPlace.clear();  // Windows: the system's own registry
     text = GameNotFound(os);
-    EXPECT_NE(text.find(settings), std::string::npos);
+    EXPECT_NE(text.find(picker), std::string::npos) << text;
     EXPECT_EQ(text.find("HKLM"), std::string::npos);
     SetGameFolder(game / "nowhere");
     text = GameNotFound(os);
     EXPECT_NE(text.find(game / "nowhere"), std::string::npos) << text;
-    EXPECT_NE(text.find(settings), std::string::npos);
+    EXPECT_NE(text.find(picker), std::string::npos) << text;
+    EXPECT_EQ(text.find(settings), std::string::npos) << "the settings file is the README's";
 }
 
 // A game folder and executables spelt otherwise on disk than in the settings,

@@ -253,7 +253,7 @@ TEST_F(ShellExeTest, CommandLineAsTheTableSays) {
         {"--help", 0, L"Использование: quorvane-shell [--launch Kel|Dru|Pav]"},
         {"/?", 0, L"/launch КОД"},
         {"--version", 0, L"quorvane-shell 1.1.0.0"},
-        {"/launch", 2, L"после /launch нужен код издания"},
+        {"/launch", 2, L"После /launch нужен код издания: Kel, Dru или Pav."},
         {"--launch Foo", 2, L"'Foo'"},
         {"--launch \"Dru Pav\"", 2, L"'Dru Pav'"},
         {"--bogus", 2, L"'--bogus'"},
@@ -470,7 +470,7 @@ TEST_F(ShellExeTest, EnglishSessionShowsNoCyrillic) {
     CloseHandle(process.hThread);
     process = {};
 
-    // No game folder: the line says so in English, naming the settings file.
+    // No game folder: the line says so in English, naming the picker that helps.
     WriteFile(settingsPath(), "[Paths]\r\nAppPath=\r\n");
     Start();
     const HWND window = Window();
@@ -479,7 +479,7 @@ TEST_F(ShellExeTest, EnglishSessionShowsNoCyrillic) {
         texts = ChildTexts(window);
         return !texts.empty() && texts[0].find(L"Game not found") != std::wstring::npos;
     })) << platform::win32::Utf8FromWide(texts.empty() ? L"" : texts[0]);
-    EXPECT_NE(texts[0].find(platform::win32::WideFromUtf8(settingsPath())), std::wstring::npos);
+    EXPECT_NE(texts[0].find(L"Choose the game folder"), std::wstring::npos);
     for (const std::wstring& t : texts) EXPECT_FALSE(cyrillic(t)) << platform::win32::Utf8FromWide(t);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(ExitCode(), 0u);
@@ -678,9 +678,11 @@ Layout LayoutOf(HWND window) {
 // one placed at its designed corner scaled had its right end and its close
 // button off a screen of 1280 pixels.
 TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAndAFourLineMessageFits) {
-    // Executables but no data folders: a click is refused with a message of
-    // three lines, the first of them wrapped in two where it is too wide.
-    for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) WriteFile(game / name, "");
+    // Executables, and Kel's data nowhere: a click is refused with a message
+    // of three lines, the last of them wrapped in two where it is too wide.
+    for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
+    MakeData("Data_Dru", "Dru");
+    MakeData("Data_Pav", "Pav");
 
     // Opens the window, shows the refusal; its layout, and the message's bands of text.
     auto open = [&](Layout& layout, std::vector<std::pair<int, int>>& bands, ScreenDpi* dpi) {
@@ -702,7 +704,8 @@ TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAn
         });
         std::string seen;
         for (const auto& [top, bottom] : bands) seen += " " + std::to_string(top) + "-" + std::to_string(bottom);
-        ASSERT_TRUE(three) << "the refusal shows as three or four lines of text; rows with text:" << seen;
+        ASSERT_TRUE(three) << "the refusal shows as three or four lines of text; rows with text:" << seen << "\n"
+                           << platform::win32::Utf8FromWide(TextOf(message));
         layout = LayoutOf(window);
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(ExitCode(), 0u);

@@ -278,9 +278,9 @@ TEST_F(FormMainTest, RefusedSwitchLeavesTheErrorTextAndTheWindowOpen) {
     ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
 
     // The missing folders named, and that nothing was started.
-    const std::wstring error = platform::win32::WideFromUtf8(
-        text::FoldersNotFound(os.ToUtf8(settingsPath()), os.ToUtf8(game.path()), {"Data_Kel", "Data_Dru"}));
-    EXPECT_NE(error.find(L"'Data_Kel', 'Data_Dru'; игра не запущена"), std::wstring::npos);
+    const std::wstring error = platform::win32::WideFromUtf8(text::DataMissing(
+        os.ToUtf8(game.path()), {"Kel", "Dru"}, {"Data_Kel", "Data_Dru"}, true, os.ToUtf8(settingsPath())));
+    EXPECT_NE(error.find(L"('Data_Kel', 'Data_Dru'), игра не запущена"), std::wstring::npos);
     ClickCentreOf(form.ButtonPav);
     ASSERT_TRUE(PumpUntil([&] { return FormMessage(form) == error; }));
     PumpFor(300);

@@ -31,6 +31,14 @@ void TFormMain::CreateControls() {
     ButtonChooseFolder->hide();
     connect(ButtonChooseFolder, &QAbstractButton::clicked, this, [this] { model_.ChooseFolder(); });
 
+    // Shown while the message asks for a Wine.
+    ButtonChooseWine = new QPushButton(QString::fromStdString(qs::text::kChooseWine), this);
+    ButtonChooseWine->setObjectName(QStringLiteral("ButtonChooseWine"));
+    ButtonChooseWine->setGeometry(RectOf(ui::kChooseWineRect));
+    ButtonChooseWine->setAccessibleName(ButtonChooseWine->text());
+    ButtonChooseWine->hide();
+    connect(ButtonChooseWine, &QAbstractButton::clicked, this, [this] { model_.ChooseWine(); });
+
     // The window's menu, on the right button.
     for (const ui::MenuItem& item : ui::WindowMenu()) {
         auto* action = new QAction(QString::fromStdString(item.text), this);
@@ -51,6 +59,10 @@ void TFormMain::CreateControls() {
             case ui::MenuAction::OpenLog:
                 action->setObjectName(QStringLiteral("ActionOpenLog"));
                 ActionOpenLog = action;
+                break;
+            case ui::MenuAction::ChooseWine:
+                action->setObjectName(QStringLiteral("ActionChooseWine"));
+                ActionChooseWine = action;
                 break;
         }
         addAction(action);
@@ -104,6 +116,15 @@ void TFormMain::ShowChooseFolder(bool shown) {
 }
 
 void TFormMain::EnableOpenFolder(bool enabled) { ActionOpenFolder->setEnabled(enabled); }
+
+void TFormMain::OfferWine(bool offered) {
+    if (!ButtonChooseWine || ButtonChooseWine->isHidden() != offered) return;
+    // A row of its own below the message area: the window grows by it, as
+    // it does for a taller message, within the screen's free part.
+    wineRow_ = offered;
+    ButtonChooseWine->setVisible(offered);
+    GrowBy(offered ? ui::kChooseWineRow : -ui::kChooseWineRow);
+}
 
 void TFormMain::OpenMenu() {
     const QWidget* at = focusWidget() && focusWidget()->isVisible() ? focusWidget() : this;

@@ -38,7 +38,9 @@ ui::WorkAreas TFormMain::WorkAreasNow() {
     return areas;
 }
 
-QSize TFormMain::WantedClient() const { return qs::qt::kClientSize + QSize(0, messageGrowth_); }
+QSize TFormMain::WantedClient() const {
+    return qs::qt::kClientSize + QSize(0, messageGrowth_ + (wineRow_ ? ui::kChooseWineRow : 0));
+}
 
 QMargins TFormMain::FrameNow() const {
     const QRect outer = frameGeometry(), inner = geometry();
@@ -52,7 +54,8 @@ int TFormMain::MostMessageHeight() const {
     const QScreen* on = screen();
     if (!on) return ui::kMessageRect.height;
     const QMargins frame = FrameNow();
-    const int around = qs::qt::kClientSize.height() - ui::kMessageRect.height + frame.top() + frame.bottom();
+    const int around = qs::qt::kClientSize.height() - ui::kMessageRect.height + frame.top() + frame.bottom() +
+                       (wineRow_ ? ui::kChooseWineRow : 0);
     return on->availableGeometry().height() - around;
 }
 
@@ -62,6 +65,10 @@ void TFormMain::FitMessageArea(int height) {
     const int by = growth - messageGrowth_;
     messageGrowth_ = growth;
     LMess->setFixedSize(ui::kMessageRect.width, height);
+    GrowBy(by);
+}
+
+void TFormMain::GrowBy(int by) {
     if (!placed_) {
         resize(WantedClient());
     } else if (!isMaximized() && !isFullScreen() && !isMinimized()) {
@@ -116,4 +123,7 @@ void TFormMain::LayOutContent() {
     for (Button b : {Button::Kel, Button::Dru, Button::Pav})
         ButtonOf(b)->move(RectOf(ui::kButtonRects[static_cast<size_t>(ui::Index(b))]).topLeft() + by);
     if (ButtonChooseFolder) ButtonChooseFolder->move(RectOf(ui::kChooseFolderRect).topLeft() + by);
+    // Below the message area, however tall it has grown.
+    if (ButtonChooseWine)
+        ButtonChooseWine->move(RectOf(ui::kChooseWineRect).topLeft() + by + QPoint(0, messageGrowth_));
 }

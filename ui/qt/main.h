@@ -42,6 +42,9 @@ public:
     QAction* ActionChooseFolder = nullptr;
     QAction* ActionOpenFolder = nullptr;
     QAction* ActionOpenLog = nullptr;
+    // Also in the message area, below the text, while it asks for a Wine.
+    QAction* ActionChooseWine = nullptr;
+    QPushButton* ButtonChooseWine = nullptr;
 
     // The dialogs the window opens; the desktop's own until a test sets others.
     void UseSystemFolders(qs::ui::SystemFolders& folders) { model_.UseSystemFolders(folders); }
@@ -86,6 +89,8 @@ private:
     void RequestQuit() override;
     // Paints (and runs timers) but takes no input, as the Win32 window's wait does.
     void WhileWaiting() override;
+    // The Wine's button below the message line, the window grown to hold it.
+    void OfferWine(bool offered) override;
 
     // ---- Layout and density (layout.cpp) ----
     // On the monitor it opens on, whole, or where the player left it.
@@ -107,6 +112,8 @@ private:
     // The message area at `height`, the window grown or shrunk by as much,
     // placed as a start places it so that it stays on the screen.
     void FitMessageArea(int height);
+    // The window grown (or shrunk) by `by` below, placed so that it stays on the screen.
+    void GrowBy(int by);
 
     // ---- Keys and focus (keys.cpp) ----
     std::optional<qs::ui::Button> FocusedButton() const;
@@ -132,6 +139,7 @@ private:
     qs::ui::WindowModel model_;
     std::unique_ptr<qs::ui::SystemFolders> desktopFolders_;
     bool shown_ = false;  // shown once: its place is worth remembering
+    bool wineRow_ = false;  // the Wine's button has its row below the message line
     bool placed_ = false;  // placed on the screen
     int messageGrowth_ = 0;  // how much taller than designed the message area is
     QString message_;     // the message line's whole text, lines joined by "\n"

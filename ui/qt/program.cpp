@@ -14,6 +14,7 @@
 #include "language.h"
 #include "main.h"
 #include "status_report.h"
+#include "qt_translations.h"
 #include "version.h"
 
 namespace {
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QS_VERSION_STRING));
     QApplication::setDesktopFileName(QStringLiteral("quorvane-shell"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    // Its dialogs (the folder picker) in the window's language.
+    qs::qt::UseQtTranslations();
 
     // OnOpen runs in here; an error box it shows does not stop the window.
     TFormMain FormMain(qs::platform::NativeOs());
