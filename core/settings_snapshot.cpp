@@ -21,7 +21,7 @@ std::string AsRead(std::string_view value) {
 
 }  // namespace
 
-SettingsSnapshot::SettingsSnapshot(platform::Os& os) : os_(os), path_(SettingsPath(os)) { Reread(); }
+SettingsSnapshot::SettingsSnapshot(platform::Os& os) : ForwardingOs(os), path_(SettingsPath(os)) { Reread(); }
 
 void SettingsSnapshot::Reread() { file_ = os_.ReadIniFile(path_); }
 
