@@ -1,6 +1,7 @@
 // The launcher's operating-system calls on Windows: the ANSI ("A") functions.
 #include "os.h"
 #include "error.h"
+#include "ini_value.h"
 #include "program_image.h"
 #include "win32/folder_lock_file.h"
 #include "win32/full_path.h"
@@ -293,22 +294,6 @@ bool SameProfileName(std::string_view a, std::string_view b) {
                           static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
-// A value as GetPrivateProfileStringA gives it into a 2048-byte buffer:
-// blanks around dropped, then one pair of enclosing quotes, at most 2047 bytes.
-std::string_view ProfileTrim(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n\v\f\x1A";
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
-}
-
-std::string ProfileValue(std::string_view value) {
-    value = ProfileTrim(value);
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        value = value.substr(1, value.size() - 2);
-    return std::string(value.substr(0, 2047));
-}
-
 class Win32Os final : public Os {
 public:
     // Beside the exe, unless it may not write there (Program Files).
@@ -356,13 +341,13 @@ public:
             });
             for (const std::string& line : lines) {
                 const size_t equals = line.find('=');
-                std::string key(ProfileTrim(std::string_view(line).substr(0, equals)));
+                std::string key(TrimIniBlanks(std::string_view(line).substr(0, equals)));
                 if (std::any_of(section.keys.begin(), section.keys.end(),
                                 [&](const auto& had) { return SameProfileName(had.first, key); }))
                     continue;
                 section.keys.emplace_back(std::move(key), equals == std::string::npos
                                                               ? std::string()
-                                                              : ProfileValue(std::string_view(line).substr(equals + 1)));
+                                                              : IniValueAsRead(std::string_view(line).substr(equals + 1)));
             }
         }
         ReleaseIni(path);
