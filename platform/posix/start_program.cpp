@@ -23,6 +23,7 @@
 #include "posix/game_manager_prefixes.h"
 #include "posix/prefix_wine.h"
 #include "posix/wine_prefix.h"
+#include "text.h"
 
 extern char** environ;
 
@@ -261,8 +262,7 @@ bool BearsName(const char* commPath, const char* name, size_t length) {
     if (comm[size - 1] == '\n') --size;
     if (size != length) return false;
     for (size_t i = 0; i < size; ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(comm[i]) != lower(name[i])) return false;
+        if (AsciiLower(comm[i]) != AsciiLower(name[i])) return false;
     }
     return true;
 }

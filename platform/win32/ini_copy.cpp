@@ -1,4 +1,5 @@
 #include "win32/ini_copy.h"
+#include "win32/name_case.h"
 
 #include <windows.h>
 
@@ -21,8 +22,7 @@ bool AllDigits(std::string_view s) {
 // the entry is not such a copy.
 DWORD WriterOf(std::string_view entry, std::string_view name) {
     if (entry.size() <= name.size() + kMark.size() + kEnd.size() ||
-        CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry.data(), static_cast<int>(name.size()), name.data(),
-                       static_cast<int>(name.size())) != CSTR_EQUAL)
+        !SameProfileName(entry.substr(0, name.size()), name))
         return 0;
     entry.remove_prefix(name.size());
     if (entry.substr(0, kMark.size()) != kMark || entry.substr(entry.size() - kEnd.size()) != kEnd) return 0;

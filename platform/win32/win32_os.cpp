@@ -7,6 +7,7 @@
 #include "win32/full_path.h"
 #include "win32/ini_copy.h"
 #include "win32/lock_name.h"
+#include "win32/name_case.h"
 #include "win32/log_file.h"
 #include "win32/program_starter.h"
 #include "win32/running_programs.h"
@@ -116,8 +117,7 @@ bool IsReparsePoint(const std::string& path) {
     const std::wstring file = FinalPath(full), folder = FinalPath(full.substr(0, cut + 1));
     if (file.empty() || folder.empty()) return false;
     const std::wstring expected = (folder.back() == L'\\' ? folder : folder + L'\\') + full.substr(cut + 1);
-    return CompareStringOrdinal(file.data(), static_cast<int>(file.size()), expected.data(),
-                                static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
+    return !win32::SameFileName(file, expected);
 }
 
 // The last error, read before anything else can change it, naming `ansiPath`.
@@ -289,11 +289,6 @@ std::vector<std::string> ProfileList(Fill fill) {
     return items;
 }
 
-bool SameProfileName(std::string_view a, std::string_view b) {
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
-                          static_cast<int>(b.size())) == CSTR_EQUAL;
-}
-
 class Win32Os final : public Os {
 public:
     // Beside the exe, unless it may not write there (Program Files).
@@ -333,7 +328,7 @@ public:
             [&](char* buffer, DWORD size) { return GetPrivateProfileSectionNamesA(buffer, size, path.c_str()); });
         for (const std::string& name : names) {
             if (std::any_of(read.sections.begin(), read.sections.end(),
-                            [&](const IniSection& had) { return SameProfileName(had.name, name); }))
+                            [&](const IniSection& had) { return win32::SameProfileName(had.name, name); }))
                 continue;  // only the first section of a name is read
             IniSection& section = read.sections.emplace_back(IniSection{name, {}});
             const std::vector<std::string> lines = ProfileList([&](char* buffer, DWORD size) {
@@ -343,7 +338,7 @@ public:
                 const size_t equals = line.find('=');
                 std::string key(TrimIniBlanks(std::string_view(line).substr(0, equals)));
                 if (std::any_of(section.keys.begin(), section.keys.end(),
-                                [&](const auto& had) { return SameProfileName(had.first, key); }))
+                                [&](const auto& had) { return win32::SameProfileName(had.first, key); }))
                     continue;
                 section.keys.emplace_back(std::move(key), equals == std::string::npos
                                                               ? std::string()
@@ -376,9 +371,7 @@ public:
         bool sectionThere = false;
         for (size_t at = 0; at < n && !sectionThere;) {
             const size_t end = names.find('\0', at);
-            sectionThere = CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, names.data() + at,
-                                          static_cast<int>(end - at), section.data(),
-                                          static_cast<int>(section.size())) == CSTR_EQUAL;
+            sectionThere = win32::SameProfileName(std::string_view(names).substr(at, end - at), section);
             at = end + 1;
         }
         IniKey found = IniKey::kNoSection;
