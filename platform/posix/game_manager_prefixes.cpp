@@ -14,6 +14,7 @@
 #include "posix/small_file.h"
 #include "posix/wine_names.h"
 #include "posix/wine_registry.h"
+#include "posix/xdg_folders.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -56,11 +57,6 @@ std::vector<fs::path> Distinct(std::initializer_list<fs::path> folders) {
     for (const fs::path& folder : folders)
         if (!folder.empty() && std::find(kept.begin(), kept.end(), folder) == kept.end()) kept.push_back(folder);
     return kept;
-}
-
-std::string XdgFolder(const char* value, const std::string& home, const char* fallback) {
-    if (value && value[0] == '/') return value;
-    return home.empty() ? std::string() : home + "/" + fallback;
 }
 
 // Steam's own folders, each library listed once whatever links lead to it.

@@ -1,7 +1,7 @@
 #include "posix/settings_folder.h"
+#include "posix/xdg_folders.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,21 +12,6 @@ namespace qs::platform::posix {
 namespace {
 
 constexpr char kFolderName[] = "quorvane-shell";
-
-// The user's config home without a trailing "/"; "" when there is no home at all.
-std::string ConfigHome() {
-    // A relative XDG_CONFIG_HOME is invalid and to be ignored.
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return xdg;
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env && *env) {
-        home = env;
-    } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) {
-        home = user->pw_dir;
-    } else {
-        return {};
-    }
-    return home + "/.config";
-}
 
 std::string WithoutTrailingSlashes(std::string path) {
     while (!path.empty() && path.back() == '/') path.pop_back();
@@ -68,7 +53,7 @@ std::string ChooseSettingsFolder(const std::string& ownFolder, const std::string
         // mount answers EROFS here too.
         if (faccessat(AT_FDCWD, ownFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return ownFolder;
     }
-    const std::string home = ConfigHome();
+    const std::string home = XdgConfigHome();
     // No home to go to: stay beside the launcher, where a write names its refusal.
     if (home.empty()) return ownFolder;
     return WithoutTrailingSlashes(home) + "/" + kFolderName + "/";
