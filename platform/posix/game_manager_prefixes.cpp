@@ -11,6 +11,7 @@
 #include <set>
 
 #include "posix/config_text.h"
+#include "posix/paths.h"
 #include "posix/small_file.h"
 #include "posix/wine_names.h"
 #include "posix/wine_registry.h"
@@ -205,8 +206,7 @@ std::vector<std::string> GameManagerPrefixes(const ToolPlaces& places) {
     if (places.home.empty()) return prefixes;
     std::set<std::string> seen;
     const auto add = [&](const fs::path& folder) {
-        std::string path = folder.lexically_normal().string();
-        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        const std::string path = NormalPath(folder.string());
         if (HasRegistry(path) && seen.insert(path).second) prefixes.push_back(path);
     };
     const fs::path h(places.home);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "log_text.h"
+#include "posix/paths.h"
 #include "posix/settings_folder.h"
 #include "posix/system_error.h"
 #include "posix/xdg_folders.h"
@@ -39,8 +40,7 @@ std::string LogFilePath() {
 
 Status AppendToLog(const std::string& path, const std::string& lines) {
     if (path.empty()) return ErrnoStatus(ENOENT);
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) MakeFolderChain(path.substr(0, slash));
+    MakeFolderChain(FolderOf(path));
     int fd = OpenLog(path);
     if (fd < 0) return ErrnoStatus(errno);
     struct stat st {};

@@ -27,6 +27,7 @@
 #include "os.h"
 #include "text.h"
 #include "wine_processes.h"
+#include "posix/paths.h"
 #include "posix/small_file.h"
 #include "posix/wine_names.h"
 #include "posix/wine_prefix.h"
@@ -53,17 +54,6 @@ std::optional<FileId> IdOf(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return std::nullopt;
     return FileId{st.st_dev, st.st_ino};
-}
-
-std::string_view FolderOf(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return ".";
-    return slash == 0 ? std::string_view("/") : path.substr(0, slash);
-}
-
-std::string_view NameOf(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 // An ending of a file name, as Wine finds it.

@@ -1,4 +1,5 @@
 #include "posix/settings_folder.h"
+#include "posix/paths.h"
 #include "posix/xdg_folders.h"
 
 #include <fcntl.h>
@@ -12,11 +13,6 @@ namespace qs::platform::posix {
 namespace {
 
 constexpr char kFolderName[] = "quorvane-shell";
-
-std::string WithoutTrailingSlashes(std::string path) {
-    while (!path.empty() && path.back() == '/') path.pop_back();
-    return path;
-}
 
 
 bool SameFolder(const struct stat& a, const std::string& path) {
@@ -56,18 +52,16 @@ std::string ChooseSettingsFolder(const std::string& ownFolder, const std::string
     const std::string home = XdgConfigHome();
     // No home to go to: stay beside the launcher, where a write names its refusal.
     if (home.empty()) return ownFolder;
-    return WithoutTrailingSlashes(home) + "/" + kFolderName + "/";
+    return Joined(WithoutClosingSlashes(home), kFolderName) + "/";
 }
 
 bool MakeFolderChain(const std::string& folder) {
-    const std::string path = WithoutTrailingSlashes(folder);
-    if (path.empty()) return true;  // the root
+    const std::string path = WithoutClosingSlashes(folder);
+    if (path.empty() || path == "/") return true;  // the root
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     if (errno != ENOENT) return false;
-    if (const size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0 &&
-                                              !MakeFolderChain(path.substr(0, slash)))
-        return false;
+    if (!MakeFolderChain(FolderOf(path))) return false;
     // Someone else may have made it meanwhile.
     return mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }

@@ -4,6 +4,7 @@
 // The only file of the platform layer that uses Qt.
 #include "posix/trash.h"
 
+#include "posix/paths.h"
 #include "posix/system_error.h"
 #include "posix/xdg_folders.h"
 
@@ -14,7 +15,6 @@
 #include <QStandardPaths>
 #include <QString>
 #include <cerrno>
-#include <filesystem>
 #include <string>
 
 namespace qs::platform::posix {
@@ -31,12 +31,6 @@ int MakeFolder(const std::string& path) {
     return errno == EEXIST ? ENOTDIR : errno;
 }
 
-std::string Normal(const std::string& path) {
-    std::string normal = std::filesystem::path(path).lexically_normal().string();
-    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-    return normal;
-}
-
 // The data home the home trash is in, or "" where Qt would put its home
 // trash elsewhere: Qt 6.4 takes a relative XDG_DATA_HOME as it stands (in
 // the working folder) and a missing HOME for "/".
@@ -44,7 +38,7 @@ std::string HomeTrashFolder() {
     const std::string dataHome = XdgDataHome();
     const std::string qtDataHome =
         QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString();
-    if (dataHome.empty() || Normal(dataHome) != Normal(qtDataHome)) return {};
+    if (dataHome.empty() || NormalPath(dataHome) != NormalPath(qtDataHome)) return {};
     return dataHome;
 }
 
@@ -84,7 +78,7 @@ bool InAnotherUsersHome() {
 
 Status MoveToTrash(const std::string& pathAsGiven) {
     std::string path = pathAsGiven;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    path = WithoutClosingSlashes(std::move(path));
 
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return ErrnoStatus(errno);

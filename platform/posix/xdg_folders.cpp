@@ -1,4 +1,5 @@
 #include "posix/xdg_folders.h"
+#include "posix/paths.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,15 +8,6 @@
 #include <vector>
 
 namespace qs::platform::posix {
-namespace {
-
-std::string WithoutClosingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-}  // namespace
-
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     std::vector<char> buffer(16384);

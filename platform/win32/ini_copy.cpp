@@ -1,5 +1,6 @@
 #include "win32/ini_copy.h"
 #include "win32/name_case.h"
+#include "win32/paths.h"
 
 #include <windows.h>
 
@@ -79,8 +80,7 @@ std::string IniCopyName(const std::string& path) {
 }
 
 void RemoveLeftoverIniCopies(const std::string& path) {
-    const size_t cut = path.find_last_of("\\/:");
-    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string folder = FolderPartOf(path);
     const std::string name = path.substr(folder.size());
     if (name.empty()) return;
     WIN32_FIND_DATAA found;

@@ -6,6 +6,7 @@
 #include "wine_processes.h"
 #include "win32/full_path.h"
 #include "win32/name_case.h"
+#include "win32/paths.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -40,11 +41,6 @@ std::wstring FullLongPath(const std::wstring& path) {
         return GetLongPathNameW(full.c_str(), buffer, size);
     });
     return longPath.empty() ? full : longPath;
-}
-
-std::wstring_view NameOf(std::wstring_view path) {
-    const size_t separator = path.find_last_of(L"\\/");
-    return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
 }
 
 // The file behind a path, whatever way the path reaches it (junction, mapped

@@ -8,6 +8,7 @@
 #include "win32/ini_copy.h"
 #include "win32/lock_name.h"
 #include "win32/name_case.h"
+#include "win32/paths.h"
 #include "win32/log_file.h"
 #include "win32/program_starter.h"
 #include "win32/running_programs.h"
@@ -116,7 +117,7 @@ bool IsReparsePoint(const std::string& path) {
     if (cut == std::wstring::npos || cut + 1 >= full.size()) return false;
     const std::wstring file = FinalPath(full), folder = FinalPath(full.substr(0, cut + 1));
     if (file.empty() || folder.empty()) return false;
-    const std::wstring expected = (folder.back() == L'\\' ? folder : folder + L'\\') + full.substr(cut + 1);
+    const std::wstring expected = win32::WithClosingBackslash(folder) + full.substr(cut + 1);
     return !win32::SameFileName(file, expected);
 }
 
@@ -504,7 +505,7 @@ public:
     // has moved (Wine starts it in C:\windows, or its shell crashes).
     bool WorkFolderFits(const std::string& folder) override {
         std::wstring full = win32::FullPath(win32::WideFromAnsi(folder));
-        while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+        full = win32::WithoutClosingSeparators(std::move(full));
         return full.size() <= MAX_PATH - 2;
     }
 
@@ -532,8 +533,7 @@ public:
         const bool there = !name.empty();
         if (!there) {
             // A folder that can't be opened has nothing to switch: its spelling will do.
-            std::string path = folder;
-            while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+            const std::string path = win32::WithoutClosingSeparators(folder);
             name = LockName(L"folder", path);
         }
         const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());

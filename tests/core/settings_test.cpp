@@ -6,6 +6,7 @@
 #include "game_fixture.h"
 #include "settings.h"
 #include "settings_snapshot.h"
+#include "shared_folder_lock.h"
 #include "text.h"
 #include "texts.h"
 
@@ -226,6 +227,7 @@ TEST(GameFolderTest, GetsItsClosingSeparator) {
         {"", ""},
         {"C:\\Games\\Quorvane\\", "C:\\Games\\Quorvane\\"},
         {"C:\\Games\\Quorvane", "C:\\Games\\Quorvane\\"},
+        {"C:\\Games/Quorvane", "C:\\Games/Quorvane\\"},
         {"/home/me/Games/Quorvane/", "/home/me/Games/Quorvane/"},
 #ifdef _WIN32
         {"C:/Games/Quorvane/", "C:/Games/Quorvane/"},
@@ -238,6 +240,9 @@ TEST(GameFolderTest, GetsItsClosingSeparator) {
         WriteFile(launcher / kSettingsFileName, std::string("[Paths]\r\nAppPath=") + c.value + "\r\n");
         EXPECT_EQ(GameFolder(os), c.expected) << c.value;
         EXPECT_EQ(ReadSetting(os, section::kPaths, kAppPathKey), c.value) << "the setting itself stays";
+        // A refusal names the lock file inside the folder as the launch spells it.
+        EXPECT_EQ(platform::FolderLockFileShown(c.value), std::string(c.expected) + platform::kFolderLockFile)
+            << c.value;
     }
 }
 
