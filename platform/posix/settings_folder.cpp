@@ -1,6 +1,4 @@
 #include "posix/settings_folder.h"
-#include "posix/paths.h"
-#include "posix/xdg_folders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,11 +7,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "posix/paths.h"
+#include "posix/xdg_folders.h"
+
 namespace qs::platform::posix {
 namespace {
 
 constexpr char kFolderName[] = "quorvane-shell";
-
 
 bool SameFolder(const struct stat& a, const std::string& path) {
     struct stat b {};
