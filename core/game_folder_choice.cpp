@@ -6,19 +6,10 @@
 #include "texts.h"
 
 namespace qs {
-namespace {
-
-std::string WithSeparator(std::string folder) {
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += platform::kSeparator;
-    return folder;
-}
-
-}  // namespace
-
 std::string PickerStartFolder(platform::Os& os) {
     if (const std::string game = GameFolder(os); !game.empty() && os.FolderExists(game)) return game;
     if (const std::string prefix = os.RegistryPlace(); !prefix.empty()) {
-        const std::string drive = WithSeparator(prefix) + "drive_c";
+        const std::string drive = platform::WithClosingSeparator(prefix) + "drive_c";
         if (os.FolderExists(drive)) return drive;
     }
     return {};
@@ -30,7 +21,7 @@ std::string GameFolderToOpen(platform::Os& os) {
 }
 
 FolderChoice ChooseGameFolder(platform::Os& os, const std::string& folder) {
-    const std::string inside = WithSeparator(folder);
+    const std::string inside = platform::WithClosingSeparator(folder);
     std::string programs;
     bool found = false;
     for (const Edition& e : kEditions) {

@@ -50,10 +50,7 @@ std::string ReadSetting(platform::Os& os, const std::string& section, const std:
 
 std::string GameFolder(platform::Os& os) {
     std::string game = ReadSetting(os, section::kPaths, kAppPathKey);
-    if (game.empty() || game.back() == '\\' || game.back() == '/') return game;
-    // The separator the value is written with: a Windows path read on Linux keeps its "\".
-    game += game.find('\\') != std::string::npos ? '\\' : platform::kSeparator;
-    return game;
+    return platform::WithClosingSeparator(game);
 }
 
 void WriteSetting(platform::Os& os, const std::string& section, const std::string& key,
@@ -72,18 +69,12 @@ void SeedKey(platform::Os& os, const char* section, std::string_view key, std::s
 
 namespace {
 
-std::string Inside(std::string folder) {
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
-        folder += folder.find('\\') != std::string::npos ? '\\' : platform::kSeparator;
-    return folder;
-}
-
 // The game folder as a first start finds it: the registry, then (Linux) the
 // game managers' prefixes; a value that does not hold the game counts only
 // where nothing was remembered. "" when none is found.
 std::string SearchGame(platform::Os& os, SeedReport& report, bool mustHold) {
     const auto usable = [&](const std::string& value) {
-        return !value.empty() && (!mustHold || HoldsGame(os, Inside(value)));
+        return !value.empty() && (!mustHold || HoldsGame(os, platform::WithClosingSeparator(value)));
     };
     if (const std::string place = os.RegistryPlace(); !place.empty()) report.searched.push_back(place);
     std::string game = os.ReadRegistryString(kRegistryKey, kAppPathKey);

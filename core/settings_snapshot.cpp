@@ -2,24 +2,11 @@
 
 #include <algorithm>
 
+#include "ini_value.h"
 #include "settings.h"
 #include "text.h"
 
 namespace qs {
-namespace {
-
-// A value just written as a read of the file gives it back.
-std::string AsRead(std::string_view value) {
-    constexpr std::string_view kBlanks = " \t\v\f\x1A";
-    const size_t first = value.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    value = value.substr(first, value.find_last_not_of(kBlanks) + 1 - first);
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        value = value.substr(1, value.size() - 2);
-    return std::string(value.substr(0, 2047));
-}
-
-}  // namespace
 
 SettingsSnapshot::SettingsSnapshot(platform::Os& os) : ForwardingOs(os), path_(SettingsPath(os)) { Reread(); }
 
@@ -67,9 +54,9 @@ platform::Status SettingsSnapshot::WriteIni(const std::string& path, const std::
     IniSection* s = Section(section);
     if (!s) s = &file_.sections.emplace_back(IniSection{section, {}});
     if (auto* k = Key(*s, key))
-        k->second = AsRead(value);
+        k->second = platform::IniValueAsRead(value);  // as a read of the file gives it back
     else
-        s->keys.emplace_back(key, AsRead(value));
+        s->keys.emplace_back(key, platform::IniValueAsRead(value));
     return written;
 }
 

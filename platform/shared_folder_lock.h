@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "path_separator.h"
+
 // The game folder's lock file, which the Linux launcher and the Windows exe
 // (under Wine too) lock alike, so that the two never switch one folder at
 // once: a record lock on its first byte. Wine takes a Windows byte-range lock
@@ -13,15 +15,10 @@ inline constexpr char kFolderLockFile[] = ".quorvane-shell.lock";
 inline constexpr long long kFolderLockOffset = 0;
 inline constexpr long long kFolderLockLength = 1;
 
-// The lock file's path as the player reads it, spelt as `folder` is (with
-// its own kind of separator), for naming it in a refusal.
+// The lock file's path as the player reads it, spelt as `folder` is (closed
+// as a game folder is), for naming it in a refusal.
 inline std::string FolderLockFileShown(const std::string& folder) {
-    if (folder.empty()) return kFolderLockFile;
-    const char last = folder.back();
-    if (last == '/' || last == '\\') return folder + kFolderLockFile;
-    const size_t slash = folder.find_last_of("/\\");
-    const char separator = slash == std::string::npos ? '/' : folder[slash];
-    return folder + separator + kFolderLockFile;
+    return WithClosingSeparator(folder) + kFolderLockFile;
 }
 
 // A refusal's reason about the lock file, which names it: whatever sits at

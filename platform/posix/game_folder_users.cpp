@@ -13,14 +13,10 @@
 #include <set>
 #include <string_view>
 
+#include "wine_processes.h"
+
 namespace qs::platform::posix {
 namespace {
-
-// Wine's background programs, by the name Wine gives their processes; the
-// first Wine program of a session starts them, in its own folder.
-constexpr std::string_view kWineServices[] = {
-    "wineserver",   "services.exe", "explorer.exe", "winedevice.exe", "plugplay.exe", "svchost.exe",
-    "rpcss.exe",    "conhost.exe",  "wineboot.exe", "winemenubuilder", "winemenubuilder.exe"};
 
 std::optional<std::string> LinkTarget(const std::string& path) {
     char buffer[4096];
@@ -108,7 +104,8 @@ FolderUser FindGameFolderUser(const std::string& gamePath, const std::string& da
         const bool works = cwd && Inside(*cwd, game);
         if (!works && (data.empty() || !HoldsFileInside(folder, data))) continue;
         std::string name = Comm(folder);
-        if (std::find(std::begin(kWineServices), std::end(kWineServices), name) != std::end(kWineServices)) continue;
+        if (std::find(std::begin(wine::kServices), std::end(wine::kServices), name) != std::end(wine::kServices))
+            continue;
         return {pid, std::move(name)};
     }
     return {};

@@ -11,9 +11,11 @@
 #include <set>
 
 #include "posix/config_text.h"
+#include "posix/paths.h"
 #include "posix/small_file.h"
 #include "posix/wine_names.h"
 #include "posix/wine_registry.h"
+#include "posix/xdg_folders.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -56,11 +58,6 @@ std::vector<fs::path> Distinct(std::initializer_list<fs::path> folders) {
     for (const fs::path& folder : folders)
         if (!folder.empty() && std::find(kept.begin(), kept.end(), folder) == kept.end()) kept.push_back(folder);
     return kept;
-}
-
-std::string XdgFolder(const char* value, const std::string& home, const char* fallback) {
-    if (value && value[0] == '/') return value;
-    return home.empty() ? std::string() : home + "/" + fallback;
 }
 
 // Steam's own folders, each library listed once whatever links lead to it.
@@ -209,8 +206,7 @@ std::vector<std::string> GameManagerPrefixes(const ToolPlaces& places) {
     if (places.home.empty()) return prefixes;
     std::set<std::string> seen;
     const auto add = [&](const fs::path& folder) {
-        std::string path = folder.lexically_normal().string();
-        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        const std::string path = NormalPath(folder.string());
         if (HasRegistry(path) && seen.insert(path).second) prefixes.push_back(path);
     };
     const fs::path h(places.home);

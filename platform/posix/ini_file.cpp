@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "posix/ini_text.h"
+#include "posix/paths.h"
 #include "posix/small_file.h"
 #include "posix/sync.h"
 #include "posix/system_error.h"
@@ -192,8 +193,7 @@ bool ResolveTarget(const std::string& path, std::string& target) {
     }
     text.resize(static_cast<size_t>(n));
     if (!text.empty() && text.front() != '/') {
-        const size_t slash = path.rfind('/');
-        if (slash != std::string::npos) text = path.substr(0, slash + 1) + text;
+        text = FolderPartOf(path) + text;
     }
     // The rest of the way (links inside what the player's link names) is the player's.
     char* real = ::realpath(text.c_str(), nullptr);
@@ -272,10 +272,8 @@ Status EditIniFile(const std::string& path, bool create, Edit edit) {
     std::string target;
     if (path.empty()) return ErrnoStatus(ENOENT);
     if (!ResolveTarget(path, target)) return ErrnoStatus(errno);
-    const size_t slash = target.rfind('/');
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+    const std::string name(NameOf(target));
+    const std::string folder = FolderOf(target);
     if (name.empty() || name == "." || name == "..") return ErrnoStatus(EISDIR);
 
     WritersLock lock(folder);

@@ -1,4 +1,5 @@
 #include "posix/ini_text.h"
+#include "ini_value.h"
 #include "text.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace qs::platform::posix::ini {
 namespace {
 
-// GetPrivateProfileStringA's buffer as the launcher passes it.
-constexpr size_t kBufferSize = 2048;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kNewLine = "\r\n";
 
@@ -73,20 +72,12 @@ private:
 
 // ---------------------------------------------------------------------- lines
 
-// Ctrl-Z too, as the profile functions take it.
-bool IsBlank(char c) { return IsAsciiSpace(c) || c == '\x1A'; }
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
 std::string_view CutAtNul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // A section or key name as the caller passes it: a C string, blanks around dropped.
-std::string_view QueryName(std::string_view name) { return Trim(CutAtNul(name)); }
+std::string_view QueryName(std::string_view name) { return TrimIniBlanks(CutAtNul(name)); }
 
 constexpr size_t kNone = std::string_view::npos;
 
@@ -143,10 +134,10 @@ public:
         }
         const size_t equals = static_cast<size_t>(static_cast<const char*>(found) - text_.data());
         size_t nameEnd = equals;
-        while (nameEnd > s && IsBlank(text_[nameEnd - 1])) --nameEnd;
+        while (nameEnd > s && IsIniBlank(text_[nameEnd - 1])) --nameEnd;
         key.name = CutAtNul(text_.substr(s, nameEnd - s));
         size_t value = equals + 1;
-        while (value < t && IsBlank(text_[value])) ++value;
+        while (value < t && IsIniBlank(text_[value])) ++value;
         key.equals = equals;
         key.valueBegin = value;
         return key;
@@ -161,8 +152,8 @@ private:
 
     void Classify(Line& line) const {
         size_t s = line.begin, t = line.end;
-        while (s < t && IsBlank(text_[s])) ++s;
-        while (t > s && IsBlank(text_[t - 1])) --t;
+        while (s < t && IsIniBlank(text_[s])) ++s;
+        while (t > s && IsIniBlank(text_[t - 1])) --t;
         line.textBegin = s;
         line.textEnd = t;
         if (s == t) return;
@@ -172,41 +163,13 @@ private:
         while (close > s && text_[close - 1] != ']') --close;
         if (close == s) return;
         line.kind = Line::Section;
-        line.name = CutAtNul(Trim(text_.substr(s + 1, close - 1 - (s + 1))));
+        line.name = CutAtNul(TrimIniBlanks(text_.substr(s + 1, close - 1 - (s + 1))));
     }
 
     std::string_view text_;
     size_t pos_ = 0;
     size_t nextCr_, nextLf_;
 };
-
-// Where a cut at n would split a UTF-8 character, the cut before that
-// character: on Linux the 8-bit text is UTF-8, and half a character is no text.
-size_t CutPoint(std::string_view s, size_t n) {
-    if (n >= s.size() || !IsUtf8Continuation(static_cast<unsigned char>(s[n]))) return n;
-    size_t lead = n;
-    while (lead > 0 && n - lead < 3 && IsUtf8Continuation(static_cast<unsigned char>(s[lead - 1]))) --lead;
-    if (lead == 0) return n;
-    --lead;
-    size_t i = lead;
-    if (!NextUtf8(s, i)) return n;  // no character starts there
-    return i > n ? lead : n;
-}
-
-// What the 2048-byte buffer receives: one pair of enclosing quotes dropped,
-// at most 2047 bytes. A quoted value whose text is exactly 2047 bytes loses
-// its last character too, as under Wine, our reference here: the closing
-// quote is already cut off when the last character is dropped in its place.
-std::string Clip(std::string_view value) {
-    size_t keep = std::min(value.size(), kBufferSize - 1);
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
-        value.remove_prefix(1);
-        keep = std::min(value.size(), kBufferSize - 1);
-        if (value.size() <= kBufferSize) --keep;
-    }
-    if (keep < value.size()) keep = CutPoint(value, keep);
-    return std::string(value.substr(0, keep));
-}
 
 }  // namespace
 
@@ -277,7 +240,7 @@ std::string ReadValue(std::string_view content, std::string_view section, std::s
             const KeyLine key = lines.ParseKey(line);
             if (!EqualsAsciiNoCase(key.name, wantKey)) continue;
             if (key.valueBegin == kNone) return {};
-            return Clip(CutAtNul(text.view().substr(key.valueBegin, line.textEnd - key.valueBegin)));
+            return UnquotedIniValue(CutAtNul(text.view().substr(key.valueBegin, line.textEnd - key.valueBegin)));
         }
     }
     return {};
@@ -304,7 +267,7 @@ std::vector<Os::IniSection> ReadAll(std::string_view content) {
             if (had) continue;
             std::string value;
             if (key.valueBegin != kNone)
-                value = Clip(CutAtNul(text.view().substr(key.valueBegin, line.textEnd - key.valueBegin)));
+                value = UnquotedIniValue(CutAtNul(text.view().substr(key.valueBegin, line.textEnd - key.valueBegin)));
             current->keys.emplace_back(std::string(key.name), std::move(value));
         }
     }
@@ -346,7 +309,7 @@ std::string WriteValue(std::string_view content, std::string_view section, std::
                 if (all.substr(key.valueBegin, line.textEnd - key.valueBegin) == value) return std::string(content);
                 // A value that starts with blanks brings its own: keeping the
                 // old ones too would add more at each write of the same value.
-                const size_t keep = !value.empty() && IsBlank(value.front()) ? key.equals + 1 : key.valueBegin;
+                const size_t keep = !value.empty() && IsIniBlank(value.front()) ? key.equals + 1 : key.valueBegin;
                 edited.append(all.substr(line.begin, keep - line.begin));
             }
             edited.append(value).append(all.substr(line.end));

@@ -1,7 +1,6 @@
 #include "posix/log_file.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,24 +9,16 @@
 #include <vector>
 
 #include "log_text.h"
+#include "posix/paths.h"
 #include "posix/settings_folder.h"
 #include "posix/system_error.h"
+#include "posix/xdg_folders.h"
 
 namespace qs::platform::posix {
 namespace {
 
 constexpr char kLogFolder[] = "quorvane-shell";
 constexpr char kLogName[] = "quorvane-shell.log";
-
-// HOME, else the home the system has for this user: "" with none.
-std::string Home() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    std::vector<char> buffer(16384);
-    struct passwd entry {}, *found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return {};
-}
 
 // O_NOFOLLOW: a link planted in place of the log must not send its lines elsewhere.
 int OpenLog(const std::string& path) {
@@ -37,27 +28,19 @@ int OpenLog(const std::string& path) {
 }  // namespace
 
 std::string LogFilePath(const char* stateHome, const char* home) {
-    std::string folder;
-    if (stateHome && stateHome[0] == '/') {
-        folder = stateHome;
-    } else if (home && *home) {
-        folder = std::string(home) + "/.local/state";
-    } else {
-        return {};
-    }
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string folder = XdgFolder(stateHome, home ? home : "", ".local/state");
+    if (folder.empty()) return {};
     return folder + "/" + kLogFolder + "/" + kLogName;
 }
 
 std::string LogFilePath() {
-    const std::string home = Home();
+    const std::string home = HomeFolder();
     return LogFilePath(std::getenv("XDG_STATE_HOME"), home.c_str());
 }
 
 Status AppendToLog(const std::string& path, const std::string& lines) {
     if (path.empty()) return ErrnoStatus(ENOENT);
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) MakeFolderChain(path.substr(0, slash));
+    MakeFolderChain(FolderOf(path));
     int fd = OpenLog(path);
     if (fd < 0) return ErrnoStatus(errno);
     struct stat st {};
@@ -68,7 +51,7 @@ Status AppendToLog(const std::string& path, const std::string& lines) {
         fd = OpenLog(path);
         if (fd < 0) return ErrnoStatus(errno);
     }
-    const std::string text = WithHomeAsTilde(lines, Home(), false);
+    const std::string text = WithHomeAsTilde(lines, HomeFolder(), false);
     // One write: lines of two launchers at once don't interleave.
     size_t done = 0;
     int error = 0;

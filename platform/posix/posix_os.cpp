@@ -8,6 +8,7 @@
 #include "posix/ini_file.h"
 #include "posix/log_file.h"
 #include "posix/message_languages.h"
+#include "posix/paths.h"
 #include "posix/prefix_wine.h"
 #include "posix/running_programs.h"
 #include "posix/settings_folder.h"
@@ -108,10 +109,9 @@ std::optional<std::string> RenameTarget(const std::string& to, const std::string
     std::optional<std::string> spelt = posix::LinuxSpelling(to);
     error = ENOENT;
     if (!spelt) return std::nullopt;
-    while (spelt->size() > 1 && spelt->back() == '/') spelt->pop_back();
-    const size_t slash = spelt->rfind('/');
-    const std::string name = slash == std::string::npos ? *spelt : spelt->substr(slash + 1);
-    std::string folder = slash == std::string::npos ? std::string() : spelt->substr(0, slash == 0 ? 1 : slash);
+    *spelt = posix::WithoutClosingSlashes(std::move(*spelt));
+    const std::string name(posix::NameOf(*spelt));
+    std::string folder = spelt->find('/') == std::string::npos ? std::string() : posix::FolderOf(*spelt);
     if (!folder.empty()) {
         const posix::FoundPath found = posix::FindInFolders(folder);
         if (found.lookup == posix::Lookup::kAmbiguous) return std::nullopt;
@@ -132,7 +132,7 @@ std::string OwnFolder() {
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
     if (n <= 0) return {};
     path.resize(static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/') + 1);
+    return posix::FolderPartOf(path);
 }
 
 class PosixOs final : public Os {
@@ -280,9 +280,7 @@ public:
             return errno == ENOENT ? Status{} : posix::ErrnoStatus(errno);
         if (S_ISDIR(st.st_mode)) return posix::ErrnoStatus(EISDIR);
         if (unlink(path.c_str()) != 0) return posix::ErrnoStatus(errno);
-        const size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-        return SyncFolder(folder);
+        return SyncFolder(posix::FolderOf(path));
     }
 
     Status RemoveLink(const std::string& built) override {
@@ -296,8 +294,7 @@ public:
         // unlink(2) takes the link alone; what it points to stays. Lasting
         // once done, as a rename is.
         if (unlink(path.c_str()) != 0) return posix::ErrnoStatus(errno);
-        const size_t slash = path.rfind('/');
-        return SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+        return SyncFolder(posix::FolderOf(path));
     }
 
     // A folder not found is left to the start, which says why.
@@ -437,8 +434,7 @@ public:
         // A program not found needs nothing: the start says it is missing.
         const std::optional<std::string> found = Existing(program);
         if (!found) return {};
-        const size_t slash = found->rfind('/');
-        WineUse use = posix::WineFor(*found, slash == std::string::npos ? std::string() : found->substr(0, slash + 1));
+        WineUse use = posix::WineFor(*found, posix::FolderPartOf(*found));
         // None of its own: Wine's default, as the start leaves it.
         if (use.from != WineUse::From::kNone && use.prefix.empty()) use.prefix = posix::DefaultWinePrefix();
         return use;
@@ -475,11 +471,7 @@ private:
     // The folders a rename changed, each synced once: 0, or the errno of the
     // first that failed. A folder the file system can't sync is no failure.
     static int SyncFoldersOf(const std::string& from, const std::string& to) {
-        const auto folderOf = [](const std::string& path) {
-            const size_t slash = path.rfind('/');
-            return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-        };
-        const std::string folders[] = {folderOf(to), folderOf(from)};
+        const std::string folders[] = {posix::FolderOf(to), posix::FolderOf(from)};
         for (size_t i = 0; i < 2; ++i) {
             if (i == 1 && folders[1] == folders[0]) break;
             const int fd = open(folders[i].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

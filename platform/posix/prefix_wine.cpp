@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "posix/config_text.h"
+#include "posix/paths.h"
 #include "posix/small_file.h"
 
 namespace fs = std::filesystem;
@@ -38,14 +39,8 @@ void NamedByPath(const std::string& path, RecordedWine& recorded) {
     recorded.there = !path.empty() && path.front() == '/' && IsProgram(path);
 }
 
-std::string Normal(const std::string& path) {
-    std::string normal = fs::path(path).lexically_normal().string();
-    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-    return normal;
-}
-
 bool SameFolder(const std::string& a, const std::string& b) {
-    if (Normal(a) == Normal(b)) return true;
+    if (NormalPath(a) == NormalPath(b)) return true;
     std::error_code ec;
     return fs::equivalent(a, b, ec);
 }
@@ -179,7 +174,7 @@ std::optional<RecordedWine> FromHeroic(const fs::path& prefix, const ToolPlaces&
 
 RecordedWine RecordedWineOf(const std::string& prefix, const ToolPlaces& places) {
     if (prefix.empty()) return {};
-    const fs::path folder(Normal(prefix));
+    const fs::path folder(NormalPath(prefix));
     if (auto recorded = FromBottles(folder, places)) return *recorded;
     if (auto recorded = FromPlayOnLinux(folder, places)) return *recorded;
     if (places.home.empty()) return {};

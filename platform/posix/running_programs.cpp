@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +25,9 @@
 #include <string_view>
 
 #include "os.h"
+#include "text.h"
+#include "wine_processes.h"
+#include "posix/paths.h"
 #include "posix/small_file.h"
 #include "posix/wine_names.h"
 #include "posix/wine_prefix.h"
@@ -54,23 +56,9 @@ std::optional<FileId> IdOf(const std::string& path) {
     return FileId{st.st_dev, st.st_ino};
 }
 
-std::string_view FolderOf(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return ".";
-    return slash == 0 ? std::string_view("/") : path.substr(0, slash);
-}
-
-std::string_view NameOf(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) return false;
-    text.remove_prefix(text.size() - end.size());
-    for (size_t i = 0; i < end.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != end[i]) return false;
-    return true;
+// An ending of a file name, as Wine finds it.
+bool EndsAsWine(std::string_view name, std::string_view end) {
+    return name.size() >= end.size() && SameNameToWine(name.substr(name.size() - end.size()), end);
 }
 
 // The last name of a word, after a separator of either form.
@@ -79,27 +67,30 @@ std::string_view LastName(std::string_view word) { return word.substr(word.find_
 // Wine's loader and the scripts that run it, by the names Linux systems give them.
 bool IsWineLoader(std::string_view word) {
     const std::string_view name = NameOf(word);
-    for (const char* loader : {"wine", "wine64", "wine-stable", "wine-development", "wine-staging",
-                               "wine-preloader", "wine64-preloader", "wineloader"})
+    for (const std::string_view loader : wine::kLoaders)
         if (name == loader) return true;
     return false;
 }
 
 bool IsShell(std::string_view word) {
     const std::string_view name = NameOf(word);
-    return name == "sh" || name == "bash" || name == "dash";
+    for (const std::string_view shell : wine::kShells)
+        if (name == shell) return true;
+    return false;
 }
 
 // A word naming a file Windows runs or opens as a program.
 bool NamesProgramFile(std::string_view word) {
-    for (const char* ending : {".exe", ".com", ".bat", ".cmd", ".msi", ".lnk", ".pif", ".scr"})
-        if (EndsWithNoCase(word, ending)) return true;
+    for (const std::string_view ending : wine::kProgramEndings)
+        if (EndsAsWine(word, ending)) return true;
     return false;
 }
 
+bool NamesShortcut(std::string_view word) { return EndsAsWine(word, wine::kShortcutEnding); }
+
 bool IsStart(std::string_view word) {
     const std::string_view name = LastName(word);
-    return SameNameToWine(name, "start.exe") || SameNameToWine(name, "start");
+    return SameNameToWine(name, wine::kStart) || SameNameToWine(name, wine::kStartBare);
 }
 
 // Whether `text` holds `name`, in ASCII letters of either case, as 8-bit text
@@ -112,8 +103,7 @@ bool HoldsName(std::string_view text, std::string_view name) {
             size_t i = 0;
             for (; i < name.size(); ++i) {
                 const char c = text[at + i * step];
-                if (std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(name[i])))
-                    break;
+                if (AsciiLower(c) != AsciiLower(name[i])) break;
                 if (step == 2 && text[at + i * step + 1] != '\0') break;
             }
             if (i == name.size()) return true;
@@ -225,14 +215,14 @@ public:
             ++first;
         }
         if (!wine) return {};
-        if (first < words.size() && !IsStart(words[first]) && !EndsWithNoCase(words[first], ".lnk"))
+        if (first < words.size() && !IsStart(words[first]) && !NamesShortcut(words[first]))
             return {};  // a Windows program of its own: it tells what it is
         if (!Young(scope) || !OfPrefix(scope)) return {};
         if (first == words.size()) return kUntold;  // the loader, no program yet
         // `start` or a shortcut: the first program file it names is what it starts.
         for (size_t i = first; i < words.size(); ++i) {
             if (!NamesProgramFile(words[i]) || (i == first && IsStart(words[i]))) continue;
-            if (!EndsWithNoCase(words[i], ".lnk")) return {};  // another program; an edition is found by Match
+            if (!NamesShortcut(words[i])) return {};  // another program; an edition is found by Match
             return ShortcutTarget(words[i]);
         }
         return kUntold;

@@ -1,38 +1,19 @@
 #include "posix/settings_folder.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
+#include "posix/paths.h"
+#include "posix/xdg_folders.h"
+
 namespace qs::platform::posix {
 namespace {
 
 constexpr char kFolderName[] = "quorvane-shell";
-
-// The user's config home without a trailing "/"; "" when there is no home at all.
-std::string ConfigHome() {
-    // A relative XDG_CONFIG_HOME is invalid and to be ignored.
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return xdg;
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env && *env) {
-        home = env;
-    } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) {
-        home = user->pw_dir;
-    } else {
-        return {};
-    }
-    return home + "/.config";
-}
-
-std::string WithoutTrailingSlashes(std::string path) {
-    while (!path.empty() && path.back() == '/') path.pop_back();
-    return path;
-}
-
 
 bool SameFolder(const struct stat& a, const std::string& path) {
     struct stat b {};
@@ -68,21 +49,19 @@ std::string ChooseSettingsFolder(const std::string& ownFolder, const std::string
         // mount answers EROFS here too.
         if (faccessat(AT_FDCWD, ownFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return ownFolder;
     }
-    const std::string home = ConfigHome();
+    const std::string home = XdgConfigHome();
     // No home to go to: stay beside the launcher, where a write names its refusal.
     if (home.empty()) return ownFolder;
-    return WithoutTrailingSlashes(home) + "/" + kFolderName + "/";
+    return Joined(WithoutClosingSlashes(home), kFolderName) + "/";
 }
 
 bool MakeFolderChain(const std::string& folder) {
-    const std::string path = WithoutTrailingSlashes(folder);
-    if (path.empty()) return true;  // the root
+    const std::string path = WithoutClosingSlashes(folder);
+    if (path.empty() || path == "/") return true;  // the root
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     if (errno != ENOENT) return false;
-    if (const size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0 &&
-                                              !MakeFolderChain(path.substr(0, slash)))
-        return false;
+    if (!MakeFolderChain(FolderOf(path))) return false;
     // Someone else may have made it meanwhile.
     return mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }

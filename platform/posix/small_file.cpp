@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "posix/paths.h"
+
 namespace qs::platform::posix {
 namespace {
 
@@ -50,8 +52,7 @@ int OpenThroughOwnLink(int folderFd, const std::string& path) {
     if (!text) return -1;
     std::string target = *text;
     if (!target.empty() && target.front() != '/') {
-        const size_t slash = path.rfind('/');
-        if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        target = FolderPartOf(path) + target;
     }
     const int fd = openat(folderFd, target.c_str(), kOpenFlags);
     if (fd < 0) return -1;

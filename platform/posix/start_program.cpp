@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "posix/game_manager_prefixes.h"
+#include "posix/paths.h"
 #include "posix/prefix_wine.h"
 #include "posix/wine_prefix.h"
+#include "text.h"
 
 extern char** environ;
 
@@ -261,8 +263,7 @@ bool BearsName(const char* commPath, const char* name, size_t length) {
     if (comm[size - 1] == '\n') --size;
     if (size != length) return false;
     for (size_t i = 0; i < size; ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(comm[i]) != lower(name[i])) return false;
+        if (AsciiLower(comm[i]) != AsciiLower(name[i])) return false;
     }
     return true;
 }
@@ -409,7 +410,7 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     const int maxFd = OpenFileLimit();
     // The name the started process bears once its program runs: the file's,
     // as the kernel keeps it.
-    const std::string name = std::string(file.substr(file.rfind('/') + 1)).substr(0, kCommandNameBytes);
+    const std::string name = std::string(NameOf(file)).substr(0, kCommandNameBytes);
     char commBuffer[64] = {};  // "/proc/<id>/comm", written in the middle process without allocating
 
     // What the start prints on its standard error, told when it ends at once:

@@ -1,9 +1,12 @@
 // The freedesktop Trash through QtCore: it picks the drive's own trash
 // ($topdir/.Trash/$uid or $topdir/.Trash-$uid) or the home trash, writes the
 // info file, and only ever renames: across drives it fails rather than copy.
+// The only file of the platform layer that uses Qt.
 #include "posix/trash.h"
 
+#include "posix/paths.h"
 #include "posix/system_error.h"
+#include "posix/xdg_folders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,12 +31,22 @@ int MakeFolder(const std::string& path) {
     return errno == EEXIST ? ENOTDIR : errno;
 }
 
+// The data home the home trash is in, or "" where Qt would put its home
+// trash elsewhere: Qt 6.4 takes a relative XDG_DATA_HOME as it stands (in
+// the working folder) and a missing HOME for "/".
+std::string HomeTrashFolder() {
+    const std::string dataHome = XdgDataHome();
+    const std::string qtDataHome =
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString();
+    if (dataHome.empty() || NormalPath(dataHome) != NormalPath(qtDataHome)) return {};
+    return dataHome;
+}
+
 // The home trash is where Qt turns when the drive has none of its own. Where
 // even that can't be made, Qt takes the working folder for the trash; so it
 // must exist before Qt is asked. The data home is made as the XDG base-directory rules ask.
 int EnsureHomeTrash() {
-    const std::string dataHome =
-        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString();
+    const std::string dataHome = HomeTrashFolder();
     if (dataHome.empty() || dataHome.front() != '/') return ENOENT;
     for (size_t slash = dataHome.find('/', 1); slash != std::string::npos; slash = dataHome.find('/', slash + 1)) {
         if (int error = MakeFolder(dataHome.substr(0, slash))) return error;
@@ -48,9 +61,9 @@ int EnsureHomeTrash() {
 // own Trash.
 bool InAnotherUsersHome() {
     if (geteuid() != 0) return false;
-    std::string path =
-        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString() +
-        "/Trash";
+    const std::string dataHome = HomeTrashFolder();
+    if (dataHome.empty()) return false;  // no home trash to move to
+    std::string path = dataHome + "/Trash";
     while (!path.empty()) {
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0) return st.st_uid != 0;
@@ -65,7 +78,7 @@ bool InAnotherUsersHome() {
 
 Status MoveToTrash(const std::string& pathAsGiven) {
     std::string path = pathAsGiven;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    path = WithoutClosingSlashes(std::move(path));
 
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return ErrnoStatus(errno);

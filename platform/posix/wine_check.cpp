@@ -19,6 +19,7 @@
 #include <set>
 #include <string_view>
 
+#include "posix/paths.h"
 #include "posix/system_error.h"
 
 extern char** environ;
@@ -46,10 +47,9 @@ std::string OnPath(const std::string& name) {
 
 // "wine" or "wine64" of a Wine install: its wineserver lies beside it.
 bool IsInstalledWine(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string name = path.substr(slash + 1);
+    const std::string_view name = NameOf(path);
     if (name != "wine" && name != "wine64") return false;
-    const std::string server = path.substr(0, slash + 1) + "wineserver";
+    const std::string server = FolderPartOf(path) + "wineserver";
     struct stat st {};
     return stat(server.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(server.c_str(), X_OK) == 0;
 }

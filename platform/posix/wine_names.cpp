@@ -139,11 +139,6 @@ std::vector<std::string> WindowsPathNames(std::string_view path) {
     return names;
 }
 
-std::string Joined(const std::string& folder, std::string_view name) {
-    if (folder.empty()) return std::string(name);
-    return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
-}
-
 bool SameNameToWine(std::string_view a, std::string_view b) {
     if (EqualsAsciiNoCase(a, b)) return true;
     size_t i = 0, j = 0;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/paths.h"
+
 // Paths as the editions see them: they run under Wine, which reads "\" as a
 // separator, takes drive letters through the prefix's drive links and finds
 // names in any letter case. The launcher finds the same folders and files,
@@ -60,9 +62,6 @@ FoundPath FindAsWine(const std::string& built);
 // The entries of `folder` that Wine takes for `name`, the exact one included.
 // A folder unchanged for a few seconds is listed once until it changes.
 std::vector<std::string> EntriesMatching(const std::string& folder, std::string_view name);
-
-// `name` inside `folder`: "" is the working folder, "/" the root.
-std::string Joined(const std::string& folder, std::string_view name);
 
 // Two names Wine takes for one: equal once each character is in upper case,
 // by Unicode's simple mapping for the characters Wine folds (those below

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "posix/paths.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -71,9 +72,7 @@ std::string DriveRoot(const std::string& prefix, char letter) {
         if (!fs::equivalent(root, link, ec)) root = fs::canonical(link, ec);
         if (ec) return {};
     }
-    std::string text = root.string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
+    return WithoutClosingSlashes(root.string());
 }
 
 }  // namespace qs::platform::posix

@@ -1,6 +1,7 @@
 #include "win32/folder_lock_file.h"
 
 #include "shared_folder_lock.h"
+#include "win32/paths.h"
 #include "win32/system_error.h"
 #include "win32/wide_text.h"
 
@@ -11,11 +12,6 @@ std::wstring Hex(unsigned long long value, int digits) {
     std::wstring text(static_cast<size_t>(digits), L'0');
     for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = L"0123456789abcdef"[value & 0xF];
     return text;
-}
-
-std::string WithoutClosingSeparators(std::string path) {
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
-    return path;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "win32/ini_copy.h"
+#include "win32/name_case.h"
+#include "win32/paths.h"
 
 #include <windows.h>
 
@@ -21,8 +23,7 @@ bool AllDigits(std::string_view s) {
 // the entry is not such a copy.
 DWORD WriterOf(std::string_view entry, std::string_view name) {
     if (entry.size() <= name.size() + kMark.size() + kEnd.size() ||
-        CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry.data(), static_cast<int>(name.size()), name.data(),
-                       static_cast<int>(name.size())) != CSTR_EQUAL)
+        !SameProfileName(entry.substr(0, name.size()), name))
         return 0;
     entry.remove_prefix(name.size());
     if (entry.substr(0, kMark.size()) != kMark || entry.substr(entry.size() - kEnd.size()) != kEnd) return 0;
@@ -79,8 +80,7 @@ std::string IniCopyName(const std::string& path) {
 }
 
 void RemoveLeftoverIniCopies(const std::string& path) {
-    const size_t cut = path.find_last_of("\\/:");
-    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string folder = FolderPartOf(path);
     const std::string name = path.substr(folder.size());
     if (name.empty()) return;
     WIN32_FIND_DATAA found;

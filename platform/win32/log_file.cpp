@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "log_text.h"
+#include "win32/paths.h"
 #include "win32/system_error.h"
 #include "win32/wide_text.h"
 
@@ -34,8 +35,7 @@ HANDLE OpenLog(const std::wstring& path) {
 std::wstring LogFilePath() {
     std::wstring folder = Environment(L"LOCALAPPDATA");
     if (folder.empty()) return {};
-    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
-    return folder + L"\\quorvane-shell\\quorvane-shell.log";
+    return WithClosingBackslash(WithoutClosingSeparators(folder)) + L"quorvane-shell\\quorvane-shell.log";
 }
 
 std::string AnsiLogFilePath() {
@@ -52,7 +52,7 @@ std::string AnsiLogFilePath() {
 
 Status AppendToLog(const std::wstring& path, const std::string& lines) {
     if (path.empty()) return ErrorStatus(ERROR_PATH_NOT_FOUND);
-    CreateDirectoryW(path.substr(0, path.rfind(L'\\')).c_str(), nullptr);  // there already, mostly
+    CreateDirectoryW(FolderPartOf(path).c_str(), nullptr);  // there already, mostly
     HANDLE file = OpenLog(path);
     if (file == INVALID_HANDLE_VALUE) return LastErrorStatus();
     LARGE_INTEGER size{};

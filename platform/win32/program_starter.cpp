@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "win32/name_case.h"
 #include "win32/system_error.h"
 #include "win32/system_library.h"
 #include "win32/wide_text.h"
@@ -209,8 +210,7 @@ void EndHeldStarters() {
         DWORD size = static_cast<DWORD>(std::size(image));
         FILETIME made{}, unused{};
         if (GetPriorityClass(process) == IDLE_PRIORITY_CLASS && QueryFullProcessImageNameW(process, 0, image, &size) &&
-            CompareStringOrdinal(image, static_cast<int>(size), self.c_str(), static_cast<int>(self.size()), TRUE) ==
-                CSTR_EQUAL &&
+            SameFileName(std::wstring_view(image, size), self) &&
             GetProcessTimes(process, &made, &unused, &unused, &unused) && GoneSince(entry.th32ParentProcessID, made))
             TerminateProcess(process, ERROR_CANCELLED);
         CloseHandle(process);

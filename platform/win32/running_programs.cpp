@@ -3,7 +3,10 @@
 // start`, a .lnk) shows before the program it starts does.
 #include "win32/running_programs.h"
 #include "os.h"
+#include "wine_processes.h"
 #include "win32/full_path.h"
+#include "win32/name_case.h"
+#include "win32/paths.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -38,16 +41,6 @@ std::wstring FullLongPath(const std::wstring& path) {
         return GetLongPathNameW(full.c_str(), buffer, size);
     });
     return longPath.empty() ? full : longPath;
-}
-
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
-    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
-                                TRUE) == CSTR_EQUAL;
-}
-
-std::wstring_view NameOf(std::wstring_view path) {
-    const size_t separator = path.find_last_of(L"\\/");
-    return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
 }
 
 // The file behind a path, whatever way the path reaches it (junction, mapped
@@ -92,13 +85,13 @@ std::wstring ImagePath(DWORD processId) {
 // fits, by the file itself.
 std::optional<size_t> Match(std::vector<Program>& programs, const std::wstring& image) {
     for (size_t i = 0; i < programs.size(); ++i)
-        if (EqualsNoCase(image, programs[i].path)) return i;
+        if (SameFileName(image, programs[i].path)) return i;
     const std::wstring_view name = NameOf(image);
     // A short name (one with "~") may stand for any long one.
     const bool shortName = name.find(L'~') != std::wstring_view::npos;
     std::optional<std::optional<FileId>> imageId;
     for (size_t i = 0; i < programs.size(); ++i) {
-        if (!shortName && !EqualsNoCase(name, NameOf(programs[i].path))) continue;
+        if (!shortName && !SameFileName(name, NameOf(programs[i].path))) continue;
         if (!programs[i].file) continue;
         if (!imageId) imageId = IdOf(image);
         if (*imageId && **imageId == *programs[i].file) return i;
@@ -111,7 +104,7 @@ std::optional<size_t> Match(std::vector<Program>& programs, const std::wstring& 
 // from here. An older one is a start that hangs, or one that waits for its
 // program (found by its own image then).
 bool YoungStart(const PROCESSENTRY32W& entry) {
-    if (!EqualsNoCase(entry.szExeFile, L"start.exe")) return false;
+    if (!SameFileName(entry.szExeFile, wine::kStartWide)) return false;
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
     if (!process) return false;
     FILETIME created{}, exited{}, kernel{}, user{}, now{};

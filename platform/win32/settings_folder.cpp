@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "os.h"
+#include "win32/paths.h"
 #include "win32/wide_text.h"
 
 namespace qs::platform::win32 {
@@ -27,9 +28,7 @@ std::string ChooseSettingsFolder(const std::string& own, const std::string& appD
     toMake = false;
     const auto there = [](const std::string& file) { return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES; };
     if (own.empty() || appData.empty() || there(own + kSettingsFileName)) return own;
-    std::string user = appData;
-    if (user.back() != '\\') user += '\\';
-    user += "quorvane-shell\\";
+    const std::string user = WithClosingBackslash(appData) + "quorvane-shell\\";
     // Settings the player's launcher keeps there already stay the ones in
     // use when it runs as administrator, who may write beside the exe: one
     // record of whose options "Dru.ini" holds, whoever launches.
@@ -42,8 +41,7 @@ std::string ChooseSettingsFolder(const std::string& own, const std::string& appD
 
 std::string ChooseSettingsFolder(bool& toMake) {
     const std::string path = AnsiModulePath();
-    const size_t cut = path.find_last_of("\\:");
-    const std::string own = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string own = FolderPartOf(path);
     char appData[MAX_PATH];
     const DWORD n = GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);
     // Without it there is nowhere else: a write beside the exe says why.

@@ -6,6 +6,7 @@
 #include "win32/trash.h"
 
 #include "win32/full_path.h"
+#include "win32/paths.h"
 #include "win32/system_library.h"
 #include "win32/system_error.h"
 #include "win32/wide_text.h"
@@ -128,7 +129,7 @@ Status Recycle(const std::wstring& path) {
 Status MoveToTrash(const std::string& pathAsGiven) {
     std::wstring given = WideFromAnsi(pathAsGiven);
     // The shell wants a full path without a closing separator ("C:\" keeps its own).
-    while (given.size() > 3 && (given.back() == L'\\' || given.back() == L'/')) given.pop_back();
+    given = WithoutClosingSeparators(std::move(given));
     const std::wstring path = FullPath(given);
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return ErrorStatus(GetLastError(), Utf8FromWide(path));

@@ -1,11 +1,14 @@
 // The launcher's operating-system calls on Windows: the ANSI ("A") functions.
 #include "os.h"
 #include "error.h"
+#include "ini_value.h"
 #include "program_image.h"
 #include "win32/folder_lock_file.h"
 #include "win32/full_path.h"
 #include "win32/ini_copy.h"
 #include "win32/lock_name.h"
+#include "win32/name_case.h"
+#include "win32/paths.h"
 #include "win32/log_file.h"
 #include "win32/program_starter.h"
 #include "win32/running_programs.h"
@@ -114,9 +117,8 @@ bool IsReparsePoint(const std::string& path) {
     if (cut == std::wstring::npos || cut + 1 >= full.size()) return false;
     const std::wstring file = FinalPath(full), folder = FinalPath(full.substr(0, cut + 1));
     if (file.empty() || folder.empty()) return false;
-    const std::wstring expected = (folder.back() == L'\\' ? folder : folder + L'\\') + full.substr(cut + 1);
-    return CompareStringOrdinal(file.data(), static_cast<int>(file.size()), expected.data(),
-                                static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
+    const std::wstring expected = win32::WithClosingBackslash(folder) + full.substr(cut + 1);
+    return !win32::SameFileName(file, expected);
 }
 
 // The last error, read before anything else can change it, naming `ansiPath`.
@@ -288,27 +290,6 @@ std::vector<std::string> ProfileList(Fill fill) {
     return items;
 }
 
-bool SameProfileName(std::string_view a, std::string_view b) {
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
-                          static_cast<int>(b.size())) == CSTR_EQUAL;
-}
-
-// A value as GetPrivateProfileStringA gives it into a 2048-byte buffer:
-// blanks around dropped, then one pair of enclosing quotes, at most 2047 bytes.
-std::string_view ProfileTrim(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n\v\f\x1A";
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
-}
-
-std::string ProfileValue(std::string_view value) {
-    value = ProfileTrim(value);
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        value = value.substr(1, value.size() - 2);
-    return std::string(value.substr(0, 2047));
-}
-
 class Win32Os final : public Os {
 public:
     // Beside the exe, unless it may not write there (Program Files).
@@ -348,7 +329,7 @@ public:
             [&](char* buffer, DWORD size) { return GetPrivateProfileSectionNamesA(buffer, size, path.c_str()); });
         for (const std::string& name : names) {
             if (std::any_of(read.sections.begin(), read.sections.end(),
-                            [&](const IniSection& had) { return SameProfileName(had.name, name); }))
+                            [&](const IniSection& had) { return win32::SameProfileName(had.name, name); }))
                 continue;  // only the first section of a name is read
             IniSection& section = read.sections.emplace_back(IniSection{name, {}});
             const std::vector<std::string> lines = ProfileList([&](char* buffer, DWORD size) {
@@ -356,13 +337,13 @@ public:
             });
             for (const std::string& line : lines) {
                 const size_t equals = line.find('=');
-                std::string key(ProfileTrim(std::string_view(line).substr(0, equals)));
+                std::string key(TrimIniBlanks(std::string_view(line).substr(0, equals)));
                 if (std::any_of(section.keys.begin(), section.keys.end(),
-                                [&](const auto& had) { return SameProfileName(had.first, key); }))
+                                [&](const auto& had) { return win32::SameProfileName(had.first, key); }))
                     continue;
                 section.keys.emplace_back(std::move(key), equals == std::string::npos
                                                               ? std::string()
-                                                              : ProfileValue(std::string_view(line).substr(equals + 1)));
+                                                              : IniValueAsRead(std::string_view(line).substr(equals + 1)));
             }
         }
         ReleaseIni(path);
@@ -391,9 +372,7 @@ public:
         bool sectionThere = false;
         for (size_t at = 0; at < n && !sectionThere;) {
             const size_t end = names.find('\0', at);
-            sectionThere = CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, names.data() + at,
-                                          static_cast<int>(end - at), section.data(),
-                                          static_cast<int>(section.size())) == CSTR_EQUAL;
+            sectionThere = win32::SameProfileName(std::string_view(names).substr(at, end - at), section);
             at = end + 1;
         }
         IniKey found = IniKey::kNoSection;
@@ -526,7 +505,7 @@ public:
     // has moved (Wine starts it in C:\windows, or its shell crashes).
     bool WorkFolderFits(const std::string& folder) override {
         std::wstring full = win32::FullPath(win32::WideFromAnsi(folder));
-        while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+        full = win32::WithoutClosingSeparators(std::move(full));
         return full.size() <= MAX_PATH - 2;
     }
 
@@ -554,8 +533,7 @@ public:
         const bool there = !name.empty();
         if (!there) {
             // A folder that can't be opened has nothing to switch: its spelling will do.
-            std::string path = folder;
-            while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+            const std::string path = win32::WithoutClosingSeparators(folder);
             name = LockName(L"folder", path);
         }
         const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());

@@ -5,6 +5,9 @@
 #include "error.h"
 #include "game_fixture.h"
 #include "settings.h"
+#include "settings_snapshot.h"
+#include "shared_folder_lock.h"
+#include "text.h"
 #include "texts.h"
 
 namespace qs::test {
@@ -94,6 +97,38 @@ TEST_F(SeedSettingsTest, LongValueIsReadBackCut) {
     const std::string longValue(3000, 'x');
     WriteFile(path(), "[Paths]\r\nAppPath=" + longValue + "\r\n");
     EXPECT_EQ(read("Paths", "AppPath"), std::string(2047, 'x'));
+}
+
+// A value just written reads back from the snapshot as a later read of the
+// file gives it: long quoted values ending in a two-byte letter, where the
+// cut at 2047 bytes falls on the letter or on the closing quote.
+TEST_F(SeedSettingsTest, LongQuotedValueReadsBackFromSnapshotAsFromFile) {
+    const std::string kLetter = "\xD0\xAF";  // "Я" in UTF-8
+    const std::string kValues[] = {
+        "\"" + std::string(2046, 'a') + kLetter + "\"",  // 2048 bytes between the quotes
+        "\"" + std::string(2045, 'a') + kLetter + "\"",  // 2047
+        "'" + std::string(2044, 'a') + kLetter + "'",    // 2046
+        std::string(2046, 'a') + kLetter,                // unquoted, 2048
+        "  \"" + std::string(2040, 'a') + kLetter + "\" \t",
+    };
+    for (const std::string& value : kValues) {
+        SettingsSnapshot snapshot(os);
+        ASSERT_TRUE(snapshot.WriteIni(path(), "Paths", "AppPath", value)) << value.size();
+        const std::string fromSnapshot = snapshot.ReadIni(path(), "Paths", "AppPath");
+        const std::string fromFile = os.ReadIni(path(), "Paths", "AppPath");
+        EXPECT_TRUE(fromSnapshot == fromFile) << fromSnapshot.size() << " bytes, " << fromFile.size() << " from the file";
+        const platform::Os::IniContent whole = os.ReadIniFile(path());
+        ASSERT_EQ(whole.sections.size(), 1u);
+        ASSERT_EQ(whole.sections[0].keys.size(), 1u);
+        const std::string& fromWhole = whole.sections[0].keys[0].second;
+        EXPECT_TRUE(fromWhole == fromFile) << fromWhole.size() << " bytes, " << fromFile.size() << " by the key";
+        EXPECT_LE(fromSnapshot.size(), 2047u);
+#ifndef _WIN32
+        // Linux text is UTF-8: a cut never leaves half a letter.
+        size_t at = 0;
+        while (at < fromSnapshot.size()) ASSERT_TRUE(platform::NextUtf8(fromSnapshot, at)) << value.size();
+#endif
+    }
 }
 
 TEST_F(SeedSettingsTest, RefusedWriteRaisesAndKeepsFile) {
@@ -192,6 +227,7 @@ TEST(GameFolderTest, GetsItsClosingSeparator) {
         {"", ""},
         {"C:\\Games\\Quorvane\\", "C:\\Games\\Quorvane\\"},
         {"C:\\Games\\Quorvane", "C:\\Games\\Quorvane\\"},
+        {"C:\\Games/Quorvane", "C:\\Games/Quorvane\\"},
         {"/home/me/Games/Quorvane/", "/home/me/Games/Quorvane/"},
 #ifdef _WIN32
         {"C:/Games/Quorvane/", "C:/Games/Quorvane/"},
@@ -204,6 +240,9 @@ TEST(GameFolderTest, GetsItsClosingSeparator) {
         WriteFile(launcher / kSettingsFileName, std::string("[Paths]\r\nAppPath=") + c.value + "\r\n");
         EXPECT_EQ(GameFolder(os), c.expected) << c.value;
         EXPECT_EQ(ReadSetting(os, section::kPaths, kAppPathKey), c.value) << "the setting itself stays";
+        // A refusal names the lock file inside the folder as the launch spells it.
+        EXPECT_EQ(platform::FolderLockFileShown(c.value), std::string(c.expected) + platform::kFolderLockFile)
+            << c.value;
     }
 }
 
