@@ -103,7 +103,7 @@ private:
 void BM_SearchPrefixes(benchmark::State& state) {
     const Home home(static_cast<size_t>(state.range(0)), state.range(1) != 0);
     auto& os = qs::platform::NativeOs();
-    for (auto _ : state) benchmark::DoNotOptimize(os.FindRegistryStringElsewhere(kKey, "AppPath"));
+    for (auto _ : state) benchmark::DoNotOptimize(os.Wine()->FindRegistryStringElsewhere(kKey, "AppPath"));
 }
 // Registries of 64 KB and of 1.7 MB (a fresh prefix of Wine 8.0 holds 1.69 MB);
 // the game in none of them (every file read) or in the last one looked in.
@@ -119,7 +119,7 @@ void BM_WineOfPrefix(benchmark::State& state) {
     const fs::path program = home.root() / "Games/Heroic/Prefixes/default/game-119/drive_c/Games/Quorvane/quorvane.exe";
     std::ofstream(program, std::ios::binary) << std::string("MZ\x90\0", 4);
     auto& os = qs::platform::NativeOs();
-    for (auto _ : state) benchmark::DoNotOptimize(os.WineFor(program.string()));
+    for (auto _ : state) benchmark::DoNotOptimize(os.Wine()->WineFor(program.string()));
 }
 BENCHMARK(BM_WineOfPrefix)->Unit(benchmark::kMillisecond);
 

@@ -7,27 +7,30 @@
 namespace qs {
 
 // An Os that hands every operation to another: the base of a view of the
-// system that changes a few operations (a reading of the settings, a log of
-// a launch's changes) and lets the rest through as they are.
+// system that changes a few operations (a log of a launch's changes) and
+// lets the rest through as they are. Given INI files of their own (a
+// reading of the settings), it hands the INI operations to those instead.
 class ForwardingOs : public platform::Os {
 public:
-    explicit ForwardingOs(platform::Os& os) : os_(os) {}
+    explicit ForwardingOs(platform::Os& os) : ForwardingOs(os, os) {}
+    ForwardingOs(platform::Os& os, platform::IniFiles& ini) : os_(os), ini_(ini) {}
 
-    std::string SettingsFolder() override { return os_.SettingsFolder(); }
+    std::string SettingsFolder() override { return ini_.SettingsFolder(); }
     std::string ReadIni(const std::string& p, const std::string& s, const std::string& k) override {
-        return os_.ReadIni(p, s, k);
+        return ini_.ReadIni(p, s, k);
     }
     platform::Status WriteIni(const std::string& p, const std::string& s, const std::string& k,
                               const std::string& v) override {
-        return os_.WriteIni(p, s, k, v);
+        return ini_.WriteIni(p, s, k, v);
     }
-    IniContent ReadIniFile(const std::string& p) override { return os_.ReadIniFile(p); }
+    IniContent ReadIniFile(const std::string& p) override { return ini_.ReadIniFile(p); }
     IniKey FindIniKey(const std::string& p, const std::string& s, const std::string& k) override {
-        return os_.FindIniKey(p, s, k);
+        return ini_.FindIniKey(p, s, k);
     }
     platform::Status RemoveIniKey(const std::string& p, const std::string& s, const std::string& k) override {
-        return os_.RemoveIniKey(p, s, k);
+        return ini_.RemoveIniKey(p, s, k);
     }
+    platform::Status RemoveIniFile(const std::string& p) override { return ini_.RemoveIniFile(p); }
     std::string ReadRegistryString(const std::string& k, const std::string& v) override {
         return os_.ReadRegistryString(k, v);
     }
@@ -46,11 +49,8 @@ public:
         return os_.StartProgram(program, work);
     }
     FolderTurn LockFolder(const std::string& folder, int waitMs) override { return os_.LockFolder(folder, waitMs); }
-    std::string ForeignOwner(const std::string& folder) override { return os_.ForeignOwner(folder); }
     PlantedLink LinkOfAnother(const std::string& p) override { return os_.LinkOfAnother(p); }
-    std::string MissingRunner(const std::string& program) override { return os_.MissingRunner(program); }
     bool ProgramIsDamaged(const std::string& program) override { return os_.ProgramIsDamaged(program); }
-    bool RunsAsRoot() override { return os_.RunsAsRoot(); }
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         return os_.RunningProgram(programs);
     }
@@ -60,21 +60,14 @@ public:
     void UseLanguage(platform::Language language) override { os_.UseLanguage(language); }
     std::string RegistryPlace() override { return os_.RegistryPlace(); }
     std::string ToUtf8(const std::string& ansi) override { return os_.ToUtf8(ansi); }
-    RegistryFind FindRegistryStringElsewhere(const std::string& k, const std::string& v) override {
-        return os_.FindRegistryStringElsewhere(k, v);
-    }
-    void UseWine(const std::string& wine) override { os_.UseWine(wine); }
-    std::string ProtonPrefixWithoutWine(const std::string& program) override {
-        return os_.ProtonPrefixWithoutWine(program);
-    }
-    WineUse WineFor(const std::string& program) override { return os_.WineFor(program); }
-    platform::Status CheckWine(const std::string& wine) override { return os_.CheckWine(wine); }
+    platform::WineHost* Wine() override { return os_.Wine(); }
     std::string LogFile() override { return os_.LogFile(); }
     platform::Status AppendLog(const std::string& lines) override { return os_.AppendLog(lines); }
     bool GameControllerAttached() override { return os_.GameControllerAttached(); }
 
 protected:
     platform::Os& os_;
+    platform::IniFiles& ini_;
 };
 
 }  // namespace qs

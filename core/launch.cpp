@@ -75,7 +75,9 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     // Every read of the settings in this launch is of one reading of the
     // file; the launch's own writes go to the file and into that reading.
     SettingsSnapshot settings(log);
-    platform::Os& os = settings;
+    ForwardingOs os(log, settings);
+    // Wine's host (Linux): its users and its Wine have their checks; Windows has neither.
+    platform::WineHost* const host = os.Wine();
     const auto index = EditionIndex(code);
     if (!index) return {};
     const Edition& edition = kEditions[*index];
@@ -102,7 +104,7 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     if (ReadSetting(os, section::kPaths, kAppPathKey).size() >= kLongestValue)
         return stop(text::ValueTooLong(os.ToUtf8(SettingsPath(os)), "[Paths] AppPath"), Refusal::kConfiguration);
     // Root's files in a player's folder would lock the player out of them.
-    if (const std::string owner = os.ForeignOwner(game); !owner.empty())
+    if (const std::string owner = host ? host->ForeignOwner(game) : std::string(); !owner.empty())
         return stop(text::RunAsOwner(os.ToUtf8(game), owner), Refusal::kRights);
     // Two launchers on one game folder take turns from here to the start, so
     // the second sees the edition the first started.
@@ -150,24 +152,27 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     // Damaged bytes are handed to neither the kernel nor Wine, and the
     // player learns what to do, not a system's puzzled reason.
     if (os.ProgramIsDamaged(program)) return stop(text::ProgramDamaged(os.ToUtf8(program)), Refusal::kMissing);
-    using From = platform::Os::WineUse::From;
-    const platform::Os::WineUse wine = os.WineFor(program);
-    if (!wine.there && (wine.from == From::kEnvironment || wine.from == From::kSettings))
-        return stopForWine(text::ChosenWineMissing(os.ToUtf8(wine.named), wine.from == From::kEnvironment),
-                    Refusal::kMissing);
-    if (!wine.there && wine.from == From::kPrefixTool)
-        return stopForWine(text::PrefixWineMissing(wine.tool, os.ToUtf8(wine.named), os.ToUtf8(wine.wine)),
-                    Refusal::kMissing);
-    if (const std::string runner = os.MissingRunner(program); !runner.empty())
-        return stopForWine(text::RunnerMissing(os.ToUtf8(runner)), Refusal::kMissing);
-    // The system's Wine would upgrade a Proton prefix and break it.
-    if (const std::string proton = os.ProtonPrefixWithoutWine(program); !proton.empty())
-        return stopForWine(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true), Refusal::kMissing);
-    // Another program in Wine's place would be started on the edition's
-    // file ("Wine=/bin/rm" deletes it): asked once, before anything moves.
-    if (wine.from != From::kNone && wine.there)
-        if (const platform::Status isWine = os.CheckWine(wine.wine); !isWine)
-            return stopForWine(text::NotAWine(os.ToUtf8(wine.wine), isWine), Refusal::kConfiguration);
+    if (host) {
+        using From = platform::WineHost::WineUse::From;
+        const platform::WineHost::WineUse wine = host->WineFor(program);
+        if (!wine.there && (wine.from == From::kEnvironment || wine.from == From::kSettings))
+            return stopForWine(text::ChosenWineMissing(os.ToUtf8(wine.named), wine.from == From::kEnvironment),
+                        Refusal::kMissing);
+        if (!wine.there && wine.from == From::kPrefixTool)
+            return stopForWine(text::PrefixWineMissing(wine.tool, os.ToUtf8(wine.named), os.ToUtf8(wine.wine)),
+                        Refusal::kMissing);
+        if (const std::string runner = host->MissingRunner(program); !runner.empty())
+            return stopForWine(text::RunnerMissing(os.ToUtf8(runner)), Refusal::kMissing);
+        // The system's Wine would upgrade a Proton prefix and break it.
+        if (const std::string proton = host->ProtonPrefixWithoutWine(program); !proton.empty())
+            return stopForWine(text::GameInProton(os.ToUtf8(proton), os.ToUtf8(SettingsPath(os)), true),
+                               Refusal::kMissing);
+        // Another program in Wine's place would be started on the edition's
+        // file ("Wine=/bin/rm" deletes it): asked once, before anything moves.
+        if (wine.from != From::kNone && wine.there)
+            if (const platform::Status isWine = host->CheckWine(wine.wine); !isWine)
+                return stopForWine(text::NotAWine(os.ToUtf8(wine.wine), isWine), Refusal::kConfiguration);
+    }
 
     // From the switch on, the launch is one list of steps: one that fails
     // takes back every one before it, so that the active data and the

@@ -59,6 +59,12 @@ platform::Status LaunchLog::RemoveFile(const std::string& path) {
     return status;
 }
 
+platform::Status LaunchLog::RemoveIniFile(const std::string& path) {
+    platform::Status status = os_.RemoveIniFile(path);
+    Done("remove " + Shown(path), status);
+    return status;
+}
+
 platform::Status LaunchLog::RemoveLink(const std::string& path) {
     platform::Status status = os_.RemoveLink(path);
     Done("remove the link " + Shown(path), status);
@@ -73,9 +79,11 @@ platform::Status LaunchLog::MoveToTrash(const std::string& path) {
 
 platform::Status LaunchLog::StartProgram(const std::string& program, const std::string& workFolder) {
     std::string what = "start " + Shown(program) + " in " + Shown(workFolder);
-    if (const WineUse wine = os_.WineFor(program); wine.from != WineUse::From::kNone)
-        what += " with Wine " + (wine.there ? Shown(wine.wine) : std::string("(none found)")) + ", prefix " +
-                (wine.prefix.empty() ? std::string("(Wine's own)") : Shown(wine.prefix));
+    using WineUse = platform::WineHost::WineUse;
+    if (platform::WineHost* const host = os_.Wine())
+        if (const WineUse wine = host->WineFor(program); wine.from != WineUse::From::kNone)
+            what += " with Wine " + (wine.there ? Shown(wine.wine) : std::string("(none found)")) + ", prefix " +
+                    (wine.prefix.empty() ? std::string("(Wine's own)") : Shown(wine.prefix));
     platform::Status status = os_.StartProgram(program, workFolder);
     if (status.exitCode) {
         Note(what + ": ended at once with exit code " + std::to_string(status.exitCode) +

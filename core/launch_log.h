@@ -30,6 +30,7 @@ public:
                                   const std::string& key) override;
     platform::Status Rename(const std::string& from, const std::string& to) override;
     platform::Status RemoveFile(const std::string& path) override;
+    platform::Status RemoveIniFile(const std::string& path) override;
     platform::Status RemoveLink(const std::string& path) override;
     platform::Status MoveToTrash(const std::string& path) override;
     platform::Status StartProgram(const std::string& program, const std::string& workFolder) override;

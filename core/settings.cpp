@@ -3,13 +3,14 @@
 
 #include "editions.h"
 #include "error.h"
+#include "forwarding_os.h"
 #include "options_record.h"
 #include "settings_snapshot.h"
 #include "texts.h"
 
 namespace qs {
 
-std::string SettingsPath(platform::Os& os) { return os.SettingsFolder() + kSettingsFileName; }
+std::string SettingsPath(platform::IniFiles& os) { return os.SettingsFolder() + kSettingsFileName; }
 
 std::string ReadIniValue(platform::Os& os, const std::string& path, const std::string& section,
                          const std::string& key) {
@@ -18,11 +19,13 @@ std::string ReadIniValue(platform::Os& os, const std::string& path, const std::s
 
 std::string OthersFolderOnTheWay(platform::Os& os, const std::string& path, std::string& folder) {
     folder = path;
+    platform::WineHost* const host = os.Wine();
+    if (!host) return {};  // no other users' folders to meet
     for (;;) {
         const size_t cut = folder.find_last_of("/\\", folder.size() > 1 ? folder.size() - 2 : 0);
         if (cut == std::string::npos) return {};
         folder.resize(cut + 1);
-        if (os.FolderExists(folder)) return os.ForeignOwner(folder);
+        if (os.FolderExists(folder)) return host->ForeignOwner(folder);
         if (cut == 0) return {};
     }
 }
@@ -79,7 +82,10 @@ std::string SearchGame(platform::Os& os, SeedReport& report, bool mustHold) {
     if (const std::string place = os.RegistryPlace(); !place.empty()) report.searched.push_back(place);
     std::string game = os.ReadRegistryString(kRegistryKey, kAppPathKey);
     if (usable(game)) return game;
-    platform::Os::RegistryFind found = os.FindRegistryStringElsewhere(kRegistryKey, kAppPathKey);
+    // Without Wine there are no other prefixes to look in.
+    platform::WineHost* const host = os.Wine();
+    if (!host) return mustHold ? std::string() : game;
+    platform::WineHost::RegistryFind found = host->FindRegistryStringElsewhere(kRegistryKey, kAppPathKey);
     report.managersHadNone = found.searched.empty();
     report.searched.insert(report.searched.end(), found.searched.begin(), found.searched.end());
     if (!usable(found.value)) return mustHold ? std::string() : game;
@@ -101,7 +107,7 @@ SeedReport SeedSettings(platform::Os& system) {
     SeedReport report;
     // One reading: a read refused halfway must not pass for an empty key.
     SettingsSnapshot settings(system);
-    platform::Os& os = settings;
+    ForwardingOs os(system, settings);
     if (const platform::Status& read = settings.ReadStatus(); !read) {
         report.unreadable = text::SettingsUnreadable(os.ToUtf8(SettingsPath(os)), read.reason);
         return report;
@@ -117,7 +123,7 @@ SeedReport SeedSettings(platform::Os& system) {
             report.movedFrom = remembered;
         }
     }
-    os.UseWine(ReadSetting(os, section::kPaths, kWineKey));
+    if (platform::WineHost* const host = os.Wine()) host->UseWine(ReadSetting(os, section::kPaths, kWineKey));
     for (const Edition& e : kEditions) SeedKey(os, section::kDataFolders, e.code, e.parkedFolder);
     for (const Edition& e : kEditions)
         if (e.sharedConfig) SeedKey(os, section::kRussian, e.scriptKey, e.scriptDefault);

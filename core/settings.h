@@ -26,7 +26,7 @@ inline constexpr char kRegistryKey[] = "SOFTWARE\\Tessandrel\\Quorvane\\1.0";
 // The settings file in the folder the platform keeps it in: beside the launcher,
 // or on Linux the user's config folder when the launcher's own is not writable
 // (decided once per run).
-std::string SettingsPath(platform::Os& os);
+std::string SettingsPath(platform::IniFiles& os);
 
 // One key of any INI file; "" when missing. Nothing is cached.
 std::string ReadIniValue(platform::Os& os, const std::string& path, const std::string& section,

@@ -8,11 +8,11 @@
 
 namespace qs {
 
-SettingsSnapshot::SettingsSnapshot(platform::Os& os) : ForwardingOs(os), path_(SettingsPath(os)) { Reread(); }
+SettingsSnapshot::SettingsSnapshot(platform::IniFiles& files) : files_(files), path_(SettingsPath(files)) { Reread(); }
 
-void SettingsSnapshot::Reread() { file_ = os_.ReadIniFile(path_); }
+void SettingsSnapshot::Reread() { file_ = files_.ReadIniFile(path_); }
 
-platform::Os::IniSection* SettingsSnapshot::Section(const std::string& name) {
+platform::IniFiles::IniSection* SettingsSnapshot::Section(const std::string& name) {
     for (IniSection& section : file_.sections)
         if (platform::EqualsAsciiNoCase(section.name, name)) return &section;
     return nullptr;
@@ -25,19 +25,19 @@ std::pair<std::string, std::string>* SettingsSnapshot::Key(IniSection& section, 
 }
 
 std::string SettingsSnapshot::ReadIni(const std::string& path, const std::string& section, const std::string& key) {
-    if (!IsSettings(path)) return os_.ReadIni(path, section, key);
+    if (!IsSettings(path)) return files_.ReadIni(path, section, key);
     IniSection* s = Section(section);
     const auto* k = s ? Key(*s, key) : nullptr;
     return k ? k->second : std::string();
 }
 
-platform::Os::IniContent SettingsSnapshot::ReadIniFile(const std::string& path) {
-    return IsSettings(path) ? file_ : os_.ReadIniFile(path);
+platform::IniFiles::IniContent SettingsSnapshot::ReadIniFile(const std::string& path) {
+    return IsSettings(path) ? file_ : files_.ReadIniFile(path);
 }
 
-platform::Os::IniKey SettingsSnapshot::FindIniKey(const std::string& path, const std::string& section,
+platform::IniFiles::IniKey SettingsSnapshot::FindIniKey(const std::string& path, const std::string& section,
                                                   const std::string& key) {
-    if (!IsSettings(path)) return os_.FindIniKey(path, section, key);
+    if (!IsSettings(path)) return files_.FindIniKey(path, section, key);
     if (file_.missing) return IniKey::kNoFile;
     IniSection* s = Section(section);
     if (!s) return IniKey::kNoSection;
@@ -47,7 +47,7 @@ platform::Os::IniKey SettingsSnapshot::FindIniKey(const std::string& path, const
 platform::Status SettingsSnapshot::WriteIni(const std::string& path, const std::string& section,
                                             const std::string& key, const std::string& value) {
     const platform::Status written =
-        IsSettings(path) && !writeThrough_ ? platform::Status{} : os_.WriteIni(path, section, key, value);
+        IsSettings(path) && !writeThrough_ ? platform::Status{} : files_.WriteIni(path, section, key, value);
     if (!written || !IsSettings(path)) return written;
     // As the file now reads: an edit by hand since the snapshot stays unseen.
     file_.missing = false;
@@ -62,7 +62,7 @@ platform::Status SettingsSnapshot::WriteIni(const std::string& path, const std::
 
 platform::Status SettingsSnapshot::RemoveIniKey(const std::string& path, const std::string& section,
                                                 const std::string& key) {
-    const platform::Status removed = os_.RemoveIniKey(path, section, key);
+    const platform::Status removed = files_.RemoveIniKey(path, section, key);
     if (!removed || !IsSettings(path)) return removed;
     const auto same = [](const std::string& a, const std::string& b) { return platform::EqualsAsciiNoCase(a, b); };
     if (key.empty()) {
@@ -73,8 +73,8 @@ platform::Status SettingsSnapshot::RemoveIniKey(const std::string& path, const s
     return removed;
 }
 
-platform::Status SettingsSnapshot::RemoveFile(const std::string& path) {
-    const platform::Status removed = os_.RemoveFile(path);
+platform::Status SettingsSnapshot::RemoveIniFile(const std::string& path) {
+    const platform::Status removed = files_.RemoveIniFile(path);
     if (removed && IsSettings(path)) {
         file_ = IniContent{};
         file_.missing = true;

@@ -2,8 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "forwarding_os.h"
-#include "os.h"
+#include "ini_files.h"
 
 namespace qs {
 
@@ -13,11 +12,11 @@ namespace qs {
 // and every write, goes to the system; a write done (or removal) also
 // changes what is read from then on. Other INI files are read as always.
 //
-// An Os itself, so that whatever core takes an Os for reads through it
-// unchanged.
-class SettingsSnapshot final : public ForwardingOs {
+// The system's INI files as one view sees them: a ForwardingOs given it
+// hands core an Os that reads through it (forwarding_os.h).
+class SettingsSnapshot final : public platform::IniFiles {
 public:
-    explicit SettingsSnapshot(platform::Os& os);
+    explicit SettingsSnapshot(platform::IniFiles& files);
 
     // Reads the file again: a new view, taken where the launch may start to rely on it.
     void Reread();
@@ -36,13 +35,15 @@ public:
     IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) override;
     platform::Status RemoveIniKey(const std::string& path, const std::string& section,
                                   const std::string& key) override;
-    platform::Status RemoveFile(const std::string& path) override;
+    platform::Status RemoveIniFile(const std::string& path) override;
+    std::string SettingsFolder() override { return files_.SettingsFolder(); }
 
 private:
     bool IsSettings(const std::string& path) const { return path == path_; }
     IniSection* Section(const std::string& name);
     std::pair<std::string, std::string>* Key(IniSection& section, const std::string& name);
 
+    platform::IniFiles& files_;
     std::string path_;
     IniContent file_;
     bool writeThrough_ = true;

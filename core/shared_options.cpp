@@ -62,7 +62,7 @@ platform::Status PutBack(platform::Os& os, const std::string& path, const std::s
     const IniKey now = os.FindIniKey(path, section, key);
     switch (before.state) {
         case IniKey::kNoFile:
-            return now == IniKey::kNoFile ? platform::Status{} : os.RemoveFile(path);
+            return now == IniKey::kNoFile ? platform::Status{} : os.RemoveIniFile(path);
         case IniKey::kNoSection:
             return now == IniKey::kNoFile || now == IniKey::kNoSection ? platform::Status{}
                                                                         : os.RemoveIniKey(path, section, "");

@@ -171,8 +171,8 @@ std::string PrefixWineMissing(const std::string& tool, const std::string& name, 
     return Fill(kPrefixWineMissing, {name, path, tool, kChooseWine.str()});
 }
 
-std::string StartsWithWine(const platform::Os::WineUse& wine) {
-    using From = platform::Os::WineUse::From;
+std::string StartsWithWine(const platform::WineHost::WineUse& wine) {
+    using From = platform::WineHost::WineUse::From;
     if (wine.from == From::kNone || !wine.there) return {};
     const std::string which = wine.from == From::kEnvironment ? kWineOfVariable.str()
                               : wine.from == From::kSettings  ? kWineOfSettings.str()

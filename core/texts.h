@@ -413,7 +413,7 @@ std::string NotAWine(const std::string& wine, const platform::Status& why);
 // The Wine the tool that made the game's prefix runs it with is not installed.
 std::string PrefixWineMissing(const std::string& tool, const std::string& name, const std::string& path);
 // Which Wine starts the editions, for the window; "" when none is needed or there is none.
-std::string StartsWithWine(const platform::Os::WineUse& wine);
+std::string StartsWithWine(const platform::WineHost::WineUse& wine);
 
 // ---- A settings file that could not be read, a value too long to read, a
 // stale "Data" that could not be put back ----

@@ -14,10 +14,11 @@ std::string WinePickerStartFolder(platform::Os& os) {
 }
 
 WineChoice ChooseWine(platform::Os& os, const std::string& wine) {
-    if (const platform::Status checked = os.CheckWine(wine); !checked)
+    platform::WineHost* const host = os.Wine();
+    if (const platform::Status checked = host ? host->CheckWine(wine) : platform::Status{}; !checked)
         return {false, text::WineRefused(os.ToUtf8(wine), checked.reason)};
     WriteSetting(os, section::kPaths, kWineKey, wine);
-    os.UseWine(wine);
+    if (host) host->UseWine(wine);
     return {true, text::Fill(text::kWineChosen, {os.ToUtf8(wine)})};
 }
 

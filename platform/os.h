@@ -5,26 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "ini_files.h"
+#include "languages.h"
+#include "starting_program.h"
+#include "status.h"
+#include "wine_host.h"
+
 // The launcher's only door to the operating system. Paths and INI text are
 // 8-bit strings in the system's ANSI code page (UTF-8 on Linux), passed as built.
 namespace qs::platform {
-
-// How an operation that can fail went: done, or the system's error in its own words.
-struct Status {
-    int code = 0;               // errno on Linux, GetLastError() on Windows; 0 when done
-    std::string reason;         // the system's text for the error, UTF-8, in the player's language
-    bool accessDenied = false;  // refused for lack of rights
-    // A program started that ended at once with an error: its exit code,
-    // `code` holding it too; `reason` is then empty (the launcher words it).
-    int exitCode = 0;
-    // With `exitCode`, on Linux: the end of what it (Wine) printed on its
-    // standard error, as it came; "" when nothing.
-    std::string printed = {};
-    explicit operator bool() const { return code == 0; }
-};
-
-// The launcher's own settings file, in the folder SettingsFolder gives.
-inline constexpr char kSettingsFileName[] = "quorvane-shell.ini";
 
 // How long any of the launcher's locks (an INI file's, the game folder's) is
 // waited for. A holder past that is at work for good or hung: what needs the
@@ -33,56 +22,11 @@ inline constexpr char kSettingsFileName[] = "quorvane-shell.ini";
 // itself); the folder's switch then refuses.
 inline constexpr int kLockWaitMs = 5000;
 
-// What RunningProgram gives for a start of the game under way that does not
-// tell its program yet. No path is spelt so.
-inline constexpr char kStartingProgram[] = "*";
-// How long such a start counts as an edition running: a cold Wine start of
-// a program took under 2 s on a busy 2-core machine; the bound keeps a
-// start that hangs from locking the player out for long.
-inline constexpr int kStartingSeconds = 10;
-
-// The languages the launcher speaks to the player.
-enum class Language { kRussian, kEnglish };
-
-class Os {
+// The INI files are the Os's too, as IniFiles: a view of the system that
+// reads them otherwise (core/settings_snapshot.h) replaces only those.
+class Os : public IniFiles {
 public:
     virtual ~Os() = default;
-
-    // The folder of the launcher's own settings file, ending with a separator;
-    // decided once per run. Windows: the executable's folder. Linux: that folder when
-    // the file is already there or this user may write there, else the user's
-    // config folder, which WriteIni makes when it first writes there.
-    virtual std::string SettingsFolder() = 0;
-
-    // One key of an INI file; "" when the file, section or key is missing.
-    // At most 2047 characters; blanks and one pair of enclosing quotes dropped.
-    virtual std::string ReadIni(const std::string& path, const std::string& section,
-                                const std::string& key) = 0;
-    // Sets one key, creating file and section when missing. Lasting once
-    // done: the file's new content reaches the disk before this returns. A
-    // refusal may come after the file changed (the folder's sync failed):
-    // whoever undoes writes takes it as done.
-    virtual Status WriteIni(const std::string& path, const std::string& section,
-                            const std::string& key, const std::string& value) = 0;
-    // A whole INI file in one reading: every section with its keys, each
-    // value as ReadIni gives it. Only the first section of a name and, in it,
-    // the first key of a name count, as for ReadIni; names keep their spelling.
-    struct IniSection {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> keys;
-    };
-    struct IniContent {
-        bool missing = false;  // no file there; `sections` is then empty
-        Status status;         // why a file that is there could not be read
-        std::vector<IniSection> sections;
-    };
-    virtual IniContent ReadIniFile(const std::string& path) = 0;
-    // Whether the file is there, the section in it, and the key, empty or not.
-    enum class IniKey { kNoFile, kNoSection, kNoKey, kThere };
-    virtual IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) = 0;
-    // Removes one key, every other byte kept; done when it is not there. An
-    // empty key: the whole section. Lasting, and refused, as WriteIni.
-    virtual Status RemoveIniKey(const std::string& path, const std::string& section, const std::string& key) = 0;
 
     // A string value under HKEY_LOCAL_MACHINE\<key>, "" when missing.
     // Throws Error "Invalid data type for '<value>'" for a value that is no string.
@@ -151,11 +95,6 @@ public:
     // result says why.
     virtual FolderTurn LockFolder(const std::string& folder, int waitMs) = 0;
 
-    // The user a game folder belongs to when the launcher runs as root and
-    // the folder is another user's: what root made there would keep that
-    // player out of it. "" otherwise, and always on Windows.
-    virtual std::string ForeignOwner(const std::string& folder) = 0;
-
     // A link at `path` that the launcher must neither read nor write through:
     // on Linux a symbolic link that another user made (a member of a shared
     // game folder's group can point it at any file of the player's); on
@@ -167,20 +106,12 @@ public:
     };
     virtual PlantedLink LinkOfAnother(const std::string& path) = 0;
 
-    // What the program at this path needs to start and is not to be found,
-    // named as the player would look for it (Linux: the Wine that runs a
-    // Windows program, "wine" or what WINE names); "" when nothing is missing.
-    virtual std::string MissingRunner(const std::string& program) = 0;
-
     // Whether the file at this path is there but no program the launcher may
     // start: neither a Windows program (an "MZ" header whose PE signature
     // lies where the header points) nor, on Linux, a script ("#!"). Run as it
     // is, it would fail with a reason that tells the player nothing, or the
     // kernel would run damaged bytes. False for a missing file: the start names it.
     virtual bool ProgramIsDamaged(const std::string& program) = 0;
-    // The launcher runs as root (Linux): the player's Wine and game are not
-    // root's. Always false on Windows, where an administrator is a player.
-    virtual bool RunsAsRoot() = 0;
 
     // The first running process started from one of `programs` (full paths),
     // given back as it stands in the list; "" when none runs. A process that
@@ -223,50 +154,9 @@ public:
     // A path or other ANSI text as UTF-8, for messages shown to the player.
     virtual std::string ToUtf8(const std::string& ansi) = 0;
 
-    // A registry value found where ReadRegistryString does not look: a game
-    // installed through a tool that keeps Wine prefixes of its own.
-    struct RegistryFind {
-        std::string value;  // as ReadRegistryString would give it; "" when none holds it
-        std::string place;  // where it was found, as RegistryPlace names its own
-        bool proton = false;  // a prefix of Steam's Proton, which only its own Wine may start
-        // Every prefix whose registry was read, in order, for the player to see
-        // where the game was looked for; the one it was found in included.
-        std::vector<std::string> searched;
-    };
-    // Linux: the first Wine prefix of Lutris, Bottles, winetricks or
-    // PlayOnLinux whose system.reg holds the value, in the order the README
-    // gives. Windows: none.
-    virtual RegistryFind FindRegistryStringElsewhere(const std::string& key, const std::string& value) = 0;
-
-    // The Wine the settings name, taken where the environment's WINE names
-    // none; "" for wine from PATH. Unused on Windows.
-    virtual void UseWine(const std::string& wine) = 0;
-    // The Steam Proton prefix holding the program at this path while no Wine
-    // is chosen (WINE, or the one UseWine names): the system's Wine would
-    // upgrade that prefix and break it. "" otherwise, and always on Windows.
-    virtual std::string ProtonPrefixWithoutWine(const std::string& program) = 0;
-
-    // The Wine that starts a Windows program, and who chose it, first that
-    // names one: WINE, then [Paths] Wine (UseWine), then the Wine the tool
-    // that made the program's prefix runs it with (Bottles, Lutris,
-    // PlayOnLinux, Heroic), then wine from PATH. A WINE or setting that
-    // names no program is no reason to take the next: that choice is not there.
-    struct WineUse {
-        enum class From { kNone, kEnvironment, kSettings, kPrefixTool, kSystem };
-        From from = From::kNone;  // kNone: no Wine needed (no Windows program; always on Windows)
-        std::string wine;         // the program run as Wine, a full path where known
-        bool there = false;       // `wine` is a program this user may run
-        std::string named;        // as chosen: WINE's or the setting's value, the tool's name for it, "wine"
-        std::string tool;         // kPrefixTool: the tool, as players know it ("Bottles")
-        std::string prefix;       // the prefix the program starts in; "" for none of its own
-    };
-    virtual WineUse WineFor(const std::string& program) = 0;
-    // Whether the program at this path (Linux: or this name on PATH) is a
-    // Wine, so that no other program is started on the game's executable:
-    // done, or why not (the system's reason it can't run; code ENOEXEC and
-    // no reason for a program that does not answer as Wine does). Asks the
-    // program itself, so a launch asks it once. Windows: done.
-    virtual Status CheckWine(const std::string& wine) = 0;
+    // The Wine that starts the game's programs, its prefixes and the users
+    // of its files (Linux); null on Windows, which has none of them.
+    virtual WineHost* Wine() = 0;
 
     // The launcher's log of what its launches did, as a full path; "" where
     // it has no place. Linux: $XDG_STATE_HOME/quorvane-shell/quorvane-shell.log

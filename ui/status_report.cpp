@@ -5,6 +5,7 @@
 
 #include "active_edition.h"
 #include "editions.h"
+#include "forwarding_os.h"
 #include "json_text.h"
 #include "settings.h"
 #include "settings_snapshot.h"
@@ -16,8 +17,9 @@ std::string StatusJson(platform::Os& system) {
     // One reading of the settings for the whole answer, completed as a
     // start completes them (the game folder from the registry, defaults),
     // in memory only.
-    SettingsSnapshot os(system);
-    os.KeepWritesInReading();
+    SettingsSnapshot reading(system);
+    reading.KeepWritesInReading();
+    ForwardingOs os(system, reading);
     try {
         SeedSettings(os);
     } catch (const std::exception&) {
@@ -46,19 +48,19 @@ std::string StatusJson(platform::Os& system) {
         .Add("installed", installed)
         .AddOrNull("active", active)
         .AddOrNull("running", running);
-#ifndef _WIN32
-    // As a launch of the first installed edition would start it (Dru's
-    // program while none is, to name the Wine a launch would look for).
-    std::string program = game + std::string(kEditions[1].executable);
-    for (size_t i = 0; i < kEditions.size(); ++i)
-        if (offered[i]) {
-            program = game + std::string(kEditions[i].executable);
-            break;
-        }
-    const platform::Os::WineUse wine = os.WineFor(program);
-    json.Add("prefix", os.ToUtf8(wine.prefix));
-    json.AddOrNull("wine", wine.there ? std::optional(os.ToUtf8(wine.wine)) : std::nullopt);
-#endif
+    if (platform::WineHost* const host = os.Wine()) {
+        // As a launch of the first installed edition would start it (Dru's
+        // program while none is, to name the Wine a launch would look for).
+        std::string program = game + std::string(kEditions[1].executable);
+        for (size_t i = 0; i < kEditions.size(); ++i)
+            if (offered[i]) {
+                program = game + std::string(kEditions[i].executable);
+                break;
+            }
+        const platform::WineHost::WineUse wine = host->WineFor(program);
+        json.Add("prefix", os.ToUtf8(wine.prefix));
+        json.AddOrNull("wine", wine.there ? std::optional(os.ToUtf8(wine.wine)) : std::nullopt);
+    }
     return json.Text() + "\n";
 }
 

@@ -38,7 +38,8 @@ void AddLine(std::string& text, const std::string& line) {
 }  // namespace
 
 std::string GameNotFound(platform::Os& os, const SeedReport& seeded) {
-    std::string said = os.RunsAsRoot() ? text::kRunningAsRoot.str() : std::string();
+    platform::WineHost* const host = os.Wine();
+    std::string said = host && host->RunsAsRoot() ? text::kRunningAsRoot.str() : std::string();
     const std::string game = GameFolder(os);
     if (!game.empty()) {
         AddLine(said, text::Fill(text::kGameNotInFolder, {{}, os.ToUtf8(game)}));
@@ -56,11 +57,12 @@ std::string GameNotFound(platform::Os& os, const SeedReport& seeded) {
 }
 
 std::string WineNote(platform::Os& os) {
+    platform::WineHost* const host = os.Wine();
     const std::string game = GameFolder(os);
-    if (game.empty()) return {};
+    if (!host || game.empty()) return {};
     for (const Edition& e : kEditions) {
         const std::string program = game + std::string(e.executable);
-        if (os.FileExists(program)) return text::StartsWithWine(os.WineFor(program));
+        if (os.FileExists(program)) return text::StartsWithWine(host->WineFor(program));
     }
     return {};
 }
@@ -70,7 +72,8 @@ std::string StartNotes(platform::Os& os, const SeedReport& seeded) {
     if (!seeded.unreadable.empty()) return seeded.unreadable;
     std::string notes;
     // With no game to offer, the line's "not found" says it first.
-    if (os.RunsAsRoot() && HoldsGame(os, GameFolder(os))) notes = text::kRunningAsRoot.str();
+    if (platform::WineHost* const host = os.Wine(); host && host->RunsAsRoot() && HoldsGame(os, GameFolder(os)))
+        notes = text::kRunningAsRoot.str();
     if (!seeded.movedFrom.empty())
         AddLine(notes, text::Fill(text::kGameFoundAgain, {os.ToUtf8(seeded.movedFrom), os.ToUtf8(GameFolder(os))}));
     if (!seeded.prefix.empty()) {

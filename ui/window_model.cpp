@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "error.h"
+#include "forwarding_os.h"
 #include "game_folder_choice.h"
 #include "message_look.h"
 #include "settings_snapshot.h"
@@ -186,7 +187,8 @@ void WindowModel::Tick() noexcept {
     // A tick that fails leaves the buttons as they are; the next one reads again.
     try {
         // One reading of the settings for the whole tick.
-        SettingsSnapshot settings(os_);
+        SettingsSnapshot reading(os_);
+        ForwardingOs settings(os_, reading);
         const Offered offered = OfferedEditions(settings);
         for (int i = 0; i < kButtonCount; ++i) shell_.ShowEdition(static_cast<Button>(i), offered[static_cast<size_t>(i)]);
         const bool none = offered == Offered{};

@@ -135,7 +135,7 @@ std::string OwnFolder() {
     return posix::FolderPartOf(path);
 }
 
-class PosixOs final : public Os {
+class PosixOs final : public Os, public WineHost {
 public:
     // Decided once: the settings must not wander off mid-run when the
     // folder's rights change, and the timer asks ten times a second.
@@ -206,6 +206,7 @@ public:
         if (found.lookup != posix::Lookup::kFound) return {};  // nothing to remove
         return posix::RemoveIniKey(found.path, section, key);
     }
+    Status RemoveIniFile(const std::string& path) override { return RemoveFile(path); }
 
     // A Windows path in the value is the Linux path it stands for.
     std::string ReadRegistryString(const std::string& key, const std::string& value) override {
@@ -405,6 +406,8 @@ public:
     std::string RegistryPlace() override { return posix::DefaultWinePrefix(); }
 
     std::string ToUtf8(const std::string& ansi) override { return ansi; }
+
+    WineHost* Wine() override { return this; }
 
     RegistryFind FindRegistryStringElsewhere(const std::string& key, const std::string& value) override {
         const posix::ToolPlaces places = posix::ToolPlacesFromEnvironment();

@@ -124,9 +124,9 @@ std::string StartPrefix(const std::string& file, const std::string& workFolder) 
 }
 
 // The Wine for a Windows program at its full path.
-Os::WineUse WineUseFor(const std::string& file, const std::string& workFolder) {
-    using From = Os::WineUse::From;
-    Os::WineUse use;
+WineHost::WineUse WineUseFor(const std::string& file, const std::string& workFolder) {
+    using From = WineHost::WineUse::From;
+    WineHost::WineUse use;
     if (!IsWindowsExecutable(file)) return use;
     use.prefix = StartPrefix(file, workFolder);
     const auto chosen = [&use](From from, const std::string& named) {
@@ -352,13 +352,13 @@ int OpenFileLimit() {
 
 void ChooseWine(const std::string& wine) { SettingsWine() = wine; }
 
-Os::WineUse WineFor(const std::string& program, const std::string& workFolder) {
+WineHost::WineUse WineFor(const std::string& program, const std::string& workFolder) {
     return WineUseFor(Absolute(program), workFolder);
 }
 
 std::string MissingRunner(const std::string& program) {
-    const Os::WineUse use = WineFor(program);
-    return use.from == Os::WineUse::From::kNone || use.there ? std::string() : use.named;
+    const WineHost::WineUse use = WineFor(program);
+    return use.from == WineHost::WineUse::From::kNone || use.there ? std::string() : use.named;
 }
 
 std::string ProtonPrefixWithoutWine(const std::string& program) {
@@ -387,7 +387,7 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     bool ownEnvironment = false;
     const bool windows = IsWindowsExecutable(file);
     if (windows) {
-        const Os::WineUse wine = WineUseFor(file, workFolder);
+        const WineHost::WineUse wine = WineUseFor(file, workFolder);
         if (!wine.there) return (failure = ENOENT), false;
         args = {wine.wine, file};
         const std::string& prefix = wine.prefix;

@@ -28,7 +28,7 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
 // The Wine StartDetached would start a program (at its full path) with in
 // that working folder, in the order Os::WineFor gives; kNone for a program
 // that is no Windows program.
-Os::WineUse WineFor(const std::string& program, const std::string& workFolder = {});
+WineHost::WineUse WineFor(const std::string& program, const std::string& workFolder = {});
 
 // The Wine a Windows program needs and StartDetached would not find, named as
 // the player would look for it: $WINE as set, else the chosen one, else the

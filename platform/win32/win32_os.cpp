@@ -391,6 +391,7 @@ public:
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
         return EditIni(path, section, key, nullptr);
     }
+    Status RemoveIniFile(const std::string& path) override { return RemoveFile(path); }
 
     std::string ReadRegistryString(const std::string& keyPath, const std::string& name) override {
         // Read access only: full access is refused to a standard user on
@@ -575,16 +576,11 @@ public:
         }
     }
 
-    // New files take the folder's rights from its ACL, whoever makes them.
-    std::string ForeignOwner(const std::string&) override { return {}; }
     FolderUser ProcessInGameFolder(const std::string&) override { return {}; }
 
     // Wine shows a Unix symbolic link as a reparse point and can't tell who
     // made it: every link is refused.
     PlantedLink LinkOfAnother(const std::string& path) override { return {IsReparsePoint(path), {}}; }
-
-    // The shell starts a Windows program itself.
-    std::string MissingRunner(const std::string&) override { return {}; }
 
     std::string RunningProgram(const std::vector<std::string>& programs) override {
         return win32::FindRunningProgram(programs);
@@ -604,12 +600,10 @@ public:
 
     std::string ToUtf8(const std::string& ansi) override { return win32::Utf8FromWide(win32::WideFromAnsi(ansi)); }
 
-    // The registry is the system's own: there is nowhere else to look, and no Wine.
-    RegistryFind FindRegistryStringElsewhere(const std::string&, const std::string&) override { return {}; }
-    void UseWine(const std::string&) override {}
-    std::string ProtonPrefixWithoutWine(const std::string&) override { return {}; }
-    WineUse WineFor(const std::string&) override { return {}; }
-    Status CheckWine(const std::string&) override { return {}; }
+    // The shell starts a Windows program itself, in the system's own
+    // registry; new files take the folder's rights from its ACL, whoever
+    // makes them.
+    WineHost* Wine() override { return nullptr; }
 
     std::string LogFile() override { return win32::AnsiLogFilePath(); }
     Status AppendLog(const std::string& lines) override { return win32::AppendToLog(win32::LogFilePath(), lines); }
@@ -635,9 +629,6 @@ public:
         // Windows runs no script by its "#!".
         return image != ProgramImage::kWindows;
     }
-
-
-    bool RunsAsRoot() override { return false; }
 
 private:
     bool settingsFolderChosen_ = false;

@@ -209,6 +209,32 @@ TEST(WriteIniValueTest, EmptyValueKeepsTheKeyAndMissingFileIsCreated) {
     EXPECT_EQ(ReadIniValue(os, folder / "missing.ini", "S", "K"), "");
 }
 
+// A reading of the settings, handed to core as the system's INI files, goes
+// on reading what was done through it: up to the file's removal, as a
+// launch takes back the file one of its steps made.
+TEST(SettingsSnapshotTest, ReadsWhatIsDoneThroughIt) {
+    using IniKey = platform::IniFiles::IniKey;
+    TempFolder launcher;
+    TestOs system(launcher.path());
+    SettingsSnapshot reading(system);
+    ForwardingOs os(system, reading);
+    const std::string settings = SettingsPath(os);
+    EXPECT_EQ(os.FindIniKey(settings, "Paths", "AppPath"), IniKey::kNoFile);
+
+    ASSERT_TRUE(os.WriteIni(settings, "Paths", "AppPath", "C:\\Games\\"));
+    ASSERT_TRUE(os.WriteIni(settings, "Paths", "Wine", "wine"));
+    EXPECT_EQ(os.ReadIni(settings, "Paths", "AppPath"), "C:\\Games\\");
+    ASSERT_TRUE(os.RemoveIniKey(settings, "Paths", "AppPath"));
+    EXPECT_EQ(os.FindIniKey(settings, "Paths", "AppPath"), IniKey::kNoKey);
+    EXPECT_EQ(os.ReadIni(settings, "Paths", "Wine"), "wine");
+
+    ASSERT_TRUE(os.RemoveIniFile(settings));
+    EXPECT_FALSE(Exists(settings));
+    EXPECT_EQ(os.FindIniKey(settings, "Paths", "Wine"), IniKey::kNoFile);
+    EXPECT_EQ(os.ReadIni(settings, "Paths", "Wine"), "");
+    EXPECT_TRUE(os.ReadIniFile(settings).missing);
+}
+
 }  // namespace
 }  // namespace qs::test
 

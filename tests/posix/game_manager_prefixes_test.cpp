@@ -155,8 +155,9 @@ TEST(PrefixSearch, ThePlatformLooksThereAndGuardsProton) {
     ScopedEnv noPrefix("WINEPREFIX", std::nullopt);
     ScopedEnv noWine("WINE", std::nullopt);
     platform::Os& os = platform::NativeOs();
+    platform::WineHost& host = *os.Wine();
     EXPECT_EQ(os.ReadRegistryString(kKey, "AppPath"), "");
-    const platform::Os::RegistryFind found = os.FindRegistryStringElsewhere(kKey, "AppPath");
+    const platform::WineHost::RegistryFind found = host.FindRegistryStringElsewhere(kKey, "AppPath");
     EXPECT_EQ(found.value, lutris + "/drive_c/Games/Quorvane/");
     EXPECT_EQ(found.place, lutris);
     EXPECT_FALSE(found.proton);
@@ -169,17 +170,17 @@ TEST(PrefixSearch, ThePlatformLooksThereAndGuardsProton) {
     MakeFolder(home / "bin");
     WriteFile(home / "bin/proton-wine", "#!/bin/sh\n");
     chmod((home / "bin/proton-wine").c_str(), 0755);
-    EXPECT_EQ(os.ProtonPrefixWithoutWine(exe), proton);
-    EXPECT_EQ(os.ProtonPrefixWithoutWine(lutris + "/drive_c/Games/Quorvane/quorvane.exe"), "");
-    os.UseWine(home / "bin/proton-wine");
-    EXPECT_EQ(os.ProtonPrefixWithoutWine(exe), "");
-    os.UseWine(home / "bin/missing-wine");  // names nothing: as good as none
-    EXPECT_EQ(os.ProtonPrefixWithoutWine(exe), proton);
+    EXPECT_EQ(host.ProtonPrefixWithoutWine(exe), proton);
+    EXPECT_EQ(host.ProtonPrefixWithoutWine(lutris + "/drive_c/Games/Quorvane/quorvane.exe"), "");
+    host.UseWine(home / "bin/proton-wine");
+    EXPECT_EQ(host.ProtonPrefixWithoutWine(exe), "");
+    host.UseWine(home / "bin/missing-wine");  // names nothing: as good as none
+    EXPECT_EQ(host.ProtonPrefixWithoutWine(exe), proton);
     {
         ScopedEnv wine("WINE", home / "bin/proton-wine");
-        EXPECT_EQ(os.ProtonPrefixWithoutWine(exe), "");
+        EXPECT_EQ(host.ProtonPrefixWithoutWine(exe), "");
     }
-    os.UseWine("");
+    host.UseWine("");
 }
 
 }  // namespace

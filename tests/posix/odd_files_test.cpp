@@ -73,7 +73,7 @@ TEST(OddFiles, RegistryOfThePrefixIsSkipped) {
         EXPECT_EQ(Unhung([&] {
                       platform::Os& os = platform::NativeOs();
                       return "read:" + os.ReadRegistryString("SOFTWARE\\Tessandrel\\Quorvane\\1.0", "AppPath") +
-                             os.FindRegistryStringElsewhere("SOFTWARE\\Tessandrel\\Quorvane\\1.0", "AppPath").value;
+                             os.Wine()->FindRegistryStringElsewhere("SOFTWARE\\Tessandrel\\Quorvane\\1.0", "AppPath").value;
                   }),
                   "read:");
     }

@@ -82,14 +82,14 @@ TEST_F(RootLaunch, RefusedOnAPlayersFolderWhoseNextLaunchStarts) {
 
 // Root's own game folder, and the player's launch on their own folder, are not refused.
 TEST_F(RootLaunch, OwnFolderIsNoOnesElse) {
-    EXPECT_EQ(platform::NativeOs().ForeignOwner(game.path()), "") << "the folder of whoever runs the tests";
+    EXPECT_EQ(platform::NativeOs().Wine()->ForeignOwner(game.path()), "") << "the folder of whoever runs the tests";
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a player";
     GiveTo(game.path(), kPlayer);
-    const ChildResult player = InChildAs(kPlayer, [&] { return platform::NativeOs().ForeignOwner(game.path()); });
+    const ChildResult player = InChildAs(kPlayer, [&] { return platform::NativeOs().Wine()->ForeignOwner(game.path()); });
     ASSERT_TRUE(player.ok);
     EXPECT_EQ(player.text, "");
-    EXPECT_EQ(platform::NativeOs().ForeignOwner(game.path()), std::to_string(kPlayer));
-    EXPECT_EQ(platform::NativeOs().ForeignOwner(game / "missing/"), "") << "nothing there to keep anyone out of";
+    EXPECT_EQ(platform::NativeOs().Wine()->ForeignOwner(game.path()), std::to_string(kPlayer));
+    EXPECT_EQ(platform::NativeOs().Wine()->ForeignOwner(game / "missing/"), "") << "nothing there to keep anyone out of";
     GiveTo(game.path(), 0);
 }
 

@@ -371,13 +371,13 @@ TEST_F(StandInWines, MissingRunnerIsTheWineTheStartWouldNotFind) {
         std::filesystem::remove_all(temp / "bin");
         Lay(c.wineOnPath);
         ScopedEnv wine("WINE", c.wine ? std::optional<std::string>(Expand(*c.wine)) : std::nullopt);
-        EXPECT_EQ(platform::NativeOs().MissingRunner(game + c.program), Expand(c.missing));
+        EXPECT_EQ(platform::NativeOs().Wine()->MissingRunner(game + c.program), Expand(c.missing));
         EXPECT_EQ(StartFrom(temp.path(), game + c.program), c.missing.empty() && c.program != "quorvanepav.exe");
     }
     // The program is found as Wine finds it, in any case.
     std::filesystem::remove_all(temp / "bin");
     Lay(false);
-    EXPECT_EQ(platform::NativeOs().MissingRunner(game + "QuorvaneDru.EXE"), "wine");
+    EXPECT_EQ(platform::NativeOs().Wine()->MissingRunner(game + "QuorvaneDru.EXE"), "wine");
 }
 
 TEST_F(WindowsProgram, FailsWithoutWine) {

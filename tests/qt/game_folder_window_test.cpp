@@ -372,7 +372,7 @@ private slots:
         WriteSettings("");
         InstallAll();
         os_->registryElsewhere =
-            qs::platform::Os::RegistryFind{game(), "/h/.steam/steam/steamapps/compatdata/1/pfx", true, {}};
+            qs::platform::WineHost::RegistryFind{game(), "/h/.steam/steam/steamapps/compatdata/1/pfx", true, {}};
         TFormMain& form = OpenAndShow();
         QTRY_COMPARE(Shown(form), QString("Kel Dru Pav"));
         QVERIFY(!form.ButtonChooseWine->isHidden());

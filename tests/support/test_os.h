@@ -3,15 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "forwarding_os.h"
 #include "os.h"
 
 namespace qs::test {
 
 // The real operating system, but with the launcher's own folder set by the
-// test and with faults and program starts under the test's control.
-class TestOs : public platform::Os {
+// test and with faults and program starts under the test's control. Its own
+// Wine host on every system: a test of the Wine's choice runs on Windows
+// too, where the answers the test leaves alone are that there is no Wine.
+class TestOs : public ForwardingOs, public platform::WineHost {
 public:
-    explicit TestOs(std::string ownFolder) : ownFolder_(std::move(ownFolder)) {}
+    explicit TestOs(std::string ownFolder) : ForwardingOs(platform::NativeOs()), ownFolder_(std::move(ownFolder)) {}
 
     // What a refusal below gives back.
     static inline const platform::Status kRefused{1, "Refused by the test", false};
@@ -55,30 +58,19 @@ public:
     }
     platform::Status WriteIni(const std::string& p, const std::string& s, const std::string& k,
                               const std::string& v) override;
-    IniKey FindIniKey(const std::string& p, const std::string& s, const std::string& k) override {
-        return real().FindIniKey(p, s, k);
-    }
     platform::Status RemoveIniKey(const std::string& p, const std::string& s, const std::string& k) override;
-    platform::Status SyncFolder(const std::string& p) override { return real().SyncFolder(p); }
     platform::Status RemoveFile(const std::string& p) override;
+    // A file as any other, so that what a test does to RemoveFile holds for it.
+    platform::Status RemoveIniFile(const std::string& p) override { return RemoveFile(p); }
     std::string ReadRegistryString(const std::string&, const std::string&) override { return registryValue; }
-    bool FolderExists(const std::string& p) override { return real().FolderExists(p); }
-    bool IsLink(const std::string& p) override { return real().IsLink(p); }
-    bool FileExists(const std::string& p) override { return real().FileExists(p); }
-    bool SomethingAt(const std::string& p) override { return real().SomethingAt(p); }
-    std::string FolderIdentity(const std::string& p) override { return real().FolderIdentity(p); }
     platform::Status Rename(const std::string& from, const std::string& to) override;
-    platform::Status RemoveLink(const std::string& p) override { return real().RemoveLink(p); }
-    bool WorkFolderFits(const std::string& f) override { return real().WorkFolderFits(f); }
-    bool ProgramPathFits(const std::string& program) override { return real().ProgramPathFits(program); }
     platform::Status StartProgram(const std::string& program, const std::string& work) override;
-    FolderTurn LockFolder(const std::string& folder, int waitMs) override {
-        return real().LockFolder(folder, waitMs);
+    std::string ForeignOwner(const std::string& folder) override {
+        return realWine() ? realWine()->ForeignOwner(folder) : std::string();
     }
-    std::string ForeignOwner(const std::string& folder) override { return real().ForeignOwner(folder); }
-    PlantedLink LinkOfAnother(const std::string& p) override { return real().LinkOfAnother(p); }
-    FolderUser ProcessInGameFolder(const std::string& f) override { return real().ProcessInGameFolder(f); }
-    std::string MissingRunner(const std::string& program) override { return real().MissingRunner(program); }
+    std::string MissingRunner(const std::string& program) override {
+        return realWine() ? realWine()->MissingRunner(program) : std::string();
+    }
     std::string RunningProgram(const std::vector<std::string>& programs) override;
     // A fake start stands in for the program: what the file holds is not looked at.
     bool ProgramIsDamaged(const std::string& program) override {
@@ -87,33 +79,36 @@ public:
     // Whether the launcher is taken to run as root; unset: the real answer.
     // Not root by default: the tests run as root on some machines.
     std::optional<bool> asRoot = false;
-    bool RunsAsRoot() override { return asRoot ? *asRoot : real().RunsAsRoot(); }
+    bool RunsAsRoot() override { return asRoot ? *asRoot : realWine() && realWine()->RunsAsRoot(); }
     platform::Status MoveToTrash(const std::string& p) override;
-    std::vector<std::string> PreferredLanguages() override { return real().PreferredLanguages(); }
-    void UseLanguage(platform::Language language) override { real().UseLanguage(language); }
     // Where the registry above is said to be.
     std::string registryPlace;
     std::string RegistryPlace() override { return registryPlace; }
-    std::string ToUtf8(const std::string& ansi) override { return real().ToUtf8(ansi); }
+    platform::WineHost* Wine() override { return this; }
     // What the other registries hold, for any key; unset: the real ones.
     std::optional<RegistryFind> registryElsewhere = RegistryFind{};
     RegistryFind FindRegistryStringElsewhere(const std::string& key, const std::string& value) override {
-        return registryElsewhere ? *registryElsewhere : real().FindRegistryStringElsewhere(key, value);
+        if (registryElsewhere) return *registryElsewhere;
+        return realWine() ? realWine()->FindRegistryStringElsewhere(key, value) : RegistryFind{};
     }
-    void UseWine(const std::string& wine) override { real().UseWine(wine); }
+    void UseWine(const std::string& wine) override {
+        if (realWine()) realWine()->UseWine(wine);
+    }
     std::string ProtonPrefixWithoutWine(const std::string& program) override {
-        return real().ProtonPrefixWithoutWine(program);
+        return realWine() ? realWine()->ProtonPrefixWithoutWine(program) : std::string();
     }
     // The Wine that would start a program and whether it is one; unset: the real ones.
     std::optional<WineUse> wineUse;
     std::optional<platform::Status> wineCheck;
     std::vector<std::string> wineChecks;  // the Wines checked, in order
     WineUse WineFor(const std::string& program) override {
-        return wineUse ? *wineUse : real().WineFor(program);
+        if (wineUse) return *wineUse;
+        return realWine() ? realWine()->WineFor(program) : WineUse{};
     }
     platform::Status CheckWine(const std::string& wine) override {
         wineChecks.push_back(wine);
-        return wineCheck ? *wineCheck : real().CheckWine(wine);
+        if (wineCheck) return *wineCheck;
+        return realWine() ? realWine()->CheckWine(wine) : platform::Status{};
     }
     // The log stays in memory: a test never writes to the player's.
     std::string logged;
@@ -129,7 +124,8 @@ public:
     bool GameControllerAttached() override { return gameController ? *gameController : real().GameControllerAttached(); }
 
 private:
-    static platform::Os& real() { return platform::NativeOs(); }
+    platform::Os& real() { return os_; }
+    platform::WineHost* realWine() { return os_.Wine(); }
     std::string ownFolder_;
 };
 

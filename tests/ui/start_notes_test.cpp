@@ -74,7 +74,7 @@ TEST_F(StartNotesTest, RefusedNoteDoesNotStopTheLaunch) {
 TEST_F(StartNotesTest, GameFoundInAnotherToolsPrefixIsSaid) {
     WriteSetting(os, section::kPaths, kAppPathKey, "");
     os.registryValue = "";  // the default prefix has no entry
-    os.registryElsewhere = platform::Os::RegistryFind{"/home/me/Games/q/drive_c/Q/", "/home/me/Games/q", false, {}};
+    os.registryElsewhere = platform::WineHost::RegistryFind{"/home/me/Games/q/drive_c/Q/", "/home/me/Games/q", false, {}};
     const SeedReport seeded = SeedSettings(os);
     EXPECT_EQ(setting("Paths", "AppPath"), "/home/me/Games/q/drive_c/Q/");
     EXPECT_EQ(ui::StartNotes(os, seeded), text::Fill(text::kGameFoundInPrefix, {"/home/me/Games/q"}));
@@ -90,7 +90,7 @@ TEST_F(StartNotesTest, ProtonPrefixSaysHowToChooseTheWine) {
     WriteSetting(os, section::kPaths, kAppPathKey, "");
     os.registryValue = "";
     const std::string proton = "/h/.steam/steam/steamapps/compatdata/1/pfx";
-    os.registryElsewhere = platform::Os::RegistryFind{proton + "/drive_c/Q/", proton, true, {}};
+    os.registryElsewhere = platform::WineHost::RegistryFind{proton + "/drive_c/Q/", proton, true, {}};
     const std::string said = ui::StartNotes(os, SeedSettings(os));
     EXPECT_EQ(said, text::GameInProton(proton, settingsPath(), false));
     // The window's own remedy, not a key to type into a file.
@@ -108,15 +108,15 @@ TEST_F(StartNotesTest, AGoneGameIsSearchedForAgain) {
     const struct {
         const char* what;
         std::string registry;
-        std::optional<platform::Os::RegistryFind> elsewhere;
+        std::optional<platform::WineHost::RegistryFind> elsewhere;
         std::string found;  // "" for none: the remembered folder stays
     } cases[] = {
-        {"the registry names the new place", moved.path(), platform::Os::RegistryFind{}, moved.path()},
+        {"the registry names the new place", moved.path(), platform::WineHost::RegistryFind{}, moved.path()},
         {"the registry names the old one; a game manager's prefix the new",
-         gone, platform::Os::RegistryFind{moved.path(), "/h/Games/q", false, {"/h/Games/q"}}, moved.path()},
-        {"nowhere", "", platform::Os::RegistryFind{"", "", false, {"/h/Games/a", "/h/Games/b"}}, ""},
+         gone, platform::WineHost::RegistryFind{moved.path(), "/h/Games/q", false, {"/h/Games/q"}}, moved.path()},
+        {"nowhere", "", platform::WineHost::RegistryFind{"", "", false, {"/h/Games/a", "/h/Games/b"}}, ""},
         {"a find that holds no game either", game / "elsewhere/",
-         platform::Os::RegistryFind{game / "other/", "/h/Games/q", false, {"/h/Games/q"}}, ""},
+         platform::WineHost::RegistryFind{game / "other/", "/h/Games/q", false, {"/h/Games/q"}}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -352,7 +352,8 @@ TEST_F(AvailabilityTest, ATickMarksTheActiveEditionOfTheFolderItOffers) {
     } repointing{launcher.path()};
     repointing.other = other.path();
 
-    SettingsSnapshot tick(repointing);
+    SettingsSnapshot reading(repointing);
+    ForwardingOs tick(repointing, reading);
     const Offered offered = OfferedEditions(tick);
     EXPECT_EQ(offered, kAll);
     ActiveDataWatch watch;

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win32/wide_text.h"
+#include "windows_api.h"
 
 namespace qs::win32 {
 namespace {
