@@ -254,9 +254,11 @@ inline constexpr Text kStaleDataSetAside{
     "The last launch set aside a 'Data' folder of no edition as:\r\n'%1'"};
 
 // The log of what each launch did: the window's menu item, and where it is,
-// said after a refusal. %1 the log file.
+// said after a refusal. %1 the log file, on a line of its own as every path:
+// that line is shortened where it is too wide, never wrapped, so the refusal
+// takes as many lines at every density.
 inline constexpr Text kOpenLog{"Открыть журнал", "Open the log"};
-inline constexpr Text kSeeTheLog{"Журнал запусков: '%1'", "The launches' log: '%1'"};
+inline constexpr Text kSeeTheLog{"Журнал запусков:\r\n'%1'", "The launch log:\r\n'%1'"};
 // The command line asks for the state and a launch at once.
 inline constexpr Text kStatusAlone{"Параметр --status нельзя сочетать с --launch.",
                                    "The option --status can't go with --launch."};

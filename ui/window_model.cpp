@@ -62,6 +62,19 @@ void WindowModel::Say(const std::string& text, MessageLook look) {
     shell_.MessageChanged();
 }
 
+void WindowModel::SetMessage(const std::string& text) {
+    const MessageLook look = LookOfLogicMessage(text);
+    // What a click's launch says; the tick and the opening have no log to point to.
+    Say(pressing_ ? WithLogPlace(text, look) : text, look);
+}
+
+std::string WindowModel::WithLogPlace(const std::string& text, MessageLook look) {
+    if (look != MessageLook::kRefusal) return text;
+    const std::string log = os_.LogFile();
+    if (log.empty() || !os_.FileExists(log)) return text;
+    return text + "\r\n" + text::Fill(text::kSeeTheLog, {os_.ToUtf8(log)});
+}
+
 void WindowModel::Blink() {
     blanked_ = true;
     shell_.StartBlink();
@@ -178,7 +191,10 @@ void WindowModel::OpenLog() {
 }
 
 void WindowModel::ShowStoppedLaunch(const DirectLaunch& launch) {
-    if (launch.message) Say(WithStartNotes(*launch.message, startNotes_), LookOfLogicMessage(*launch.message));
+    if (launch.message) {
+        const MessageLook look = LookOfLogicMessage(*launch.message);
+        Say(WithStartNotes(WithLogPlace(*launch.message, look), startNotes_), look);
+    }
     if (launch.outcome.wineWanted) OfferWine(true);
     shell_.ShowStopped(launch.outcome, LaunchArguments(launch.code));
 }

@@ -90,7 +90,7 @@ public:
 
     // View: the logic's messages (the greeting, or what stopped a launch),
     // and its quit and wait.
-    void SetMessage(const std::string& text) override { Say(text, LookOfLogicMessage(text)); }
+    void SetMessage(const std::string& text) override;
     void RequestQuit() override { shell_.RequestQuit(); }
     void WhileWaiting() override { shell_.WhileWaiting(); }
 
@@ -120,6 +120,9 @@ private:
     void Say(const std::string& text, MessageLook look);
     // Blanks the message line for a moment, to show the same text is new.
     void Blink();
+    // A launch's refusal, with where the log of what it did is after it
+    // (while there is such a log).
+    std::string WithLogPlace(const std::string& text, MessageLook look);
     void OfferWine(bool offered);
     // Runs an event's work; an error it raises, of whatever type, ends the
     // event and is shown as a stopped launch.

@@ -337,7 +337,7 @@ TEST_F(ScriptedProgram, LaunchRefusedForARunningEditionSaysWhyOnStandardErrorAnd
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("quorvane-shell: The game is already running: Druvenna (Dru), 'quorvanedru.exe'.", 0), 0u)
         << run.err;
-    EXPECT_NE(run.err.find("The launches' log: '" + state / "quorvane-shell/quorvane-shell.log" + "'\n"),
+    EXPECT_NE(run.err.find("The launch log:\n'" + state / "quorvane-shell/quorvane-shell.log" + "'\n"),
               std::string::npos)
         << run.err;
     ExpectDataAsBefore();

@@ -63,13 +63,14 @@ TEST(ExitStatus, StoppedLaunchReportTellsTheLineTheBoxAndTheLog) {
               "quorvane-shell: Could not write a file, the game was not started:\n"
               "'/g/Dru.ini'\n"
               "Unable to write to /g/Dru.ini.\n"
-              "The launches' log: '/home/me/.local/state/quorvane-shell/quorvane-shell.log'\n");
+              "The launch log:\n"
+              "'/home/me/.local/state/quorvane-shell/quorvane-shell.log'\n");
     // No log to name: nothing about it.
     DirectLaunch running;
     running.message = "The game is already running";
     EXPECT_EQ(StoppedLaunchReport(running, "q", ""), "q: The game is already running\n");
     text::SetLanguage(platform::Language::kRussian);
-    EXPECT_EQ(StoppedLaunchReport(running, "q", "/l"), "q: The game is already running\nЖурнал запусков: '/l'\n");
+    EXPECT_EQ(StoppedLaunchReport(running, "q", "/l"), "q: The game is already running\nЖурнал запусков:\n'/l'\n");
 }
 
 }  // namespace

@@ -149,5 +149,59 @@ TEST(LayOutMessage, KeepsBlankLinesAndStopsGrowingAtWhatTheScreenLeaves) {
     EXPECT_EQ(back, "xxxxxxxxxxxxxxxxxxxx");
 }
 
+// A font whose characters are each rounded to whole pixels at `scale`, as a
+// hinted font's are: twice the density is not quite twice as wide.
+TextWidth HintedFontAt(double scale) {
+    return [scale](std::string_view s) {
+        long width = 0;
+        size_t at = 0;
+        while (at < s.size()) {
+            const char32_t c = platform::NextUtf8(s, at).value_or(U'?');
+            width += std::lround((c == U' ' ? 3 : c >= 0x400 ? 8.4 : c == U'\\' || c == U'/' ? 3.4 : 6.6) * scale);
+        }
+        return static_cast<int>(width);
+    };
+}
+
+// After a refusal, where the log is takes two lines at every density, its
+// label and its path, the path shortened in its middle where it is too
+// wide: a path beside the label went on the label's line at one density and
+// onto a line of its own at another, and the window laid out at twice the
+// density was no longer twice as tall.
+TEST(LayOutMessage, TheLogsPlaceTakesALineForItsLabelAndOneForItsPathAtEveryDensity) {
+    const std::string logs[] = {
+        "/l/q.log",
+        "/home/me/.local/state/quorvane-shell/quorvane-shell.log",
+        "C:\\Users\\Игорь Петров\\AppData\\Local\\quorvane-shell\\quorvane-shell.log",
+        "/home/quorvaneplayer/.var/app/org.example.Launcher/data/state/somewhere/far/deeper/still/"
+        "quorvane-shell/quorvane-shell.log",
+    };
+    for (const platform::Language language : {platform::Language::kRussian, platform::Language::kEnglish}) {
+        text::SetLanguage(language);
+        const std::string refusal =
+            text::Fill(text::kFolderMissing, {"C:\\Games\\Quorvane\\", "'Data_Kel'", "C:\\Games\\quorvane-shell.ini"});
+        for (const std::string& log : logs) {
+            const std::string place = text::Fill(text::kSeeTheLog, {log});
+            for (const double scale : {1.0, 1.25, 1.5, 2.0}) {
+                const int width = static_cast<int>(std::lround(kMessageRect.width * scale));
+                const TextWidth measure = HintedFontAt(scale);
+                SCOPED_TRACE(log + " at " + std::to_string(scale) + "x");
+                const MessageLayout alone = LayOutMessage(place, width, measure, 13, 57, 100000);
+                ASSERT_EQ(alone.lines.size(), 2u) << Joined(alone.lines);
+                EXPECT_EQ(alone.lines[0], MessageLines(place)[0]);
+                const std::string quoted = "'" + log + "'";
+                EXPECT_EQ(alone.shortened, measure(quoted) > width);
+                EXPECT_LE(measure(alone.lines[1]), width);
+                EXPECT_TRUE(alone.lines[1].starts_with(quoted.substr(0, 3))) << alone.lines[1];
+                EXPECT_TRUE(alone.lines[1].ends_with(log.substr(log.find_last_of("/\\")) + "'")) << alone.lines[1];
+                // After the refusal, two lines more, whatever the density.
+                EXPECT_EQ(LayOutMessage(refusal + "\r\n" + place, width, measure, 13, 57, 100000).lines.size(),
+                          LayOutMessage(refusal, width, measure, 13, 57, 100000).lines.size() + 2);
+            }
+        }
+    }
+    text::SetLanguage(platform::Language::kRussian);
+}
+
 }  // namespace
 }  // namespace qs::ui

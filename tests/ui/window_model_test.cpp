@@ -77,6 +77,31 @@ TEST_F(WindowModelTest, EachMessageHasTheLookOfWhatItSays) {
     EXPECT_EQ(model.Look(), MessageLook::kRefusal) << model.Message();
 }
 
+// A click's refusal ends with where the log of what the launch did is, once
+// there is one on disk; the tick's "not found" is no launch and names none.
+TEST_F(WindowModelTest, ALaunchsRefusalSaysWhereTheLogIs) {
+    WriteFile(game / "quorvane.exe", "");
+    model.Open();
+    const std::string logLine = text::Fill(text::kSeeTheLog, {os.LogFile()});
+    model.Press(ui::Button::Kel);  // no parked folders: refused
+    ASSERT_EQ(model.Look(), MessageLook::kRefusal) << model.Message();
+    EXPECT_EQ(model.Message().find(logLine), std::string::npos) << "no log to point to yet";
+
+    WriteFile(os.LogFile(), "");
+    model.Press(ui::Button::Kel);
+    ASSERT_EQ(model.Look(), MessageLook::kRefusal) << model.Message();
+    EXPECT_TRUE(model.Message().ends_with("\r\n" + logLine)) << model.Message();
+    // Said once, however often the refusal comes.
+    model.Press(ui::Button::Kel);
+    EXPECT_EQ(model.Message().find(logLine), model.Message().rfind(logLine)) << model.Message();
+
+    std::filesystem::remove(game / "quorvane.exe");
+    model.SetMessage(text::kGreeting);
+    model.Tick();
+    ASSERT_EQ(model.Look(), MessageLook::kRefusal) << model.Message();
+    EXPECT_EQ(model.Message().find(logLine), std::string::npos) << model.Message();
+}
+
 // Chosen or cancelled, the picker leaves the focus where the rule says,
 // once more after the tick that shows a folder's editions.
 TEST_F(WindowModelTest, ThePickerLeavesTheFocusOnTheSameButtonEveryTime) {

@@ -9,12 +9,16 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game_fixture.h"
+#include "message_font.h"
+#include "scale.h"
 #include "settings.h"
 #include "texts.h"
 #include "top_window.h"
+#include "window_logic.h"
 #include "log_text.h"
 #include "win32/log_file.h"
 #include "win32/wide_text.h"
@@ -60,6 +64,11 @@ std::vector<std::wstring> ChildTexts(HWND window) {
 }
 
 bool Visible(HWND child) { return child && (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE); }
+
+// Where the log is, as the lines after a launch's refusal say it.
+std::string LogPlace() {
+    return text::Fill(text::kSeeTheLog, {platform::win32::Utf8FromWide(platform::win32::LogFilePath())});
+}
 
 std::vector<std::string> NonEmptyLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -316,10 +325,16 @@ TEST_F(ShellExeTest, LaunchOfAMissingEditionOpensTheWindowNamingItAndMovesNothin
     Start("--launch Kel");
     const HWND window = Window();
     ASSERT_TRUE(window) << "the window opens";
-    const std::wstring message = platform::win32::WideFromUtf8(text::EditionMissing(game / "quorvane.exe"));
-    const std::vector<std::wstring> texts = ChildTexts(window);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), message), texts.end())
-        << "the window opens naming the program: " << platform::win32::Utf8FromWide(texts.empty() ? L"" : texts[0]);
+    // The program named, and on the lines after it where the log is, once
+    // the window is shown (it is made with the refusal alone).
+    const std::wstring message =
+        platform::win32::WideFromUtf8(text::EditionMissing(game / "quorvane.exe") + "\r\n" + LogPlace());
+    std::vector<std::wstring> texts;
+    EXPECT_TRUE(WaitUntil([&] {
+        texts = ChildTexts(window);
+        return std::find(texts.begin(), texts.end(), message) != texts.end();
+    })) << "the window opens naming the program and the log: "
+        << platform::win32::Utf8FromWide(texts.empty() ? L"" : texts[0]);
     const std::vector<HWND> buttons = Buttons(window);
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_TRUE(WaitUntil([&] { return !Visible(buttons[0]) && Visible(buttons[1]) && Visible(buttons[2]); }))
@@ -421,13 +436,14 @@ TEST_F(ShellExeTest, LaunchRefusedForARunningEditionEndsWith75OnceItsWindowClose
     Start("--launch Dru");
     const HWND window = Window();
     ASSERT_TRUE(window) << "the window opens";
+    // The window is made with the refusal alone; shown, it says where the log is too.
     std::string said;
     WaitUntil([&] {
         for (const std::wstring& t : ChildTexts(window))
             if (t.find(L"quorvanedru.exe") != std::wstring::npos) said = platform::win32::Utf8FromWide(t);
-        return !said.empty();
+        return said.ends_with(LogPlace());
     });
-    EXPECT_EQ(said, text::GameRunning("Druvenna (Dru)", "quorvanedru.exe")) << said;
+    EXPECT_EQ(said, text::GameRunning("Druvenna (Dru)", "quorvanedru.exe") + "\r\n" + LogPlace()) << said;
     EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(Owner("Data_Dru"), "Dru");
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -643,11 +659,25 @@ std::vector<std::pair<int, int>> YellowBands(HWND control) {
     return bands;
 }
 
+// A line of the message line's text at `dpi`, as the window lays its lines out.
+int LineHeightAt(int dpi) {
+    const HFONT font = win32::MessageFont(dpi);
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
 // The window and its controls as they stand, in the window's client coordinates.
 struct Layout {
     SIZE client{}, outer{};
     RECT frame{}, workArea{};  // on the screen
     std::vector<RECT> controls;
+    size_t message = 0;  // the message line among the controls
     int messageHeight = 0;
 };
 
@@ -667,8 +697,11 @@ Layout LayoutOf(HWND window) {
         RECT c{};
         GetWindowRect(child, &c);
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&c), 2);
+        if (child == FindWindowExW(window, nullptr, L"Static", nullptr)) {
+            layout.message = layout.controls.size();
+            layout.messageHeight = c.bottom - c.top;
+        }
         layout.controls.push_back(c);
-        if (child == FindWindowExW(window, nullptr, L"Static", nullptr)) layout.messageHeight = c.bottom - c.top;
     }
     return layout;
 }
@@ -679,7 +712,8 @@ Layout LayoutOf(HWND window) {
 // button off a screen of 1280 pixels.
 TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAndAFourLineMessageFits) {
     // Executables, and Kel's data nowhere: a click is refused with a message
-    // of three lines, the last of them wrapped in two where it is too wide.
+    // of three lines, the last of them wrapped in two where it is too wide,
+    // and two more for where the log is (its label, its path).
     for (const char* name : {"quorvane.exe", "quorvanedru.exe", "quorvanepav.exe"}) InstallStandIn(game / name);
     MakeData("Data_Dru", "Dru");
     MakeData("Data_Pav", "Pav");
@@ -698,13 +732,17 @@ TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAn
         PostMessageW(buttons[1], BM_CLICK, 0, 0);
         ASSERT_TRUE(WaitUntil([&] { return TextOf(message).find(L"'Data'") != std::wstring::npos; }));
         SetForegroundWindow(window);
-        const bool three = WaitUntil([&] {
+        ASSERT_TRUE(WaitUntil([&] { return TextOf(message).ends_with(platform::win32::WideFromUtf8(LogPlace())); }))
+            << platform::win32::Utf8FromWide(TextOf(message));
+        const bool shown = WaitUntil([&] {
             bands = YellowBands(message);
-            return bands.size() == 3 || bands.size() == 4;
+            return bands.size() == 5 || bands.size() == 6;
         });
         std::string seen;
         for (const auto& [top, bottom] : bands) seen += " " + std::to_string(top) + "-" + std::to_string(bottom);
-        ASSERT_TRUE(three) << "the refusal shows as three or four lines of text; rows with text:" << seen << "\n"
+        ASSERT_TRUE(shown) << "the refusal shows as three or four lines of text and the log's place as two; rows "
+                              "with text:"
+                           << seen << "\n"
                            << platform::win32::Utf8FromWide(TextOf(message));
         layout = LayoutOf(window);
         PostMessageW(window, WM_CLOSE, 0, 0);
@@ -731,23 +769,35 @@ TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAn
             << f.left << "," << f.top << "-" << f.right << "," << f.bottom << " in " << w.right << "x" << w.bottom;
     }
     // Twice as large, as far as the screen has room; the controls at twice
-    // their places, all moved alike to stay centred where it had not.
+    // their places, all moved alike to stay centred where it had not. The
+    // message line grows downwards by the lines its text needs beyond its
+    // designed four, as tall as its font's lines at that density (not quite
+    // twice as tall at twice the density), and the window with it.
+    const auto grown = [](const Layout& at, int dpi) {
+        return at.messageHeight - ui::Scaled(ui::kMessageRect.height, dpi);
+    };
     const LONG room = at192.workArea.right - at192.workArea.left;
-    EXPECT_EQ(at192.client.cy, 2 * at96.client.cy);
+    EXPECT_EQ(at192.client.cy - grown(at192, 192), 2 * (at96.client.cy - grown(at96, 96)));
     if (at192.outer.cx < room) EXPECT_EQ(at192.client.cx, 2 * at96.client.cx);
     EXPECT_LE(at192.outer.cx, room);
     ASSERT_EQ(at192.controls.size(), at96.controls.size());
+    ASSERT_EQ(at192.message, at96.message);
     const POINT by{at192.controls[0].left - 2 * at96.controls[0].left, at192.controls[0].top - 2 * at96.controls[0].top};
     EXPECT_EQ(by.y, 0);
     EXPECT_EQ(by.x, (at192.client.cx - 2 * at96.client.cx) / 2 - ((at192.client.cx - 2 * at96.client.cx) % 2 != 0));
     for (size_t i = 0; i < at96.controls.size(); ++i) {
         const RECT& a = at96.controls[i];
         const RECT& b = at192.controls[i];
+        const LONG bottom = i == at96.message ? b.top + at192.messageHeight : 2 * a.bottom + by.y;
         EXPECT_TRUE(b.left == 2 * a.left + by.x && b.top == 2 * a.top + by.y && b.right == 2 * a.right + by.x &&
-                    b.bottom == 2 * a.bottom + by.y)
+                    b.bottom == bottom)
             << "control " << i << " at " << b.left << "," << b.top << "-" << b.right << "," << b.bottom;
         EXPECT_TRUE(b.left >= 0 && b.right <= at192.client.cx) << "control " << i << " whole in the window";
     }
+    for (const auto& [at, lines, dpi] : {std::tuple{at96, bands96.size(), 96}, std::tuple{at192, bands192.size(), 192}})
+        EXPECT_EQ(at.messageHeight, std::max(ui::Scaled(ui::kMessageRect.height, dpi),
+                                             static_cast<int>(lines) * LineHeightAt(dpi)))
+            << dpi << " dpi";
 
     // A four-line message, lines one pitch apart as the first and the third
     // are here, fits the message line's height: every line whole.
