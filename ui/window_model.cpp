@@ -190,11 +190,16 @@ void WindowModel::OpenLog() {
     Guard([&] { ShowLog(os_, *folders_); });
 }
 
+void WindowModel::SayStoppedLaunch(const DirectLaunch& launch) {
+    if (!launch.message) return;
+    const MessageLook look = LookOfLogicMessage(*launch.message);
+    const std::string text = WithStartNotes(WithLogPlace(*launch.message, look), startNotes_);
+    // Said already before the window showed: the same text again would blink.
+    if (LineText(text) != message_ || look != look_) Say(text, look);
+}
+
 void WindowModel::ShowStoppedLaunch(const DirectLaunch& launch) {
-    if (launch.message) {
-        const MessageLook look = LookOfLogicMessage(*launch.message);
-        Say(WithStartNotes(WithLogPlace(*launch.message, look), startNotes_), look);
-    }
+    SayStoppedLaunch(launch);
     if (launch.outcome.wineWanted) OfferWine(true);
     shell_.ShowStopped(launch.outcome, LaunchArguments(launch.code));
 }

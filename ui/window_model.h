@@ -114,6 +114,8 @@ public:
     // After a start straight to an edition that did not get under way: why,
     // as a click's launch would have shown it.
     void ShowStoppedLaunch(const DirectLaunch& launch);
+    // Only its text, for a window that opens with it already in place.
+    void SayStoppedLaunch(const DirectLaunch& launch);
 
 private:
     // The message line's text, as `look` says it; the same text again blinks.

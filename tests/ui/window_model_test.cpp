@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "direct_launch.h"
 #include "game_fixture.h"
 #include "settings.h"
 #include "stale_data_note.h"
@@ -100,6 +101,27 @@ TEST_F(WindowModelTest, ALaunchsRefusalSaysWhereTheLogIs) {
     model.Tick();
     ASSERT_EQ(model.Look(), MessageLook::kRefusal) << model.Message();
     EXPECT_EQ(model.Message().find(logLine), std::string::npos) << model.Message();
+}
+
+// A start straight to an edition that stopped: the window that opens with
+// its reason already in place shows no other text after, nor blinks.
+TEST_F(WindowModelTest, AStoppedStartsReasonIsSaidOnceBeforeAndAfterTheWindowShows) {
+    WriteFile(game / "quorvane.exe", "");
+    WriteFile(os.LogFile(), "");
+    const ui::DirectLaunch launch = ui::LaunchDirectly(os, "Kel");  // no parked folders
+    ASSERT_FALSE(launch.Started());
+    ASSERT_TRUE(launch.message);
+    model.Open();
+    model.SayStoppedLaunch(launch);
+    const std::string opened = model.Message();
+    const int changes = shell.changes;
+    EXPECT_TRUE(opened.starts_with(*launch.message)) << opened;
+    EXPECT_TRUE(opened.ends_with(text::Fill(text::kSeeTheLog, {os.LogFile()}))) << opened;
+
+    model.ShowStoppedLaunch(launch);
+    EXPECT_EQ(model.Message(), opened);
+    EXPECT_EQ(shell.changes, changes);
+    EXPECT_EQ(shell.blinks, 0);
 }
 
 // Chosen or cancelled, the picker leaves the focus where the rule says,

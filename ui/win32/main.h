@@ -47,6 +47,7 @@ public:
     // After a start straight to an edition that did not get under way, once
     // the window is shown: why, as a click's launch would have shown it.
     void ShowStoppedLaunch(const qs::ui::DirectLaunch& launch) { model_.ShowStoppedLaunch(launch); }
+    void SayStoppedLaunch(const qs::ui::DirectLaunch& launch) { model_.SayStoppedLaunch(launch); }
 
     // Replaces the message line's whole text, as the logic does.
     void SetMessage(const std::string& text) { model_.SetMessage(text); }

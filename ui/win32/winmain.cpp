@@ -94,7 +94,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
             if (!FormMain.QuitRequested()) {
                 const bool stopped = launch && !launch->seedingFailed;
                 // The window opens with the reason already on its message line.
-                if (stopped && launch->message) FormMain.SetMessage(*launch->message);
+                if (stopped) FormMain.SayStoppedLaunch(*launch);
                 // showCommand carries the start's wish: normal, minimised or maximised.
                 FormMain.Show(showCommand);
                 if (stopped) FormMain.ShowStoppedLaunch(*launch);
