@@ -26,13 +26,6 @@ struct Status {
 // The launcher's own settings file, in the folder SettingsFolder gives.
 inline constexpr char kSettingsFileName[] = "quorvane-shell.ini";
 
-// How long any of the launcher's locks (an INI file's, the game folder's) is
-// waited for. A holder past that is at work for good or hung: what needs the
-// lock is refused, never done without it. Only where the system offers no
-// such lock at all does an INI write go on without one (it is crash-safe by
-// itself); the folder's switch then refuses.
-inline constexpr int kLockWaitMs = 5000;
-
 // What RunningProgram gives for a start of the game under way that does not
 // tell its program yet. No path is spelt so.
 inline constexpr char kStartingProgram[] = "*";
