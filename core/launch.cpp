@@ -107,8 +107,9 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     platform::WaitForLock(
         platform::kLockWaitMs,
         [&](int blockMs) {
+            using platform::LockTry;
             turn = os.LockFolder(game, blockMs);
-            return turn.lock ? platform::LockTry::kHad : turn.busy ? platform::LockTry::kHeld : platform::LockTry::kFailed;
+            return turn.lock ? LockTry::kHad : turn.busy ? LockTry::kHeld : LockTry::kFailed;
         },
         [&view] { view.WhileWaiting(); });
     // A lock file of another user's: their launcher may be the one at work.
