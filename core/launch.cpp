@@ -1,6 +1,5 @@
 #include "launch.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "error.h"
 #include "launch_log.h"
 #include "launch_steps.h"
+#include "lock_wait.h"
 #include "options_record.h"
 #include "settings.h"
 #include "shared_folder_lock.h"
@@ -18,11 +18,6 @@
 
 namespace qs {
 namespace {
-
-// The wait for another launcher's turn (platform::kLockWaitMs: long enough
-// for its switch and start, whose renames may wait out brief locks) is cut
-// into slices, the window painted in between.
-constexpr int kLockSliceMs = 50;
 
 // Why no launch may go on while an edition of this game folder runs, or is
 // being started with no program told yet; "" when none.
@@ -107,14 +102,18 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     if (const std::string owner = host ? host->ForeignOwner(game) : std::string(); !owner.empty())
         return stop(text::RunAsOwner(os.ToUtf8(game), owner), Refusal::kRights);
     // Two launchers on one game folder take turns from here to the start, so
-    // the second sees the edition the first started.
-    // Waited for in slices, the window painted in between.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(platform::kLockWaitMs);
-    platform::Os::FolderTurn turn = os.LockFolder(game, kLockSliceMs);
-    while (turn.busy && std::chrono::steady_clock::now() < until) {
-        view.WhileWaiting();
-        turn = os.LockFolder(game, kLockSliceMs);
-    }
+    // the second sees the edition the first started. Waited for as every lock
+    // is (long enough for the other's switch and start, whose renames may
+    // wait out brief locks), the window painted between tries.
+    platform::Os::FolderTurn turn;
+    platform::WaitForLock(
+        platform::kLockWaitMs,
+        [&](int blockMs) {
+            using platform::LockTry;
+            turn = os.LockFolder(game, blockMs);
+            return turn.lock ? LockTry::kHad : turn.busy ? LockTry::kHeld : LockTry::kFailed;
+        },
+        [&view] { view.WhileWaiting(); });
     // A lock file of another user's: their launcher may be the one at work.
     const std::string lockFile = os.ToUtf8(platform::FolderLockFileShown(game));
     if (turn.busy)

@@ -15,13 +15,6 @@
 // 8-bit strings in the system's ANSI code page (UTF-8 on Linux), passed as built.
 namespace qs::platform {
 
-// How long any of the launcher's locks (an INI file's, the game folder's) is
-// waited for. A holder past that is at work for good or hung: what needs the
-// lock is refused, never done without it. Only where the system offers no
-// such lock at all does an INI write go on without one (it is crash-safe by
-// itself); the folder's switch then refuses.
-inline constexpr int kLockWaitMs = 5000;
-
 // The INI files are the Os's too, as IniFiles: a view of the system that
 // reads them otherwise (core/settings_snapshot.h) replaces only those.
 class Os : public IniFiles {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "lock_wait.h"
 #include "posix/system_error.h"
 #include "posix/user_name.h"
 
@@ -151,26 +152,21 @@ Os::FolderTurn LockGameFolder(int folderFd, int waitMs, const std::string& shown
         refuse(st.st_mode == 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
         return turn;
     }
-    constexpr int kStepMs = 20;
-    for (int waited = 0;;) {
-        const int error = TryLock(fd);
-        if (error == 0) {
-            turn.lock = std::move(lock);
-            return turn;
+    int error = 0;
+    const LockTry waited = WaitForLock(waitMs, [&](int) {
+        while ((error = TryLock(fd)) == EINTR) {
         }
-        if (error == EINTR) continue;
-        if (error != EAGAIN && error != EACCES) {
-            refuse(error);  // a file system without locks: never go on unlocked
-            return turn;
-        }
-        if (waited >= waitMs) {
-            turn.busy = true;
-            turn.lockOwner = OtherOwner(folderFd);
-            return turn;
-        }
-        usleep(kStepMs * 1000);
-        waited += kStepMs;
+        return error == 0 ? LockTry::kHad : error == EAGAIN || error == EACCES ? LockTry::kHeld : LockTry::kFailed;
+    });
+    if (waited == LockTry::kHad) {
+        turn.lock = std::move(lock);
+    } else if (waited == LockTry::kHeld) {
+        turn.busy = true;
+        turn.lockOwner = OtherOwner(folderFd);
+    } else {
+        refuse(error);  // a file system without locks: never go on unlocked
     }
+    return turn;
 }
 
 }  // namespace qs::platform::posix

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string_view>
 
+#include "lock_wait.h"
 #include "posix/ini_text.h"
 #include "posix/paths.h"
 #include "posix/small_file.h"
@@ -90,19 +91,17 @@ public:
     explicit WritersLock(const std::string& folder)
         : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_.get() < 0) return;
-        // Waited for as every lock of the launcher is (kLockWaitMs).
-        constexpr int kStepMs = 10;
-        int rc;
-        for (int waited = 0; (rc = ::flock(fd_.get(), LOCK_EX | LOCK_NB)) != 0; ) {
-            if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK || waited >= kLockWaitMs) break;
-            ::usleep(kStepMs * 1000);
-            waited += kStepMs;
-        }
+        int error = 0;
+        const LockTry waited = WaitForLock(kLockWaitMs, [&](int) {
+            while ((error = ::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno) == EINTR) {
+            }
+            return error == 0 ? LockTry::kHad : error == EWOULDBLOCK ? LockTry::kHeld : LockTry::kFailed;
+        });
         // File systems without flock (some network mounts) still get the
         // crash-safe rename; only the guard against a second writer is lost.
-        held_ = rc == 0;
-        locked_ = held_ || errno == ENOLCK || errno == EOPNOTSUPP || errno == EBADF;
+        held_ = waited == LockTry::kHad;
+        locked_ = held_ || error == ENOLCK || error == EOPNOTSUPP || error == EBADF;
+        if (!held_) errno = error;  // why not, for the refusal
     }
     bool ok() const { return fd_.get() >= 0 && locked_; }
     // Really locked: no other writer is at work in the folder.

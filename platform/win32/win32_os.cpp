@@ -2,6 +2,7 @@
 #include "os.h"
 #include "error.h"
 #include "ini_value.h"
+#include "lock_wait.h"
 #include "program_image.h"
 #include "win32/folder_lock_file.h"
 #include "win32/full_path.h"
@@ -34,6 +35,14 @@ void ReleaseIni(const std::string& path) {
 
 using win32::LockName;
 
+// One try at a mutex, in its queue for up to `blockMs`. An abandoned one was
+// a killed holder's: it is ours now.
+LockTry TakeMutex(HANDLE mutex, int blockMs) {
+    const DWORD wait = WaitForSingleObject(mutex, static_cast<DWORD>(blockMs));
+    if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return LockTry::kHad;
+    return wait == WAIT_TIMEOUT ? LockTry::kHeld : LockTry::kFailed;
+}
+
 // Two launchers writing one INI file at once each rewrite the whole file from
 // their own copy and lose each other's keys, and a reader meanwhile can find
 // the file cut short: accesses to a file take turns through a named mutex.
@@ -44,13 +53,13 @@ using win32::LockName;
 // second, waits less and then reads all the same.
 class IniLock {
 public:
-    enum Use : DWORD { kRead = 250, kWrite = kLockWaitMs };  // ms; one write takes a few
+    enum Use : int { kRead = 250, kWrite = kLockWaitMs };  // ms; one write takes a few
     IniLock(const std::string& path, Use use)
         : mutex_(CreateMutexW(nullptr, FALSE, LockName(L"ini", path).c_str())) {
         if (!mutex_) return;
-        const DWORD wait = WaitForSingleObject(mutex_, use);
-        held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-        busy_ = wait == WAIT_TIMEOUT;
+        const LockTry waited = WaitForLock(use, [this](int blockMs) { return TakeMutex(mutex_, blockMs); });
+        held_ = waited == LockTry::kHad;
+        busy_ = waited == LockTry::kHeld;
     }
     // Another holder kept it for the whole wait.
     bool busy() const { return busy_; }
@@ -527,7 +536,6 @@ public:
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {
         FolderTurn turn;
-        const ULONGLONG start = GetTickCount64();
         // Named by what the folder is, not how it is spelt: "C:\Games\Q\", a
         // drive letter mapped to it and Wine's "Z:\..." meet one mutex.
         std::wstring name = win32::FolderMutexName(folder);
@@ -542,38 +550,36 @@ public:
             turn.status = LastErrorAbout(folder);
             return turn;
         }
-        if (!WaitKeepingPainted(static_cast<DWORD>(waitMs), mutex)) {
-            CloseHandle(mutex);
-            turn.busy = true;
-            return turn;
-        }
-        auto lock = std::make_unique<FolderMutex>(mutex);
-        if (!there) {
-            turn.lock = std::move(lock);
-            return turn;
-        }
-        // The lock file as well, which a Linux launcher of this folder locks
-        // (under Wine, the other prefixes' exes too). Never gone on without it.
-        auto file = std::make_unique<win32::LockFile>();
-        if (Status opened = file->Open(folder); !opened) {
-            turn.status = opened;
-            return turn;
-        }
-        constexpr DWORD kStepMs = 20;
-        for (;;) {
+        // The mutex first, then the lock file as well, which a Linux
+        // launcher of this folder locks (under Wine, the other prefixes' exes
+        // too). Never gone on without it.
+        std::unique_ptr<FolderMutex> lock;
+        std::unique_ptr<win32::LockFile> file;
+        const LockTry waited = WaitForLock(waitMs, [&](int blockMs) {
+            if (!lock) {
+                const LockTry had = TakeMutex(mutex, blockMs);
+                if (had == LockTry::kFailed) turn.status = LastErrorAbout(folder);
+                if (had != LockTry::kHad) return had;
+                lock = std::make_unique<FolderMutex>(mutex);
+                if (!there) return LockTry::kHad;
+                file = std::make_unique<win32::LockFile>();
+                if (Status opened = file->Open(folder); !opened) {
+                    turn.status = opened;
+                    return LockTry::kFailed;
+                }
+            }
+            if (!file) return LockTry::kHad;
             bool busy = false;
-            if (file->TryLock(busy, turn.status)) {
-                lock->Keep(std::move(file));
-                turn.lock = std::move(lock);
-                return turn;
-            }
-            if (!busy) return turn;
-            if (GetTickCount64() - start >= static_cast<ULONGLONG>(waitMs)) {
-                turn.busy = true;
-                return turn;
-            }
-            WaitKeepingPainted(kStepMs);
+            if (file->TryLock(busy, turn.status)) return LockTry::kHad;
+            return busy ? LockTry::kHeld : LockTry::kFailed;
+        });
+        if (!lock) CloseHandle(mutex);
+        if (waited == LockTry::kHad) {
+            if (file) lock->Keep(std::move(file));
+            turn.lock = std::move(lock);
         }
+        turn.busy = waited == LockTry::kHeld;
+        return turn;
     }
 
     FolderUser ProcessInGameFolder(const std::string&) override { return {}; }

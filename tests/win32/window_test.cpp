@@ -270,6 +270,64 @@ TEST_F(FormMainTest, ClickOnPavLaunchesPav) {
     EXPECT_EQ(ReadIniValue(os, game / "Dru.ini", "Druification", "Alternate_Script_Location"), "..\\RUS_Pav\\");
 }
 
+// A window procedure's messages looked at on their way: the paints of the
+// message line, and the press of an edition's button (its click runs from there).
+struct Watched {
+    static inline std::atomic<int> paints{0};
+    static inline std::atomic<bool> pressed{false};
+    static inline WNDPROC line = nullptr, button = nullptr;
+    static LRESULT CALLBACK Line(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        if (m == WM_PAINT) ++paints;
+        return CallWindowProcW(line, w, m, wp, lp);
+    }
+    static LRESULT CALLBACK Button(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        if (m == WM_LBUTTONUP) pressed = true;
+        return CallWindowProcW(button, w, m, wp, lp);
+    }
+};
+
+// While a click waits for another launcher's turn, the window is still
+// painted: a repaint asked for during the wait is done before the turn
+// comes, and the click then launches.
+TEST_F(FormMainTest, KeepsPaintingWhileAClickWaitsForAnotherLauncher) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    Watched::paints = 0;
+    Watched::pressed = false;
+    Watched::line = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(form.LMess, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Watched::Line)));
+    Watched::button = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(form.ButtonDru, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Watched::Button)));
+    std::atomic<bool> tried{false}, held{false};
+    std::atomic<int> paintedInTheWait{-1};
+    std::thread other([&] {
+        const auto turn = os.LockFolder(game.path(), 0);
+        held = turn.lock != nullptr;
+        tried = true;
+        if (!turn.lock) return;
+        for (int i = 0; i < 500 && !Watched::pressed; ++i) Sleep(10);
+        Sleep(200);  // the click is waiting by now
+        const int before = Watched::paints;
+        InvalidateRect(form.LMess, nullptr, TRUE);
+        Sleep(400);
+        paintedInTheWait = Watched::paints - before;
+    });
+    while (!tried) Sleep(5);
+    if (held) ClickCentreOf(form.ButtonDru);
+    const bool quit = held && PumpUntil([&] { return Quit(); }, 10000);
+    other.join();
+    ASSERT_TRUE(held);
+    SetWindowLongPtrW(form.LMess, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watched::line));
+    SetWindowLongPtrW(form.ButtonDru, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watched::button));
+    ASSERT_TRUE(Watched::pressed);
+    EXPECT_GT(paintedInTheWait, 0) << "nothing painted while the click waited";
+    ASSERT_TRUE(quit) << platform::win32::Utf8FromWide(FormMessage(form));
+    EXPECT_EQ(Started(), game / "quorvanedru.exe");
+    EXPECT_EQ(Owner("Data"), "Dru");
+}
+
 TEST_F(FormMainTest, RefusedSwitchLeavesTheErrorTextAndTheWindowOpen) {
     InstallAll();
     MakeData("Data", "Kel");

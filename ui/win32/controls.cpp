@@ -214,3 +214,8 @@ void TFormMain::RequestQuit() {
     quitRequested_ = true;
     PostQuitMessage(0);
 }
+
+void TFormMain::WhileWaiting() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&msg);
+}

@@ -112,6 +112,8 @@ private:
     // `relaunch` is given, the offer to start again as administrator in its stead.
     void ShowStopped(const qs::LaunchOutcome& outcome, const std::optional<std::string>& relaunch) override;
     void RequestQuit() override;
+    // Paints what waits to be painted, taking no input, while a click waits.
+    void WhileWaiting() override;
 
     // ---- Layout and density (layout.cpp) ----
     // On the monitor it opens on, whole, or where the player left it.
