@@ -81,6 +81,8 @@ void WindowModel::Guard(Work&& work, const std::optional<std::string>& relaunch)
     } catch (const std::exception& error) {
         shell_.ShowStopped(OutcomeOf(error), relaunch);
     } catch (...) {
+        // Work runs from the toolkit's callbacks, which nothing may cross:
+        // whatever a stand-in or a fault raises is shown, as the launcher's own.
         shell_.ShowStopped(OutcomeOf(Error(kUnknownError)), relaunch);
     }
 }
@@ -211,6 +213,8 @@ void WindowModel::Tick() noexcept {
             shell_.ShowActive(activeData_.Active());
         }
     } catch (...) {
+        // Ten times a second from the toolkit's timer: nothing may cross
+        // into it, and no box may open so often. The next tick reads again.
     }
 }
 
