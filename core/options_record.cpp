@@ -1,7 +1,6 @@
 #include "options_record.h"
 
 #include "editions.h"
-#include "error.h"
 #include "settings.h"
 #include "shared_options.h"
 #include "texts.h"
@@ -26,10 +25,6 @@ bool ReadOnlyRefusal(const platform::Status& why) {
     return why.accessDenied || why.code == kReadOnly;
 }
 
-[[noreturn]] void Refused(platform::Os& os, const std::string& path, const platform::Status& why) {
-    throw Error(text::UnableToWrite(os.ToUtf8(path), why.reason), why.accessDenied, os.ToUtf8(path));
-}
-
 }  // namespace
 
 std::string RecordPath(platform::Os& os, const std::string& game) {
@@ -46,7 +41,7 @@ std::string OpenRecord(platform::Os& os, const std::string& game) {
         const std::string holder = ReadSetting(os, section::kLastOptions, kOptionsHolderKey);
         if (const platform::Status made = os.WriteIni(file, kRecordSection, kOptionsHolderKey, holder); !made) {
             if (ReadOnlyRefusal(made) && !Present(os, file)) return {};
-            Refused(os, file, made);
+            throw WriteRefusal(os, file, made);
         }
     }
     for (const Edition& e : kEditions) {
