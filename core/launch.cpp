@@ -176,8 +176,9 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     try {
         // The folder's own record, made or brought up to date in its turn.
         if (turn.lock)
-            if (const std::string unreadable = OpenRecord(os, game); !unreadable.empty())
-                return stop(unreadable, Refusal::kConfiguration);
+            if (const platform::Status read = OpenRecord(os, game); !read)
+                return stop(text::RecordUnreadable(os.ToUtf8(game + kRecordFileName), read.reason),
+                            Refusal::kConfiguration);
         view.SetMessage(text::kGreeting);
         const SwitchReport switched =
             SwitchDataFolder(os, game, code, offered, runner, edition.sharedConfig,

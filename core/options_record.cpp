@@ -3,7 +3,6 @@
 #include "editions.h"
 #include "settings.h"
 #include "shared_options.h"
-#include "texts.h"
 
 namespace qs {
 namespace {
@@ -32,10 +31,10 @@ std::string RecordPath(platform::Os& os, const std::string& game) {
     return Present(os, file) ? file : SettingsPath(os);
 }
 
-std::string OpenRecord(platform::Os& os, const std::string& game) {
+platform::Status OpenRecord(platform::Os& os, const std::string& game) {
     const std::string file = FileIn(game);
-    if (const platform::Os::IniContent read = os.ReadIniFile(file); !read.missing && !read.status)
-        return text::RecordUnreadable(os.ToUtf8(file), read.status.reason);
+    if (platform::Os::IniContent read = os.ReadIniFile(file); !read.missing && !read.status)
+        return std::move(read.status);
     if (!Present(os, file)) {
         // The record this launcher kept in its settings is the best there is.
         const std::string holder = ReadSetting(os, section::kLastOptions, kOptionsHolderKey);

@@ -30,9 +30,9 @@ std::string RecordPath(platform::Os& os, const std::string& game);
 // by hand since this launcher last wrote it. A folder that refuses the file
 // for want of rights, or being read-only, keeps the record in the settings.
 // Throws WriteRefusal for any other refusal. A record
-// that is there and can't be read is no empty one: the message line's text
-// saying so, with nothing written; "" otherwise.
-std::string OpenRecord(platform::Os& os, const std::string& game);
+// that is there and can't be read is no empty one: why it can't, with
+// nothing written; done otherwise.
+platform::Status OpenRecord(platform::Os& os, const std::string& game);
 
 // Seeding: the [Last options] values as now, where this launcher has not
 // written them yet, so that a later hand edit can be told.
