@@ -81,8 +81,8 @@ void WindowModel::Guard(Work&& work, const std::optional<std::string>& relaunch)
     } catch (const std::exception& error) {
         shell_.ShowStopped(OutcomeOf(error), relaunch);
     } catch (...) {
-        // Work runs from the toolkit's callbacks, which nothing may cross:
-        // whatever a stand-in or a fault raises is shown, as the launcher's own.
+        // Work runs inside the toolkit's callbacks, which nothing may cross:
+        // anything else raised is shown as an unknown error.
         shell_.ShowStopped(OutcomeOf(Error(kUnknownError)), relaunch);
     }
 }
