@@ -38,9 +38,10 @@ void WriteIniValue(platform::Os& os, const std::string& path, const std::string&
             throw WriteRefusal(os, path, {.code = 1, .reason = {}});
     // Root makes no file, nor a folder on the way to it, where another user lives.
     std::string folder;
-    if (const std::string owner = OthersFolderOnTheWay(os, path, folder); !owner.empty())
-        throw WriteRefusal(os, path,
-                           {.code = 1, .reason = text::OthersFolderAsRoot(os.ToUtf8(folder), owner), .accessDenied = true});
+    if (const std::string owner = OthersFolderOnTheWay(os, path, folder); !owner.empty()) {
+        const std::string why = text::OthersFolderAsRoot(os.ToUtf8(folder), owner);
+        throw WriteRefusal(os, path, {.code = 1, .reason = why, .accessDenied = true});
+    }
     if (const platform::Status written = os.WriteIni(path, section, key, value); !written)
         throw WriteRefusal(os, path, written);
 }

@@ -505,7 +505,8 @@ Status StartDetached(const std::string& program, const std::string& workFolder) 
     int error = 0, ended = 0;
     std::string printed;
     if (Start(program, workFolder, error, ended, &printed)) return {};
-    if (ended) return {.code = ended, .reason = {}, .accessDenied = false, .exitCode = ended, .printed = std::move(printed)};
+    if (ended)
+        return {.code = ended, .reason = {}, .accessDenied = false, .exitCode = ended, .printed = std::move(printed)};
     return ErrnoStatus(error ? error : ENOEXEC);
 }
 
