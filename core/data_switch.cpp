@@ -194,17 +194,15 @@ private:
 
 }  // namespace
 
-SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
+SwitchPlan PlanSwitch(platform::Os& os, const std::string& game, std::string_view code,
                       const Offered& offered, const platform::Status* unlocked, const std::string& unlockedText) {
     SwitchPlan plan;
-    view.SetMessage(text::kGreeting);
 
     const auto chosenIndex = EditionIndex(code);
     auto refuse = [&](const std::string& message, const platform::Status& why = {},
                       Refusal kind = Refusal::kConfiguration) {
-        plan.refusedForRights = why.accessDenied;
         plan.refusal = why.accessDenied ? Refusal::kRights : kind;
-        view.SetMessage(message);
+        plan.told = message;
         return std::move(plan);
     };
     auto foldersNotFound = [&](const std::vector<std::string>& missing = {}) {
@@ -254,27 +252,17 @@ SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std
     return plan;
 }
 
-SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
+SwitchReport SwitchDataFolder(platform::Os& os, const std::string& game, std::string_view code,
                               const Offered& offered, StepRunner& runner, bool clearRecord,
                               const platform::Status* unlocked, const std::string& unlockedText) {
-    SwitchPlan plan = PlanSwitch(os, view, game, code, offered, unlocked, unlockedText);
-    if (!plan) return {.refusedForRights = plan.refusedForRights, .refusal = plan.refusal};
+    SwitchPlan plan = PlanSwitch(os, game, code, offered, unlocked, unlockedText);
+    if (!plan) return {.refusal = plan.refusal, .told = std::move(plan.told)};
     // Whatever happens from here, "Dru.ini" belongs to no one until the
     // launch has handed the chosen edition its options.
     const bool switched = (!plan.moves && !clearRecord) || runner.Run(ForgetOptionsHolder(os, game));
     if (switched && runner.RunAll(std::move(plan.steps))) return {.switched = true};
-    const StepsOutcome& outcome = runner.Outcome();
-    const std::string told = StepsFailure(os, outcome);
-    view.SetMessage(told.empty() ? text::WriteRefused(os.ToUtf8(outcome.failed->Target())) : told);
-    return {.refusedForRights = outcome.why.accessDenied, .stepRefused = true};
-}
-
-SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
-                              const Offered& offered, const platform::Status* unlocked) {
-    StepRunner runner;
-    const SwitchReport report = SwitchDataFolder(os, view, game, code, offered, runner, false, unlocked);
-    if (report) runner.Finish();
-    return report;
+    return {.stepRefused = true,
+            .refusal = runner.Outcome().why.accessDenied ? Refusal::kRights : Refusal::kNotWritten};
 }
 
 }  // namespace qs

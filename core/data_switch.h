@@ -12,7 +12,6 @@
 
 #include "launch_steps.h"
 #include "refusal.h"
-#include "view.h"
 
 namespace qs {
 
@@ -30,10 +29,10 @@ DataReading ReadDataOwner(platform::Os& os, const std::string& game, const Offer
 
 // What a switch will do, planned before anything moves.
 struct SwitchPlan {
-    bool ok = false;                // false: refused, with the reason on the message line
-    bool refusedForRights = false;  // refused, and the system said for lack of rights
+    bool ok = false;                // false: refused, `told` saying why
     bool moves = false;             // folders move: the options record must say "None" first
     Refusal refusal = Refusal::kNone;  // refused: what kind of thing stopped it
+    std::string told = {};          // refused: the message line's text
     Steps steps;                    // the moves, each lasting once done
     explicit operator bool() const { return ok; }
 };
@@ -41,7 +40,7 @@ struct SwitchPlan {
 // Plans making the chosen edition's data the active "Data" folder of `game`
 // (the game folder, ending with its separator), parking the data that is
 // active now under its edition's name; the chosen edition's data that is
-// active already stays where it is. Refused, with an error text on the
+// active already stays where it is. Refused, with an error text for the
 // message line, when the folders are in a state it does not understand.
 // `unlocked`, when the launch holds no lock on the game folder, is why: a
 // switch that would move anything then refuses with it. Before it plans,
@@ -49,32 +48,29 @@ struct SwitchPlan {
 // (and the settings' defaults); throws Error when either refuses them,
 // before anything moves. `unlockedText`, when not empty, is what the
 // refusal says instead (a lock file of another user's).
-SwitchPlan PlanSwitch(platform::Os& os, View& view, const std::string& game, std::string_view code,
+SwitchPlan PlanSwitch(platform::Os& os, const std::string& game, std::string_view code,
                       const Offered& offered, const platform::Status* unlocked = nullptr,
                       const std::string& unlockedText = {});
 
 // What a switch did, for the launch that goes on from it.
 struct SwitchReport {
     bool switched = false;
-    bool refusedForRights = false;  // refused, and the system said for lack of rights
-    // A step was refused (the runner's outcome tells which), everything
-    // taken back; otherwise the plan itself was refused.
+    // A step was refused (the runner's outcome tells which and why), what
+    // was done taken back; otherwise the plan itself was refused.
     bool stepRefused = false;
-    Refusal refusal = Refusal::kNone;  // the plan refused: what kind of thing stopped it
+    Refusal refusal = Refusal::kNone;  // refused: what kind of thing stopped it
+    std::string told = {};             // the plan refused: the message line's text
     explicit operator bool() const { return switched; }
 };
 
 // The switch, planned and then run as the first of the launch's steps in
 // `runner`: the record set to "None" (when folders move, or when
 // `clearRecord`: the launch will hand options over), then the moves. A step
-// refused puts back what was done and says so on the message line (a
-// refused write as "Could not write a file"). Throws Error as PlanSwitch.
-SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
+// refused puts back what was done (StepsTold words it). Throws Error as
+// PlanSwitch. The switch alone, as the window shows it: launch.h.
+SwitchReport SwitchDataFolder(platform::Os& os, const std::string& game, std::string_view code,
                               const Offered& offered, StepRunner& runner, bool clearRecord,
                               const platform::Status* unlocked = nullptr, const std::string& unlockedText = {});
-// The switch alone, its steps finished at once.
-SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
-                              const Offered& offered, const platform::Status* unlocked = nullptr);
 
 // The name a stale "Data" is set aside under in the game folder, saying what
 // it is and when: "Data_unknown_2026-12-15_153012", with "_2", "_3", ... added

@@ -78,7 +78,7 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     const Edition& edition = kEditions[*index];
     auto stop = [&view](const std::string& message, Refusal kind) {
         view.SetMessage(message);
-        return LaunchOutcome{.refusedForRights = kind == Refusal::kRights, .refusal = kind};
+        return LaunchOutcome{.refusal = kind};
     };
     // A Wine missing or refused: the window offers to choose one.
     auto stopForWine = [&stop](const std::string& message, Refusal kind) {
@@ -180,20 +180,19 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     try {
         // The folder's own record, made or brought up to date in its turn.
         if (turn.lock)
-            if (const std::string unreadable = OpenRecord(os, game); !unreadable.empty())
-                return stop(unreadable, Refusal::kConfiguration);
+            if (const platform::Status read = OpenRecord(os, game); !read)
+                return stop(text::RecordUnreadable(os.ToUtf8(game + kRecordFileName), read.reason),
+                            Refusal::kConfiguration);
+        view.SetMessage(text::kGreeting);
         const SwitchReport switched =
-            SwitchDataFolder(os, view, game, code, offered, runner, edition.sharedConfig,
+            SwitchDataFolder(os, game, code, offered, runner, edition.sharedConfig,
                              turn.lock ? nullptr : &turn.status,
                              turn.lockOwner.empty() ? std::string() : text::LockOfAnother(lockFile, turn.lockOwner));
-        if (!switched && !switched.stepRefused)
-            return {.refusedForRights = switched.refusedForRights, .refusal = switched.refusal};
+        if (!switched && !switched.stepRefused) return stop(switched.told, switched.refusal);
     } catch (const Error& refused) {
         // Refused before any step ran: nothing to take back.
-        if (refused.Path()) view.SetMessage(text::WriteRefused(*refused.Path(), refused.Reason()));
-        return {.error = refused,
-                .refusedForRights = refused.AccessDenied(),
-                .refusal = refused.AccessDenied() ? Refusal::kRights : Refusal::kNotWritten};
+        if (refused.Path()) view.SetMessage(text::WriteRefused(*refused.Path(), refused.Why().reason));
+        return {.error = refused, .refusal = refused.Why().accessDenied ? Refusal::kRights : Refusal::kNotWritten};
     }
     const StartStep* start = nullptr;
     if (!runner.Outcome().failed) {
@@ -209,27 +208,37 @@ LaunchOutcome Launch(LaunchLog& log, View& view, std::string_view code, const Of
     }
 
     const StepsOutcome& outcome = runner.Outcome();
-    const bool refusedForRights = outcome.why.accessDenied;
     // A start refused found no program or Wine to run it; any other step
     // failed to write or move.
-    const Refusal kind = refusedForRights           ? Refusal::kRights
+    const Refusal kind = outcome.why.accessDenied   ? Refusal::kRights
                          : outcome.failed == start ? Refusal::kMissing
                                                    : Refusal::kNotWritten;
-    const std::string told = StepsFailure(os, outcome);
-    if (outcome.failed->Told(outcome.why, !outcome.notBack)) {
-        view.SetMessage(told);
-        return {.refusedForRights = refusedForRights, .refusal = kind};
-    }
-    // A refused write is the error box's, in the system's own words; the
-    // line says the game was not started, or what could not be put back.
-    const std::string path = os.ToUtf8(outcome.failed->Target());
-    view.SetMessage(told.empty() ? text::WriteRefused(path, outcome.why.reason) : told);
-    return {.error = Error(text::UnableToWrite(path, outcome.why.reason), refusedForRights, path, outcome.why.reason),
-            .refusedForRights = refusedForRights,
-            .refusal = kind};
+    view.SetMessage(StepsTold(os, outcome));
+    if (outcome.failed->Told(outcome.why, !outcome.notBack)) return {.refusal = kind};
+    // A refused write is the error box's too, in the system's own words.
+    return {.error = WriteRefusal(os, outcome.failed->Target(), outcome.why), .refusal = kind};
 }
 
 }  // namespace
+
+std::string StepsTold(platform::Os& os, const StepsOutcome& outcome) {
+    // The line says the game was not started, or what could not be put back.
+    const std::string told = StepsFailure(os, outcome);
+    if (!told.empty() || !outcome.failed) return told;
+    return text::WriteRefused(os.ToUtf8(outcome.failed->Target()), outcome.why.reason);
+}
+
+SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
+                              const Offered& offered, const platform::Status* unlocked) {
+    view.SetMessage(text::kGreeting);
+    StepRunner runner;
+    const SwitchReport report = SwitchDataFolder(os, game, code, offered, runner, false, unlocked);
+    if (report)
+        runner.Finish();
+    else
+        view.SetMessage(report.stepRefused ? StepsTold(os, runner.Outcome()) : report.told);
+    return report;
+}
 
 LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view code, const Offered& offered) {
     LaunchLog log(system);

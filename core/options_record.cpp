@@ -1,10 +1,8 @@
 #include "options_record.h"
 
 #include "editions.h"
-#include "error.h"
 #include "settings.h"
 #include "shared_options.h"
-#include "texts.h"
 
 namespace qs {
 namespace {
@@ -26,10 +24,6 @@ bool ReadOnlyRefusal(const platform::Status& why) {
     return why.accessDenied || why.code == kReadOnly;
 }
 
-[[noreturn]] void Refused(platform::Os& os, const std::string& path, const platform::Status& why) {
-    throw Error(text::UnableToWrite(os.ToUtf8(path), why.reason), why.accessDenied, os.ToUtf8(path));
-}
-
 }  // namespace
 
 std::string RecordPath(platform::Os& os, const std::string& game) {
@@ -37,16 +31,16 @@ std::string RecordPath(platform::Os& os, const std::string& game) {
     return Present(os, file) ? file : SettingsPath(os);
 }
 
-std::string OpenRecord(platform::Os& os, const std::string& game) {
+platform::Status OpenRecord(platform::Os& os, const std::string& game) {
     const std::string file = FileIn(game);
-    if (const platform::Os::IniContent read = os.ReadIniFile(file); !read.missing && !read.status)
-        return text::RecordUnreadable(os.ToUtf8(file), read.status.reason);
+    if (platform::Os::IniContent read = os.ReadIniFile(file); !read.missing && !read.status)
+        return std::move(read.status);
     if (!Present(os, file)) {
         // The record this launcher kept in its settings is the best there is.
         const std::string holder = ReadSetting(os, section::kLastOptions, kOptionsHolderKey);
         if (const platform::Status made = os.WriteIni(file, kRecordSection, kOptionsHolderKey, holder); !made) {
             if (ReadOnlyRefusal(made) && !Present(os, file)) return {};
-            Refused(os, file, made);
+            throw WriteRefusal(os, file, made);
         }
     }
     for (const Edition& e : kEditions) {

@@ -29,10 +29,10 @@ std::string RecordPath(platform::Os& os, const std::string& game);
 // launcher kept before), and takes into it any [Last options] value edited
 // by hand since this launcher last wrote it. A folder that refuses the file
 // for want of rights, or being read-only, keeps the record in the settings.
-// Throws Error ("Unable to write to ...") for any other refusal. A record
-// that is there and can't be read is no empty one: the message line's text
-// saying so, with nothing written; "" otherwise.
-std::string OpenRecord(platform::Os& os, const std::string& game);
+// Throws WriteRefusal for any other refusal. A record
+// that is there and can't be read is no empty one: why it can't, with
+// nothing written; done otherwise.
+platform::Status OpenRecord(platform::Os& os, const std::string& game);
 
 // Seeding: the [Last options] values as now, where this launcher has not
 // written them yet, so that a later hand edit can be told.

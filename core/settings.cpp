@@ -30,21 +30,24 @@ std::string OthersFolderOnTheWay(platform::Os& os, const std::string& path, std:
     }
 }
 
+Error WriteRefusal(platform::Os& os, const std::string& path, const platform::Status& why) {
+    return Error(text::UnableToWrite(os.ToUtf8(path), why.reason), why, os.ToUtf8(path));
+}
+
 void WriteIniValue(platform::Os& os, const std::string& path, const std::string& section,
                    const std::string& key, const std::string& value) {
-    // The one place a refused write becomes the error the player is shown.
-    const auto refused = [&](const platform::Status& why) {
-        return Error(text::UnableToWrite(os.ToUtf8(path), why.reason), why.accessDenied, os.ToUtf8(path),
-                     why.reason);
-    };
     // A line break would end the key early and start a line of its own.
     for (const std::string* text : {&section, &key, &value})
-        if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) throw refused({});
+        if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+            throw WriteRefusal(os, path, {.code = 1, .reason = {}});
     // Root makes no file, nor a folder on the way to it, where another user lives.
     std::string folder;
-    if (const std::string owner = OthersFolderOnTheWay(os, path, folder); !owner.empty())
-        throw refused({.code = 1, .reason = text::OthersFolderAsRoot(os.ToUtf8(folder), owner), .accessDenied = true});
-    if (const platform::Status written = os.WriteIni(path, section, key, value); !written) throw refused(written);
+    if (const std::string owner = OthersFolderOnTheWay(os, path, folder); !owner.empty()) {
+        const std::string why = text::OthersFolderAsRoot(os.ToUtf8(folder), owner);
+        throw WriteRefusal(os, path, {.code = 1, .reason = why, .accessDenied = true});
+    }
+    if (const platform::Status written = os.WriteIni(path, section, key, value); !written)
+        throw WriteRefusal(os, path, written);
 }
 
 std::string ReadSetting(platform::Os& os, const std::string& section, const std::string& key) {

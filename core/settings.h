@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "error.h"
 #include "os.h"
 
 namespace qs {
@@ -31,10 +32,14 @@ std::string SettingsPath(platform::IniFiles& os);
 // One key of any INI file; "" when missing. Nothing is cached.
 std::string ReadIniValue(platform::Os& os, const std::string& path, const std::string& section,
                          const std::string& key);
-// Sets one key; throws Error text::UnableToWrite(<path>, reason) when refused, and for
-// text holding a line break or NUL, which would spill into other keys.
+// Sets one key; throws WriteRefusal when refused, and for text holding a line
+// break or NUL, which would spill into other keys.
 void WriteIniValue(platform::Os& os, const std::string& path, const std::string& section,
                    const std::string& key, const std::string& value);
+
+// The error a refused write of the file at `path` raises, for the error box:
+// text::UnableToWrite(<path>, reason), carrying the system's refusal.
+Error WriteRefusal(platform::Os& os, const std::string& path, const platform::Status& why);
 
 // Run as root, the user that the nearest folder already there on the way to
 // `path` belongs to when that is another user (a home kept by sudo -E): what

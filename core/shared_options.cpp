@@ -16,14 +16,14 @@ constexpr const char* kOptionsKeys[] = {"Options_File_Name", "Options_File_Path"
 
 std::string OptionsHolder(platform::Os& os, const std::string& game) { return ReadRecord(os, game, kOptionsHolderKey); }
 
-// A write as a step's outcome: the system's reason for a refusal as its
-// reason; the launch words the rest ("Unable to write to ...").
+// A write as a step's outcome: the system's refusal; the launch words it
+// ("Unable to write to ...").
 platform::Status Written(const std::function<void()>& write) {
     try {
         write();
         return {};
     } catch (const Error& error) {
-        return {1, error.Reason(), error.AccessDenied()};
+        return error.Why();
     }
 }
 

@@ -237,10 +237,9 @@ std::string ErrorBoxText(std::string_view errorText) {
 
 LaunchOutcome OutcomeOf(const std::exception& error) {
     const auto* raised = dynamic_cast<const Error*>(&error);
-    const bool rights = raised && raised->AccessDenied();
+    const bool rights = raised && raised->Why().accessDenied;
     // The launcher raises only refused writes; anything else is a fault of its own.
     return {.error = raised ? *raised : Error(error.what()),
-            .refusedForRights = rights,
             .refusal = rights ? Refusal::kRights : raised ? Refusal::kNotWritten : Refusal::kFault};
 }
 

@@ -95,6 +95,8 @@ void WindowModel::Guard(Work&& work, const std::optional<std::string>& relaunch)
     } catch (const std::exception& error) {
         shell_.ShowStopped(OutcomeOf(error), relaunch);
     } catch (...) {
+        // Work runs inside the toolkit's callbacks, which nothing may cross:
+        // anything else raised is shown as an unknown error.
         shell_.ShowStopped(OutcomeOf(Error(kUnknownError)), relaunch);
     }
 }
@@ -234,6 +236,8 @@ void WindowModel::Tick() noexcept {
             shell_.ShowActive(activeData_.Active());
         }
     } catch (...) {
+        // Ten times a second from the toolkit's timer: nothing may cross
+        // into it, and no box may open so often. The next tick reads again.
     }
 }
 

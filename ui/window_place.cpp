@@ -77,6 +77,8 @@ void RememberPlace(platform::Os& os, Point topLeft, int scale) noexcept {
         WriteSetting(os, kWindowSection, kTopKey, std::to_string(topLeft.y));
         if (scale != kNoScale) WriteSetting(os, kWindowSection, kScaleKey, std::to_string(scale));
     } catch (...) {
+        // Called as the window closes, where nothing may escape into the
+        // toolkit: a place not remembered only opens the window centred.
     }
 }
 

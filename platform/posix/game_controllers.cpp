@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace qs::platform::posix {
@@ -33,7 +34,7 @@ bool HasControllerButtons(const std::string& keyCapabilities) {
     for (std::string word; in >> word;) {
         try {
             words.insert(words.begin(), std::stoull(word, nullptr, 16));  // the lowest word first
-        } catch (...) {
+        } catch (const std::logic_error&) {  // no hex number, or past 64 bits
             return false;
         }
     }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "error.h"
 #include "posix/config_text.h"
 #include "posix/paths.h"
 #include "posix/small_file.h"
@@ -257,7 +258,7 @@ PrefixFind FindInPrefixes(const std::vector<std::string>& prefixes, const std::s
         std::string text;
         try {
             text = ReadWineRegistryText(prefix, key, value);
-        } catch (...) {
+        } catch (const Error&) {
             continue;  // a value of another type: no game folder there
         }
         if (text.empty()) continue;

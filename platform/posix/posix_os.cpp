@@ -63,30 +63,31 @@ bool IsDosDate(time_t t) {
 
 // Runs `op` on `path` as Wine finds it: as spelt first, which costs nothing
 // more than today, and only when that names nothing on the entry found by
-// looking in the folders. `op` gives false with errno set when it fails;
-// `used` gets the Linux path it last ran on.
+// looking in the folders. `op` and this give 0 when done, else the errno it
+// failed with; `used` gets the Linux path it last ran on.
 template <class Op>
-bool OnWinePath(const std::string& path, Op op, std::string* used = nullptr) {
+int OnWinePath(const std::string& path, Op op, std::string* used = nullptr) {
     const std::optional<std::string> spelt = posix::LinuxSpelling(path);
-    if (!spelt) {
-        errno = ENOENT;
-        return false;
-    }
+    if (!spelt) return ENOENT;
     if (used) *used = *spelt;
-    if (op(*spelt)) return true;
-    const int error = errno;
-    if (error != ENOENT && error != ENOTDIR) return false;
+    const int error = op(*spelt);
+    if (error != ENOENT && error != ENOTDIR) return error;
     const posix::FoundPath found = posix::FindInFolders(*spelt);
-    if (found.lookup != posix::Lookup::kFound || found.path == *spelt) {
-        errno = error;
-        return false;
-    }
+    if (found.lookup != posix::Lookup::kFound || found.path == *spelt) return error;
     if (used) *used = found.path;
     return op(found.path);
 }
 
+// A call's result as OnWinePath's `op` gives it: 0, or the errno it set.
+int Failed(bool done) { return done ? 0 : errno; }
+
 bool StatAsWine(const std::string& path, struct stat& st) {
-    return OnWinePath(path, [&st](const std::string& p) { return stat(p.c_str(), &st) == 0; });
+    return OnWinePath(path, [&st](const std::string& p) { return Failed(stat(p.c_str(), &st) == 0); }) == 0;
+}
+
+// lstat(2) on the path as Wine finds it: 0, or the errno it failed with.
+int LstatAsWine(const std::string& path, struct stat& st, std::string* used = nullptr) {
+    return OnWinePath(path, [&st](const std::string& p) { return Failed(lstat(p.c_str(), &st) == 0); }, used);
 }
 
 // The entry a path names, for operations that can't be tried first; nullopt
@@ -156,8 +157,7 @@ public:
         OnWinePath(path, [&](const std::string& p) {
             bool missing = false;
             value = posix::ReadIniKey(p, section, key, &missing);
-            if (missing) errno = ENOENT;
-            return !missing;
+            return missing ? ENOENT : 0;
         });
         return value;
     }
@@ -168,8 +168,7 @@ public:
         read.missing = true;
         OnWinePath(path, [&](const std::string& p) {
             read = posix::ReadIniFile(p);
-            if (read.missing) errno = ENOENT;
-            return !read.missing;
+            return read.missing ? ENOENT : 0;
         });
         return read;
     }
@@ -193,8 +192,7 @@ public:
         IniKey found = IniKey::kNoFile;
         OnWinePath(path, [&](const std::string& p) {
             found = posix::FindIniKey(p, section, key);
-            if (found == IniKey::kNoFile) errno = ENOENT;
-            return found != IniKey::kNoFile;
+            return found == IniKey::kNoFile ? ENOENT : 0;
         });
         return found;
     }
@@ -221,7 +219,7 @@ public:
 
     bool IsLink(const std::string& path) override {
         struct stat st {};
-        return OnWinePath(path, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }) &&
+        return LstatAsWine(path, st) == 0 &&
                S_ISLNK(st.st_mode);
     }
 
@@ -236,7 +234,7 @@ public:
     // another, differing in case, is in use too.
     bool SomethingAt(const std::string& path) override {
         struct stat st {};
-        if (OnWinePath(path, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; })) return true;
+        if (LstatAsWine(path, st) == 0) return true;
         return posix::FindAsWine(path).lookup == posix::Lookup::kAmbiguous;
     }
 
@@ -277,8 +275,8 @@ public:
     Status RemoveFile(const std::string& built) override {
         std::string path;
         struct stat st {};
-        if (!OnWinePath(built, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }, &path))
-            return errno == ENOENT ? Status{} : posix::ErrnoStatus(errno);
+        if (const int error = LstatAsWine(built, st, &path))
+            return error == ENOENT ? Status{} : posix::ErrnoStatus(error);
         if (S_ISDIR(st.st_mode)) return posix::ErrnoStatus(EISDIR);
         if (unlink(path.c_str()) != 0) return posix::ErrnoStatus(errno);
         return SyncFolder(posix::FolderOf(path));
@@ -287,8 +285,8 @@ public:
     Status RemoveLink(const std::string& built) override {
         std::string path;
         struct stat st {};
-        if (!OnWinePath(built, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }, &path))
-            return posix::ErrnoStatus(errno);
+        if (const int error = LstatAsWine(built, st, &path))
+            return posix::ErrnoStatus(error);
         struct stat target {};
         if (!S_ISLNK(st.st_mode) || stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
             return posix::ErrnoStatus(ENOTDIR);
@@ -309,12 +307,7 @@ public:
     Status StartProgram(const std::string& program, const std::string& workFolder) override {
         const std::optional<std::string> found = Existing(program), folder = Existing(workFolder);
         if (!found || !folder) return posix::ErrnoStatus(ENOENT);
-        int error = 0, ended = 0;
-        std::string printed;
-        if (posix::StartDetached(*found, *folder, &error, &ended, &printed)) return {};
-        if (ended)
-            return {.code = ended, .reason = {}, .accessDenied = false, .exitCode = ended, .printed = std::move(printed)};
-        return posix::ErrnoStatus(error ? error : ENOEXEC);
+        return posix::StartDetached(*found, *folder);
     }
 
     std::string ForeignOwner(const std::string& folder) override {
@@ -326,7 +319,7 @@ public:
     PlantedLink LinkOfAnother(const std::string& path) override {
         std::string used;
         struct stat st {};
-        if (!OnWinePath(path, [&st](const std::string& p) { return lstat(p.c_str(), &st) == 0; }, &used)) return {};
+        if (LstatAsWine(path, st, &used) != 0) return {};
         uid_t owner = 0;
         if (!posix::LinkOfAnother(used, &owner)) return {};
         return {true, posix::UserName(owner)};
@@ -334,12 +327,12 @@ public:
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {
         int fd = -1;
-        if (!OnWinePath(folder, [&fd](const std::string& p) {
+        if (const int error = OnWinePath(folder, [&fd](const std::string& p) {
                 fd = open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                return fd >= 0;
+                return Failed(fd >= 0);
             })) {
             FolderTurn turn;
-            turn.status = posix::ErrnoStatus(errno);
+            turn.status = posix::ErrnoStatus(error);
             return turn;
         }
         FolderTurn turn = posix::LockGameFolder(fd, waitMs, FolderLockFileShown(ToUtf8(folder)));

@@ -23,6 +23,7 @@
 #include "posix/game_manager_prefixes.h"
 #include "posix/paths.h"
 #include "posix/prefix_wine.h"
+#include "posix/system_error.h"
 #include "posix/wine_prefix.h"
 #include "text.h"
 
@@ -370,11 +371,12 @@ std::string ProtonPrefixWithoutWine(const std::string& program) {
     return RecordedWineOf(prefix, ToolPlacesFromEnvironment()).proton ? prefix : std::string();
 }
 
-bool StartDetached(const std::string& program, const std::string& workFolder, int* error, int* endedWith,
-                   std::string* printedText) {
-    int ignored = 0, ignoredEnd = 0;
-    int& failure = error ? *error : ignored;
-    int& ended = endedWith ? *endedWith : ignoredEnd;
+namespace {
+
+// StartDetached's work: true once started; otherwise `failure` the errno that
+// stopped it, or 0 and `ended` the exit code it ended with at once.
+bool Start(const std::string& program, const std::string& workFolder, int& failure, int& ended,
+           std::string* printedText) {
     failure = ENOENT;
     ended = 0;
     if (program.empty()) return false;
@@ -496,6 +498,17 @@ bool StartDetached(const std::string& program, const std::string& workFolder, in
     }
     failure = failed ? failed : ECHILD;
     return false;
+}
+
+}  // namespace
+
+Status StartDetached(const std::string& program, const std::string& workFolder) {
+    int error = 0, ended = 0;
+    std::string printed;
+    if (Start(program, workFolder, error, ended, &printed)) return {};
+    if (ended)
+        return {.code = ended, .reason = {}, .accessDenied = false, .exitCode = ended, .printed = std::move(printed)};
+    return ErrnoStatus(error ? error : ENOEXEC);
 }
 
 }  // namespace qs::platform::posix

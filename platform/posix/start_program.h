@@ -12,16 +12,15 @@ void ChooseWine(const std::string& wine);
 // Starts the program detached (own session, standard streams on /dev/null) in
 // the working folder, not waiting for it. A Windows executable goes through
 // the Wine WineFor gives, in the prefix holding the working folder (else the
-// program), and not at all when that Wine is not there. True once the program (or wine) was
-// executed and did not end at once with an error; otherwise `error`, when
-// given, receives the errno that stopped it, or 0 and `endedWith` the exit
-// code it ended with (128 and the signal's number for one killed).
+// program), and not at all when that Wine is not there. Done once the program (or wine) was
+// executed and did not end at once with an error; otherwise the errno that
+// stopped it, or, for one that ended at once, the exit code it ended with
+// (128 and the signal's number for one killed) as Status::exitCode.
 // A Windows program's standard error is Wine's, kept in memory while the
-// start is watched: a start that ended at once also gives, in `printed`, the
-// end of what Wine printed there. Once the watch is over, Wine's further
-// writes there fail, as to a full disk.
-bool StartDetached(const std::string& program, const std::string& workFolder, int* error = nullptr,
-                   int* endedWith = nullptr, std::string* printed = nullptr);
+// start is watched: a start that ended at once also gives, in
+// Status::printed, the end of what Wine printed there. Once the watch is
+// over, Wine's further writes there fail, as to a full disk.
+Status StartDetached(const std::string& program, const std::string& workFolder);
 
 // The Wine StartDetached runs a Windows program with; "" when none is found.
 

@@ -415,9 +415,11 @@ public:
             if (type != REG_SZ && type != REG_EXPAND_SZ)
                 throw Error("Invalid data type for '" + ToUtf8(name) + "'");
             std::string data(size, '\0');
-            if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type,
-                                 reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
-                throw Error("Failed to get data for '" + ToUtf8(name) + "'");
+            if (const LSTATUS read = RegQueryValueExA(key.get(), name.c_str(), nullptr, &type,
+                                                      reinterpret_cast<BYTE*>(data.data()), &size);
+                read != ERROR_SUCCESS)
+                throw Error("Failed to get data for '" + ToUtf8(name) + "'",
+                            win32::ErrorStatus(static_cast<DWORD>(read)));
             data.resize(size);
             return data.substr(0, data.find('\0'));
         }

@@ -19,6 +19,8 @@
 
 #include "data_switch.h"
 #include "game_fixture.h"
+#include "launch.h"
+#include "options_record.h"
 #include "path_separator.h"
 #include "settings.h"
 #include "texts.h"
@@ -311,6 +313,19 @@ TEST_F(SwitchDataFolderTest, FailedActivationAndFailedRestoreSaysSo) {
     EXPECT_EQ(view.message(), text::RenameFailed(game / "Data_Dru", false, TestOs::kRefused.reason));
     // Nothing lost: Kel's data is parked under its own name.
     EXPECT_EQ(Owner("Data_Kel"), "Kel");
+    EXPECT_EQ(Owner("Data_Dru"), "Dru");
+}
+
+// The record refused at the switch's start: said as any refused write of a
+// launch is, with the system's reason, and nothing moves.
+TEST_F(SwitchDataFolderTest, ARefusedRecordWriteSaysWhy) {
+    KelActive();
+    os.deniedKeys = {"Options_In_Dru_Ini"};
+
+    EXPECT_FALSE(SwitchDataFolder(os, view, GameFolder(os), "Dru", {true, true, true}));
+    const std::string record = RecordPath(os, GameFolder(os));
+    EXPECT_EQ(view.message(), text::WriteRefused(record, TestOs::kDenied.reason));
+    EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(Owner("Data_Dru"), "Dru");
 }
 

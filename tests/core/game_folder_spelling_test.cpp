@@ -5,6 +5,7 @@
 
 #include "data_switch.h"
 #include "game_fixture.h"
+#include "launch.h"
 #include "path_separator.h"
 #include "settings.h"
 #include "texts.h"

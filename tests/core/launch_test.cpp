@@ -143,7 +143,7 @@ TEST_F(LaunchTest, RefusedWriteToSharedFilePutsFoldersBackAndStartsNothing) {
         const LaunchOutcome launched = Launch(c.code);
         ASSERT_TRUE(launched.error);
         EXPECT_EQ(std::string(launched.error->what()), text::UnableToWrite(game / "Dru.ini", TestOs::kDenied.reason));
-        EXPECT_TRUE(launched.refusedForRights) << "the test refuses as for lack of rights";
+        EXPECT_TRUE(launched.RefusedForRights()) << "the test refuses as for lack of rights";
         EXPECT_EQ(Owner("Data"), "Kel");
         EXPECT_EQ(Owner("Data_Dru"), "Dru");
         EXPECT_EQ(Owner("Data_Pav"), "Pav");

@@ -165,6 +165,32 @@ TEST_F(OptionsRecordTest, ARefusedFinalRecordRefusesTheLaunch) {
     EXPECT_EQ(record("Dru_Options_File_Name"), "DruMine.dat");
 }
 
+// The record refused at its making for a reason other than rights (a full
+// disk): the launch stops with the system's reason on the message line, as
+// any refused write says it, and nothing moves.
+TEST_F(OptionsRecordTest, ARecordRefusedAtItsMakingSaysWhy) {
+    class FullDiskOs : public TestOs {
+    public:
+        using TestOs::TestOs;
+        platform::Status WriteIni(const std::string& p, const std::string& s, const std::string& k,
+                                  const std::string& v) override {
+            if (p.ends_with(kRecordFileName)) return {28, "No space left on device", false};
+            return TestOs::WriteIni(p, s, k, v);
+        }
+    };
+    FullDiskOs full(launcher.path());
+    full.fakeStart = true;
+    full.registryValue = game.path();
+    SeedSettings(full);
+    const LaunchOutcome dru = LaunchEdition(full, view, "Dru", {true, true, true});
+    EXPECT_FALSE(dru.started);
+    ASSERT_TRUE(dru.error);
+    EXPECT_EQ(dru.refusal, Refusal::kNotWritten);
+    EXPECT_EQ(view.message(), text::WriteRefused(game / kRecordFileName, "No space left on device"));
+    EXPECT_TRUE(full.starts.empty());
+    EXPECT_EQ(Owner("Data"), "Kel");
+}
+
 // A settings file that is there and can't be read (an I/O error) is no empty
 // file: seeding writes nothing and the launch stops, each with the reason.
 TEST_F(OptionsRecordTest, AnUnreadableSettingsFileStopsSeedingAndTheLaunch) {

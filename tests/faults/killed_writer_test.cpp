@@ -51,7 +51,7 @@ pid_t StartWriter(platform::Os& os, long first, long last) {
                 const Step s = StepAt(i);
                 WriteSetting(os, s.section, s.key, s.value);
             }
-        } catch (...) {
+        } catch (const Error&) {  // a refused write: the child must not return into the test
             _exit(2);
         }
         _exit(0);

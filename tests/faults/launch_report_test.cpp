@@ -42,7 +42,7 @@ TEST_P(RefusalKind, IsCarriedByTheOutcome) {
     const LaunchOutcome outcome = Click(c.code);
     EXPECT_EQ(outcome.refusal, c.kind) << view.message();
     EXPECT_EQ(outcome.started, c.kind == Refusal::kNone);
-    EXPECT_EQ(outcome.refusedForRights, c.kind == Refusal::kRights);
+    EXPECT_EQ(outcome.RefusedForRights(), c.kind == Refusal::kRights);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -66,7 +66,7 @@ pid_t Spawn(const std::function<int()>& body) {
         int code = 1;
         try {
             code = body();
-        } catch (...) {
+        } catch (const std::exception&) {  // the child must not return into the test
         }
         _exit(code);
     }

@@ -94,7 +94,7 @@ TEST_P(RunsDetached, InTheWorkingFolderInItsOwnSession) {
     const int fd = open(held.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
 
-    const bool started = StartDetached(game + "quorvane", trailingSlash ? game : WithoutTrailingSlash(game));
+    const bool started = static_cast<bool>(StartDetached(game + "quorvane", trailingSlash ? game : WithoutTrailingSlash(game)));
     close(fd);
     ASSERT_TRUE(started);
     EXPECT_TRUE(NoChildLeft());
@@ -248,7 +248,7 @@ protected:
     bool StartFrom(const std::string& folder, const std::string& program = {}) {
         char here[PATH_MAX];
         if (!getcwd(here, sizeof here) || chdir(folder.c_str()) != 0) return false;
-        const bool started = StartDetached(program.empty() ? game + "quorvanedru.exe" : program, game);
+        const bool started = static_cast<bool>(StartDetached(program.empty() ? game + "quorvanedru.exe" : program, game));
         EXPECT_EQ(chdir(here), 0);
         return started;
     }
@@ -397,11 +397,11 @@ TEST_F(WindowsProgram, WineThatEndsAtOnceGivesWhatItPrinted) {
                 "while [ $i -lt 400 ]; do echo \"fixme:early line $i\" >&2; i=$((i+1)); done\n"
                 "echo \"wine: Bad EXE format for $1.\" >&2\n"
                 "exit 53\n");
-    int error = -1, ended = 0;
-    std::string printed;
-    EXPECT_FALSE(StartDetached(game + "quorvane.exe", game, &error, &ended, &printed));
-    EXPECT_EQ(ended, 53);
-    EXPECT_EQ(error, 0);
+    const platform::Status start = StartDetached(game + "quorvane.exe", game);
+    const std::string& printed = start.printed;
+    EXPECT_FALSE(start);
+    EXPECT_EQ(start.exitCode, 53);
+    EXPECT_EQ(start.reason, "") << "no errno: it ended";
     // Its end, from the start of a line, not all 16 KB.
     EXPECT_TRUE(printed.ends_with("wine: Bad EXE format for " + game + "quorvane.exe.\n")) << printed;
     EXPECT_TRUE(printed.starts_with("fixme:early line ")) << printed;
@@ -420,10 +420,9 @@ TEST_F(WindowsProgram, WineThatRunsOnIsNotHeldByItsOutput) {
                 "while [ $i -lt 30 ]; do echo \"fixme:line $i\" >&2; sleep 0.1; i=$((i+1)); done\n"
                 "head -c 600000 /dev/zero >&2\n"
                 "echo \"fixme:after\" >&2; echo $? >" + Quoted(done) + "\n");
-    int error = -1, ended = 0;
-    std::string printed;
-    ASSERT_TRUE(StartDetached(game + "quorvane.exe", game, &error, &ended, &printed));
-    EXPECT_EQ(printed, "");
+    const platform::Status start = StartDetached(game + "quorvane.exe", game);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start.printed, "");
     const std::vector<std::string> lines = AwaitLines(done);
     ASSERT_EQ(lines.size(), 1u) << "Wine did not live to the end of its output";
     EXPECT_NE(lines[0], "0") << "its later writes are refused, not kept";

@@ -15,6 +15,7 @@
 #include "data_switch.h"
 #include "fake_prefix.h"
 #include "game_fixture.h"
+#include "launch.h"
 #include "os.h"
 #include "scoped_env.h"
 #include "settings.h"

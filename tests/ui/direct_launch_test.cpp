@@ -100,7 +100,7 @@ TEST_F(DirectLaunchTest, ARefusedDruIniWriteIsKeptForTheErrorBox) {
     EXPECT_FALSE(launch.Started());
     ASSERT_TRUE(launch.outcome.error);
     EXPECT_EQ(std::string(launch.outcome.error->what()), text::UnableToWrite(game / "Dru.ini", TestOs::kDenied.reason));
-    EXPECT_TRUE(launch.outcome.refusedForRights);
+    EXPECT_TRUE(launch.outcome.RefusedForRights());
     EXPECT_EQ(launch.message, text::WriteRefused(game / "Dru.ini", TestOs::kDenied.reason)) << "as after a click";
     EXPECT_EQ(Owner("Data"), "Kel") << "the folders put back, as after a click";
     EXPECT_TRUE(os.starts.empty());

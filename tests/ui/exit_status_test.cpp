@@ -18,7 +18,7 @@ TEST(ExitStatus, EachKindOfRefusalHasItsSysexitsStatus) {
         {{.refusal = Refusal::kBusy}, 75},
         {{.refusal = Refusal::kMissing}, 69},
         {{.refusal = Refusal::kNotWritten}, 73},
-        {{.refusedForRights = true, .refusal = Refusal::kRights}, 77},
+        {{.refusal = Refusal::kRights}, 77},
         {{.refusal = Refusal::kConfiguration}, 78},
         {{.refusal = Refusal::kFault}, 70},
         // Not started, and nothing said why: never 0.

@@ -204,7 +204,7 @@ TEST(WindowLogicTest, AnErrorRaisedIsAStoppedLaunch) {
         const std::exception& raised;
         bool forRights;
     } cases[] = {
-        {"refused for rights", Error("Unable to write to /g/Dru.ini", true), true},
+        {"refused for rights", Error("Unable to write to /g/Dru.ini", {.code = 1, .reason = {}, .accessDenied = true}), true},
         {"refused otherwise", Error("Unable to write to /g/Dru.ini"), false},
         {"no error of the launcher's", std::runtime_error("Unable to write to /g/Dru.ini"), false},
     };
@@ -214,7 +214,7 @@ TEST(WindowLogicTest, AnErrorRaisedIsAStoppedLaunch) {
         EXPECT_FALSE(outcome.started);
         ASSERT_TRUE(outcome.error);
         EXPECT_STREQ(outcome.error->what(), "Unable to write to /g/Dru.ini");
-        EXPECT_EQ(outcome.refusedForRights, c.forRights);
+        EXPECT_EQ(outcome.RefusedForRights(), c.forRights);
     }
 }
 

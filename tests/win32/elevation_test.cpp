@@ -224,7 +224,7 @@ TEST_F(ElevationTest, AStoppedShortcutLaunchOffersTheSameEdition) {
     Open();
     ui::DirectLaunch launch;
     launch.code = "Pav";
-    launch.outcome.refusedForRights = true;
+    launch.outcome.refusal = qs::Refusal::kRights;
     launch.message = text::RenameFailed(game / "Data", true);
     BoxAnswerer boxes({IDYES});
     form.ShowStoppedLaunch(launch);

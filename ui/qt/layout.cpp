@@ -93,12 +93,8 @@ void TFormMain::PlaceOnScreen() {
     const QPoint pointer = QCursor::pos();
     const QScreen* under = QGuiApplication::screenAt(pointer);
     const qreal ratio = under ? under->devicePixelRatio() : primary ? primary->devicePixelRatio() : 1;
-    std::optional<ui::Point> remembered;
-    try {
-        // Recorded at another scale, its numbers are another place: as if none.
-        remembered = ui::RememberedPlace(os_, qs::qt::PlaceScale(ratio));
-    } catch (...) {
-    }
+    // Recorded at another scale, its numbers are another place: as if none.
+    const std::optional<ui::Point> remembered = ui::RememberedPlace(os_, qs::qt::PlaceScale(ratio));
     const QMargins frame = qs::qt::GuessedFrame(ratio);
     const QSize outer = WantedClient().grownBy(frame);
     const ui::Rect place = ui::PlaceWindow(areas, ui::Point{pointer.x(), pointer.y()}, outer.width(), outer.height(),

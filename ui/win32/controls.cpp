@@ -198,7 +198,7 @@ void TFormMain::ShowActive(std::optional<Button> active) {
 }
 
 void TFormMain::ShowStopped(const qs::LaunchOutcome& outcome, const std::optional<std::string>& relaunch) {
-    if (relaunch && outcome.refusedForRights) {
+    if (relaunch && outcome.RefusedForRights()) {
         // The offer shows the refusal itself: No leaves things as after the plain box.
         const std::wstring refusal = outcome.error ? WideFromUtf8(ui::ErrorBoxText(outcome.error->what())) : message_;
         switch (win32::OfferElevation(handle_, rights_, refusal, *relaunch)) {

@@ -44,11 +44,7 @@ void TFormMain::PlaceOnScreen() {
     POINT cursor{};
     const std::optional<ui::Point> pointer =
         GetCursorPos(&cursor) ? std::optional<ui::Point>(ui::Point{cursor.x, cursor.y}) : std::nullopt;
-    std::optional<ui::Point> remembered;
-    try {
-        remembered = ui::RememberedPlace(os_);
-    } catch (...) {
-    }
+    const std::optional<ui::Point> remembered = ui::RememberedPlace(os_);
     // The frame Windows draws at the density around the designed client area.
     const SIZE outer = win32::OuterSize(WantedClient(), win32::kFormStyle, 0, dpi_);
     const ui::Rect place = ui::PlaceWindow(areas, pointer, outer.cx, outer.cy, remembered);
