@@ -38,7 +38,9 @@ TEST_P(OwnerTable, TellsWhoseDataIsActive) {
     const OwnerCase& c = GetParam();
     const DataOwner owner = OwnerOfData(c.parked, c.offered, c.dataExists);
     EXPECT_EQ(owner.kind, c.owner.kind);
-    if (c.owner.kind == Kind::kEdition) EXPECT_EQ(owner.edition, c.owner.edition);
+    if (c.owner.kind == Kind::kEdition) {
+        EXPECT_EQ(owner.edition, c.owner.edition);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OwnerTable, ::testing::ValuesIn(kOwnerCases),

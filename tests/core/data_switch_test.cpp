@@ -413,7 +413,9 @@ TEST_F(SwitchDataFolderTest, StaleDataIsSetAsideBesideWhateverHoldsItsName) {
         for (const std::string& name : held) {
             const auto status = std::filesystem::symlink_status(name);
             EXPECT_TRUE(std::filesystem::exists(status)) << name;
-            if (holder == Holder::File || holder == Holder::FileBefore1980) EXPECT_EQ(ReadFile(name), "held");
+            if (holder == Holder::File || holder == Holder::FileBefore1980) {
+                EXPECT_EQ(ReadFile(name), "held");
+            }
         }
         EXPECT_EQ(ReadFile(at("Data") + platform::kSeparator + "owner.txt"), "Kel");
     }

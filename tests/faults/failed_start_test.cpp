@@ -104,7 +104,9 @@ TEST_P(FailedStart, IsToldAndPutsEverythingBack) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return;
     }
-    if (c.program == "noise") EXPECT_EQ(view.message(), text::ProgramDamaged(pav)) << "refused before anything moved";
+    if (c.program == "noise") {
+        EXPECT_EQ(view.message(), text::ProgramDamaged(pav)) << "refused before anything moved";
+    }
     if (c.exitCode) {
         // Which says the program may be damaged.
         EXPECT_NE(view.message().find(text::EndedAtOnce(c.exitCode)), std::string::npos) << view.message();

@@ -54,7 +54,9 @@ TEST(WineCheck, TakesOnlyAWine) {
     for (const auto& c : cases) {
         const platform::Status checked = CheckWine(c.program);
         EXPECT_EQ(static_cast<bool>(checked), c.wine) << c.program;
-        if (!c.wine) EXPECT_EQ(!checked.reason.empty(), c.reasonGiven) << c.program << ": " << checked.reason;
+        if (!c.wine) {
+            EXPECT_EQ(!checked.reason.empty(), c.reasonGiven) << c.program << ": " << checked.reason;
+        }
     }
 }
 
@@ -63,7 +65,9 @@ TEST(WineCheck, TakesTheSystemsWine) {
     if (!std::filesystem::exists("/usr/bin/wine")) GTEST_SKIP() << "no /usr/bin/wine here";
     EXPECT_TRUE(CheckWine("/usr/bin/wine"));
     // Debian's name for it, with no wineserver beside it: its answer tells.
-    if (std::filesystem::exists("/usr/bin/wine-stable")) EXPECT_TRUE(CheckWine("/usr/bin/wine-stable"));
+    if (std::filesystem::exists("/usr/bin/wine-stable")) {
+        EXPECT_TRUE(CheckWine("/usr/bin/wine-stable"));
+    }
 }
 
 }  // namespace

@@ -778,7 +778,9 @@ TEST_F(ShellExeTest, AtTwiceTheDensityTheWindowIsTwiceAsLargeWhollyOnTheScreenAn
     };
     const LONG room = at192.workArea.right - at192.workArea.left;
     EXPECT_EQ(at192.client.cy - grown(at192, 192), 2 * (at96.client.cy - grown(at96, 96)));
-    if (at192.outer.cx < room) EXPECT_EQ(at192.client.cx, 2 * at96.client.cx);
+    if (at192.outer.cx < room) {
+        EXPECT_EQ(at192.client.cx, 2 * at96.client.cx);
+    }
     EXPECT_LE(at192.outer.cx, room);
     ASSERT_EQ(at192.controls.size(), at96.controls.size());
     ASSERT_EQ(at192.message, at96.message);
