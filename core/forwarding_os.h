@@ -36,6 +36,7 @@ public:
     bool FileExists(const std::string& p) override { return os_.FileExists(p); }
     bool SomethingAt(const std::string& p) override { return os_.SomethingAt(p); }
     std::string FolderIdentity(const std::string& p) override { return os_.FolderIdentity(p); }
+    std::string FileStamp(const std::string& p) override { return os_.FileStamp(p); }
     platform::Status Rename(const std::string& from, const std::string& to) override { return os_.Rename(from, to); }
     platform::Status SyncFolder(const std::string& p) override { return os_.SyncFolder(p); }
     platform::Status RemoveFile(const std::string& p) override { return os_.RemoveFile(p); }

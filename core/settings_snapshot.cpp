@@ -19,42 +19,63 @@ std::string AsRead(std::string_view value) {
     return std::string(value.substr(0, 2047));
 }
 
-}  // namespace
-
-SettingsSnapshot::SettingsSnapshot(platform::Os& os) : ForwardingOs(os), path_(SettingsPath(os)) { Reread(); }
-
-void SettingsSnapshot::Reread() { file_ = os_.ReadIniFile(path_); }
-
-platform::Os::IniSection* SettingsSnapshot::Section(const std::string& name) {
-    for (IniSection& section : file_.sections)
+platform::Os::IniSection* SectionIn(platform::Os::IniContent& file, const std::string& name) {
+    for (auto& section : file.sections)
         if (platform::EqualsAsciiNoCase(section.name, name)) return &section;
     return nullptr;
 }
 
-std::pair<std::string, std::string>* SettingsSnapshot::Key(IniSection& section, const std::string& name) {
+std::pair<std::string, std::string>* KeyIn(platform::Os::IniSection& section, const std::string& name) {
     for (auto& key : section.keys)
         if (platform::EqualsAsciiNoCase(key.first, name)) return &key;
     return nullptr;
 }
 
+}  // namespace
+
+SettingsSnapshot::SettingsSnapshot(platform::Os& os) : ForwardingOs(os), path_(SettingsPath(os)) { Reread(); }
+
+SettingsSnapshot::SettingsSnapshot(platform::Os& os, KeptSettings& kept)
+    : ForwardingOs(os), path_(SettingsPath(os)) {
+    // Stamped before the reading: a change in between shows at the next look.
+    std::string stamp = os_.FileStamp(path_);
+    if (!stamp.empty() && stamp == kept.stamp_ && kept.file_) {
+        file_ = kept.file_;
+        return;
+    }
+    Reread();
+    // A reading that failed is no reading to keep: the next one tries again.
+    const bool keep = !stamp.empty() && file_->status && !file_->missing;
+    kept.stamp_ = keep ? std::move(stamp) : std::string();
+    kept.file_ = keep ? file_ : nullptr;
+}
+
+void SettingsSnapshot::Reread() { file_ = std::make_shared<IniContent>(os_.ReadIniFile(path_)); }
+
+platform::Os::IniContent& SettingsSnapshot::Changed() {
+    // The kept reading stays as the file was read: a write changes the file's stamp.
+    if (file_.use_count() > 1) file_ = std::make_shared<IniContent>(*file_);
+    return *file_;
+}
+
 std::string SettingsSnapshot::ReadIni(const std::string& path, const std::string& section, const std::string& key) {
     if (!IsSettings(path)) return os_.ReadIni(path, section, key);
-    IniSection* s = Section(section);
-    const auto* k = s ? Key(*s, key) : nullptr;
+    IniSection* s = SectionIn(*file_, section);
+    const auto* k = s ? KeyIn(*s, key) : nullptr;
     return k ? k->second : std::string();
 }
 
 platform::Os::IniContent SettingsSnapshot::ReadIniFile(const std::string& path) {
-    return IsSettings(path) ? file_ : os_.ReadIniFile(path);
+    return IsSettings(path) ? *file_ : os_.ReadIniFile(path);
 }
 
 platform::Os::IniKey SettingsSnapshot::FindIniKey(const std::string& path, const std::string& section,
                                                   const std::string& key) {
     if (!IsSettings(path)) return os_.FindIniKey(path, section, key);
-    if (file_.missing) return IniKey::kNoFile;
-    IniSection* s = Section(section);
+    if (file_->missing) return IniKey::kNoFile;
+    IniSection* s = SectionIn(*file_, section);
     if (!s) return IniKey::kNoSection;
-    return Key(*s, key) ? IniKey::kThere : IniKey::kNoKey;
+    return KeyIn(*s, key) ? IniKey::kThere : IniKey::kNoKey;
 }
 
 platform::Status SettingsSnapshot::WriteIni(const std::string& path, const std::string& section,
@@ -63,10 +84,11 @@ platform::Status SettingsSnapshot::WriteIni(const std::string& path, const std::
         IsSettings(path) && !writeThrough_ ? platform::Status{} : os_.WriteIni(path, section, key, value);
     if (!written || !IsSettings(path)) return written;
     // As the file now reads: an edit by hand since the snapshot stays unseen.
-    file_.missing = false;
-    IniSection* s = Section(section);
-    if (!s) s = &file_.sections.emplace_back(IniSection{section, {}});
-    if (auto* k = Key(*s, key))
+    IniContent& file = Changed();
+    file.missing = false;
+    IniSection* s = SectionIn(file, section);
+    if (!s) s = &file.sections.emplace_back(IniSection{section, {}});
+    if (auto* k = KeyIn(*s, key))
         k->second = AsRead(value);
     else
         s->keys.emplace_back(key, AsRead(value));
@@ -78,9 +100,10 @@ platform::Status SettingsSnapshot::RemoveIniKey(const std::string& path, const s
     const platform::Status removed = os_.RemoveIniKey(path, section, key);
     if (!removed || !IsSettings(path)) return removed;
     const auto same = [](const std::string& a, const std::string& b) { return platform::EqualsAsciiNoCase(a, b); };
+    IniContent& file = Changed();
     if (key.empty()) {
-        std::erase_if(file_.sections, [&](const IniSection& s) { return same(s.name, section); });
-    } else if (IniSection* s = Section(section)) {
+        std::erase_if(file.sections, [&](const IniSection& s) { return same(s.name, section); });
+    } else if (IniSection* s = SectionIn(file, section)) {
         std::erase_if(s->keys, [&](const auto& k) { return same(k.first, key); });
     }
     return removed;
@@ -89,8 +112,9 @@ platform::Status SettingsSnapshot::RemoveIniKey(const std::string& path, const s
 platform::Status SettingsSnapshot::RemoveFile(const std::string& path) {
     const platform::Status removed = os_.RemoveFile(path);
     if (removed && IsSettings(path)) {
-        file_ = IniContent{};
-        file_.missing = true;
+        auto gone = std::make_shared<IniContent>();
+        gone->missing = true;
+        file_ = std::move(gone);
     }
     return removed;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,17 @@
 #include "os.h"
 
 namespace qs {
+
+class SettingsSnapshot;
+
+// A reading of the settings file kept from one snapshot to the next (the
+// timer's ticks) while the file's stamp (Os::FileStamp) stays the same:
+// ten times a second, the file is then looked at, not read and parsed.
+class KeptSettings {
+    friend class SettingsSnapshot;
+    std::string stamp_;
+    std::shared_ptr<platform::Os::IniContent> file_;  // never changed while kept
+};
 
 // The launcher's settings file read in one go, for one click or one tick:
 // every read of the file is answered from what was read, so that a hand
@@ -18,13 +30,16 @@ namespace qs {
 class SettingsSnapshot final : public ForwardingOs {
 public:
     explicit SettingsSnapshot(platform::Os& os);
+    // The reading kept there while the file has not changed since, else a
+    // new one, kept there from now on.
+    SettingsSnapshot(platform::Os& os, KeptSettings& kept);
 
     // Reads the file again: a new view, taken where the launch may start to rely on it.
     void Reread();
     // Why the last reading failed; done for a file read whole or not there.
     // A file that could not be read holds nothing to go by: no value is
     // taken for empty then.
-    const platform::Status& ReadStatus() const { return file_.status; }
+    const platform::Status& ReadStatus() const { return file_->status; }
     // From now on, writes to the settings file change only this reading,
     // never the file: for a question that must leave it as it stands.
     void KeepWritesInReading() { writeThrough_ = false; }
@@ -40,11 +55,11 @@ public:
 
 private:
     bool IsSettings(const std::string& path) const { return path == path_; }
-    IniSection* Section(const std::string& name);
-    std::pair<std::string, std::string>* Key(IniSection& section, const std::string& name);
+    // The reading to change: no longer the one shared with a KeptSettings.
+    IniContent& Changed();
 
     std::string path_;
-    IniContent file_;
+    std::shared_ptr<IniContent> file_;  // shared with a KeptSettings until Changed
     bool writeThrough_ = true;
 };
 

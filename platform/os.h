@@ -100,6 +100,12 @@ public:
     // What makes two paths the same folder, for a folder or a link to one:
     // device and inode, or volume and file index; "" when there is none.
     virtual std::string FolderIdentity(const std::string& path) = 0;
+    // What tells one content of the file at this path, as spelt, from any
+    // other: a stamp that differs after every change to it (a rewrite of the
+    // same size, a file renamed over it). "" when there is no file there, or
+    // it changed so lately that a rewrite within the file system's time
+    // resolution could keep the stamp: then nothing read of it can be kept.
+    virtual std::string FileStamp(const std::string& path) = 0;
     // Fails when the target exists or the source is missing. On Windows a
     // refusal by a brief lock (a scanner, an indexer) is waited out first.
     // A refusal moved nothing. Lasting once done: written through on
@@ -286,6 +292,11 @@ public:
 };
 
 inline constexpr long long kLogBytes = 1 << 20;
+
+// How long after its last change a file's stamp is trusted: by then the
+// clock is past any time a later change can be stamped with, also where
+// times are kept to two seconds (FAT).
+inline constexpr int kStampSettledSeconds = 3;
 
 // The real operating system of this build.
 Os& NativeOs();

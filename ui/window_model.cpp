@@ -185,8 +185,9 @@ void WindowModel::ShowStoppedLaunch(const DirectLaunch& launch) {
 void WindowModel::Tick() noexcept {
     // A tick that fails leaves the buttons as they are; the next one reads again.
     try {
-        // One reading of the settings for the whole tick.
-        SettingsSnapshot settings(os_);
+        // One reading of the settings for the whole tick, the last tick's
+        // while the file has not changed.
+        SettingsSnapshot settings(os_, settingsKept_);
         const Offered offered = OfferedEditions(settings);
         for (int i = 0; i < kButtonCount; ++i) shell_.ShowEdition(static_cast<Button>(i), offered[static_cast<size_t>(i)]);
         const bool none = offered == Offered{};

@@ -7,6 +7,7 @@
 #include "launch.h"
 #include "message_look.h"
 #include "os.h"
+#include "settings_snapshot.h"
 #include "system_folders.h"
 #include "view.h"
 #include "window_logic.h"
@@ -141,6 +142,7 @@ private:
     SeedReport seeded_;           // where the start looked for the game
     bool offersWine_ = false;     // the message asks for a Wine
     ActiveDataWatch activeData_;
+    KeptSettings settingsKept_;   // the ticks' reading, while the file stays the same
 };
 
 }  // namespace qs::ui

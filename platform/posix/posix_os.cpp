@@ -245,6 +245,21 @@ public:
         return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     }
 
+    // Device and inode catch a file renamed over it; the change time, which
+    // no program can set, every write. Settled by the change time alone: it
+    // is never before the modification time's last setting.
+    std::string FileStamp(const std::string& path) override {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const time_t age = now.tv_sec - st.st_ctim.tv_sec;
+        if (age <= kStampSettledSeconds) return {};
+        const auto at = [](const timespec& t) { return std::to_string(t.tv_sec) + "." + std::to_string(t.tv_nsec); };
+        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+               at(st.st_mtim) + ":" + at(st.st_ctim);
+    }
+
     Status Rename(const std::string& fromPath, const std::string& toPath) override {
         const std::optional<std::string> source = Existing(fromPath);
         if (!source) return posix::ErrnoStatus(ENOENT);

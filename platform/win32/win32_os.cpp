@@ -488,6 +488,34 @@ public:
                std::to_string(info.nFileIndexLow);
     }
 
+    // Volume and file index catch a file put in its place; the change time,
+    // which no program sets, every write. Settled by the later of the
+    // change and last-write times.
+    std::string FileStamp(const std::string& path) override {
+        const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return {};
+        BY_HANDLE_FILE_INFORMATION info{};
+        FILE_BASIC_INFO basic{};
+        const BOOL ok = GetFileInformationByHandle(file, &info) &&
+                        GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic);
+        CloseHandle(file);
+        if (!ok || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+        const auto ticks = [](const FILETIME& t) {
+            return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+        };
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        constexpr long long kTicksPerSecond = 10'000'000;
+        const long long changed = std::max(basic.ChangeTime.QuadPart, basic.LastWriteTime.QuadPart);
+        if (ticks(now) - changed <= kStampSettledSeconds * kTicksPerSecond) return {};
+        return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
+               std::to_string(info.nFileIndexLow) + ":" + std::to_string(info.nFileSizeHigh) + ":" +
+               std::to_string(info.nFileSizeLow) + ":" + std::to_string(basic.LastWriteTime.QuadPart) + ":" +
+               std::to_string(basic.ChangeTime.QuadPart);
+    }
+
     // Written through: done means on the disk, before the options record
     // that trusts the folders is written.
     Status Rename(const std::string& from, const std::string& to) override {

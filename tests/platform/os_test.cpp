@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "message_inserts.h"
 #include "os.h"
@@ -218,6 +222,45 @@ TEST(OsTest, DosDateRangeEndsFollowTheLocalTimeZone) {
     tzset();
 }
 #endif
+
+// A file's stamp stays while the file does and differs after any change,
+// also one that keeps its size and last-write time; none while a change is
+// too recent to tell by times, nor for a folder or a missing file.
+TEST(OsTest, FileStampChangesWithEveryChangeToTheFile) {
+    namespace fs = std::filesystem;
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::seconds(platform::kStampSettledSeconds + 1)); };
+    TempFolder t;
+    const std::vector<std::string> names{"same", "rewritten", "replaced", "removed"};
+    for (const std::string& name : names) WriteFile(t / name, "AppPath=C:\\Games\\Q\\");
+    MakeFolder(t / "folder");
+    EXPECT_EQ(os.FileStamp(t / "same"), "") << "just written";
+    settle();
+    std::map<std::string, std::string> before;
+    for (const std::string& name : names) {
+        before[name] = os.FileStamp(t / name);
+        EXPECT_NE(before[name], "") << name;
+    }
+    EXPECT_EQ(os.FileStamp(t / "folder"), "");
+    EXPECT_EQ(os.FileStamp(t / "missing"), "");
+    EXPECT_EQ(os.FileStamp(t / "same"), before["same"]);
+
+    const fs::file_time_type written = fs::last_write_time(t / "rewritten");
+    WriteFile(t / "rewritten", "AppPath=C:\\Games\\R\\");
+    fs::last_write_time(t / "rewritten", written);
+    WriteFile(t / "new", "AppPath=C:\\Games\\S\\");
+    fs::last_write_time(t / "new", fs::last_write_time(t / "replaced"));
+    fs::rename(t / "new", t / "replaced");
+    fs::remove(t / "removed");
+    for (const char* name : {"rewritten", "replaced", "removed"}) EXPECT_EQ(os.FileStamp(t / name), "") << name;
+
+    settle();
+    EXPECT_EQ(os.FileStamp(t / "same"), before["same"]);
+    for (const char* name : {"rewritten", "replaced"}) {
+        const std::string now = os.FileStamp(t / name);
+        EXPECT_NE(now, "") << name;
+        EXPECT_NE(now, before[name]) << name;
+    }
+}
 
 TEST(OsTest, RenameNeverReplaces) {
     TempFolder t;

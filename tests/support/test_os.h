@@ -67,6 +67,11 @@ public:
     bool FileExists(const std::string& p) override { return real().FileExists(p); }
     bool SomethingAt(const std::string& p) override { return real().SomethingAt(p); }
     std::string FolderIdentity(const std::string& p) override { return real().FolderIdentity(p); }
+    // Part of reading the file: raises with the reads.
+    std::string FileStamp(const std::string& p) override {
+        if (readsRaiseNonStandard) throw 1;
+        return real().FileStamp(p);
+    }
     platform::Status Rename(const std::string& from, const std::string& to) override;
     platform::Status RemoveLink(const std::string& p) override { return real().RemoveLink(p); }
     bool WorkFolderFits(const std::string& f) override { return real().WorkFolderFits(f); }

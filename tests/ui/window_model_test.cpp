@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "game_fixture.h"
+#include "path_separator.h"
 #include "settings.h"
 #include "stale_data_note.h"
 #include "texts.h"
@@ -139,6 +142,48 @@ TEST_F(WindowModelTest, TheSameRefusalAgainBlinks) {
     EXPECT_TRUE(model.Blanked());
     model.EndBlink();
     EXPECT_FALSE(model.Blanked());
+}
+
+// The tick keeps its reading of the settings while the file stays the same;
+// a rewrite by another program still shows at the next tick, also one made
+// long after the reading and keeping the file's size and last-write time,
+// and one that puts another file in its place.
+TEST_F(WindowModelTest, SettingsRewrittenByAnotherProgramShowAtTheNextTick) {
+    namespace fs = std::filesystem;
+    // Two game folders of one length: the rewrites keep the file's size.
+    const std::string first = game / "a" + platform::kSeparator, second = game / "b" + platform::kSeparator;
+    MakeFolder(first);
+    MakeFolder(second);
+    WriteFile(first + "quorvane.exe", "");
+    WriteFile(second + "quorvanepav.exe", "");
+    WriteSetting(os, "Paths", "AppPath", first);
+    const std::string seeded = ReadFile(settingsPath());
+    const auto pointingAt = [&](const std::string& folder) {
+        std::string text = seeded;
+        return text.replace(text.find(first), first.size(), folder);
+    };
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::seconds(platform::kStampSettledSeconds + 1)); };
+
+    settle();
+    model.Tick();
+    model.Tick();
+    EXPECT_EQ(shell.offered, (Offered{true, false, false}));
+
+    // In place, its time set back as a copy that keeps times would.
+    const fs::file_time_type written = fs::last_write_time(settingsPath());
+    WriteFile(settingsPath(), pointingAt(second));
+    fs::last_write_time(settingsPath(), written);
+    model.Tick();
+    EXPECT_EQ(shell.offered, (Offered{false, false, true}));
+
+    settle();
+    model.Tick();
+    // Another file renamed over it, written and timed as the one read.
+    WriteFile(launcher / "settings.new", seeded);
+    fs::last_write_time(launcher / "settings.new", fs::last_write_time(settingsPath()));
+    fs::rename(launcher / "settings.new", settingsPath());
+    model.Tick();
+    EXPECT_EQ(shell.offered, (Offered{true, false, false}));
 }
 
 }  // namespace

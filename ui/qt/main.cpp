@@ -4,11 +4,14 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
 #include "gamepad_poller.h"
 #include "layout.h"
+#include "png_picture.h"
+#include "qt_translations.h"
 #include "system_folders_qt.h"
 #include "window_look.h"
 #include "window_place.h"
@@ -45,7 +48,7 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     setWindowTitle(QString::fromUtf8(ui::kCaption));
     // The application's icon, set once by the program entry, is every window's:
     // a second decode of the picture would only cost start-up time.
-    if (QApplication::windowIcon().isNull()) setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    if (QApplication::windowIcon().isNull()) setWindowIcon(QIcon(qs::qt::PngPicture(QStringLiteral(":/icon.png"))));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ColorOf(ui::kBackground));
     palette.setColor(QPalette::WindowText, ColorOf(ui::kWindowText));
@@ -113,6 +116,15 @@ bool TFormMain::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::Show:
             shown_ = true;
+            break;
+        case QEvent::Paint:
+            // Qt's own texts are for its dialogs and menus, none of which the
+            // first drawing shows: taken in once it has reached the screen
+            // (or by the first dialog, if one comes sooner).
+            if (!translationsAsked_) {
+                translationsAsked_ = true;
+                QTimer::singleShot(0, this, [] { qs::qt::UseQtTranslations(); });
+            }
             break;
         case QEvent::KeyPress:
             // Tab reaches QWidget::event before keyPressEvent.

@@ -139,6 +139,7 @@ private:
     qs::ui::WindowModel model_;
     std::unique_ptr<qs::ui::SystemFolders> desktopFolders_;
     bool shown_ = false;  // shown once: its place is worth remembering
+    bool translationsAsked_ = false;  // Qt's own texts asked for, after the first drawing
     bool wineRow_ = false;  // the Wine's button has its row below the message line
     bool placed_ = false;  // placed on the screen
     int messageGrowth_ = 0;  // how much taller than designed the message area is
