@@ -36,7 +36,7 @@ std::pair<std::string, std::string>* KeyIn(platform::Os::IniSection& section, co
 SettingsSnapshot::SettingsSnapshot(platform::Os& os) : ForwardingOs(os), path_(SettingsPath(os)) { Reread(); }
 
 SettingsSnapshot::SettingsSnapshot(platform::Os& os, KeptSettings& kept)
-    : ForwardingOs(os), path_(SettingsPath(os)) {
+    : ForwardingOs(os), path_(kept.path_.empty() ? kept.path_ = SettingsPath(os) : kept.path_) {
     // Stamped before the reading: a change in between shows at the next look.
     std::string stamp = os_.FileStamp(path_);
     if (!stamp.empty() && stamp == kept.stamp_ && kept.file_) {

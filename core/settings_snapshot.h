@@ -15,6 +15,7 @@ class SettingsSnapshot;
 // ten times a second, the file is then looked at, not read and parsed.
 class KeptSettings {
     friend class SettingsSnapshot;
+    std::string path_;  // the file's path: its folder is decided once per run
     std::string stamp_;
     std::shared_ptr<platform::Os::IniContent> file_;  // never changed while kept
 };

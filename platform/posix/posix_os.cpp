@@ -255,9 +255,11 @@ public:
         clock_gettime(CLOCK_REALTIME, &now);
         const time_t age = now.tv_sec - st.st_ctim.tv_sec;
         if (age <= kStampSettledSeconds) return {};
-        const auto at = [](const timespec& t) { return std::to_string(t.tv_sec) + "." + std::to_string(t.tv_nsec); };
-        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-               at(st.st_mtim) + ":" + at(st.st_ctim);
+        // Compared, never shown: the numbers' bytes, one allocation ten times a second.
+        const long long fields[] = {static_cast<long long>(st.st_dev), static_cast<long long>(st.st_ino),
+                                    st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec,
+                                    st.st_ctim.tv_nsec};
+        return std::string(reinterpret_cast<const char*>(fields), sizeof fields);
     }
 
     Status Rename(const std::string& fromPath, const std::string& toPath) override {

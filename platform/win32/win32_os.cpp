@@ -510,10 +510,11 @@ public:
         constexpr long long kTicksPerSecond = 10'000'000;
         const long long changed = std::max(basic.ChangeTime.QuadPart, basic.LastWriteTime.QuadPart);
         if (ticks(now) - changed <= kStampSettledSeconds * kTicksPerSecond) return {};
-        return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
-               std::to_string(info.nFileIndexLow) + ":" + std::to_string(info.nFileSizeHigh) + ":" +
-               std::to_string(info.nFileSizeLow) + ":" + std::to_string(basic.LastWriteTime.QuadPart) + ":" +
-               std::to_string(basic.ChangeTime.QuadPart);
+        // Compared, never shown: the numbers' bytes.
+        const long long fields[] = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
+                                    info.nFileSizeHigh, info.nFileSizeLow, basic.LastWriteTime.QuadPart,
+                                    basic.ChangeTime.QuadPart};
+        return std::string(reinterpret_cast<const char*>(fields), sizeof fields);
     }
 
     // Written through: done means on the disk, before the options record
