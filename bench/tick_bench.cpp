@@ -124,9 +124,12 @@ public:
     qs::Offered offered{};
 };
 
-// The settings file and the game folder left alone for a few seconds, as a
-// player's are while the window waits: what a tick may keep is kept then.
-void Settle() { std::this_thread::sleep_for(std::chrono::seconds(qs::platform::kStampSettledSeconds + 1)); }
+// The settings file left alone for a few seconds, as a player's is while the
+// window waits: what a tick may keep is kept then.
+void Settle() {
+    while (qs::platform::NativeOs().FileStamp(SettingsFile()).empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
 
 // The window's whole tick, as the Qt window runs it ten times a second.
 void BM_WindowTick(benchmark::State& state) {
@@ -143,7 +146,7 @@ void BM_WindowTick(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(FileSize(SettingsFile()));
 }
 
-BENCHMARK(BM_WindowTick)->Arg(0)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowTick)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -96,6 +96,10 @@ TFormMain::~TFormMain() {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LMess && event->type() == QEvent::Enter && !messageSelectable_) {
+        messageSelectable_ = true;
+        LetMessageBeSelected();
+    }
     if (watched == LMess && event->type() == QEvent::ToolTip) {
         // Below the line, never over the text the player reads.
         QToolTip::showText(LMess->mapToGlobal(QPoint(0, LMess->height() + 2)), LMess->toolTip(), LMess);
@@ -117,14 +121,9 @@ bool TFormMain::event(QEvent* event) {
         case QEvent::Show:
             shown_ = true;
             break;
-        case QEvent::Paint:
-            // Qt's own texts are for its dialogs and menus, none of which the
-            // first drawing shows: taken in once it has reached the screen
-            // (or by the first dialog, if one comes sooner).
-            if (!translationsAsked_) {
-                translationsAsked_ = true;
-                QTimer::singleShot(0, this, [] { qs::qt::UseQtTranslations(); });
-            }
+        case QEvent::ContextMenu:
+            // Qt's own texts (a shortcut's name) in the menu Qt makes of the actions.
+            qs::qt::UseQtTranslations();
             break;
         case QEvent::KeyPress:
             // Tab reaches QWidget::event before keyPressEvent.

@@ -132,6 +132,8 @@ private:
     // Draws the message line's text, broken into lines at spaces, the area
     // as tall as they need.
     void DrawMessage();
+    // The mouse can select the line's text where it fits and, see messageSelectable_, is wanted.
+    void LetMessageBeSelected();
     // Ctrl+C: what the mouse selected, where it selected part of the line; else all of it.
     void CopyMessage();
 
@@ -139,11 +141,15 @@ private:
     qs::ui::WindowModel model_;
     std::unique_ptr<qs::ui::SystemFolders> desktopFolders_;
     bool shown_ = false;  // shown once: its place is worth remembering
-    bool translationsAsked_ = false;  // Qt's own texts asked for, after the first drawing
     bool wineRow_ = false;  // the Wine's button has its row below the message line
     bool placed_ = false;  // placed on the screen
     int messageGrowth_ = 0;  // how much taller than designed the message area is
     QString message_;     // the message line's whole text, lines joined by "\n"
+    // Selectable text makes QLabel keep a whole text document (its font,
+    // its layout): made once the mouse comes to the line or the line says
+    // something new, not for the greeting of every start.
+    bool messageSelectable_ = false;
+    bool messageFits_ = false;  // the text is no taller than the line
     QTimer* blink_ = nullptr;
     // Stands for a refusal to screen readers, shown anew with each one.
     QWidget* alert_ = nullptr;
