@@ -279,6 +279,9 @@ if idle > 0:
     for r in rows("idle").values():
         if all(k in r for k in ("launcher", "timer", "calls", "sleep")):
             reps.append((r["launcher"], r["timer"] + max(0.0, r["calls"] - r["sleep"])))
+    idle_rows = [rows("idle")[k] for k in sorted(rows("idle"))]
+    idle_note = "; ".join(f"{r['launcher']:.4f} % against {r['timer']:.4f} + ({r['calls']:.4f} − {r['sleep']:.4f}) %"
+                          for r in idle_rows)
     goal("Linux: idle CPU ÷ its floor (empty 100 ms Qt timer + the tick's system calls), side by side",
          [a / b for a, b in reps if b > 0], 1.2,
          f"{quantile([a for a, _ in reps], 0.5):.4f} % ÷ {quantile([b for _, b in reps], 0.5):.4f} % of a core" if reps else "")
@@ -287,6 +290,9 @@ if os.path.exists(os.path.join(work, "win-launcher.txt")):
          ratios("win-launcher", "win-minimal", "drawn_ms"), 1.15,
          f"{median_of('win-launcher', 'drawn_ms'):.1f} ms ÷ {median_of('win-minimal', 'drawn_ms'):.1f} ms")
 print()
+if idle > 0:
+    print(f"Idle, each repeat: launcher against the empty timer + (the tick's calls − the bare wake-up): {idle_note}.")
+    print()
 
 print("Beside the goals, same rounds:")
 print()

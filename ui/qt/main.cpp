@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
