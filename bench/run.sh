@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The settings, timer-tick and stale-Data removal figures of the Linux build,
-# each printed as markdown with the command that produced it.
+# The settings, timer-tick, system-calls-per-tick and (asked for) stale-Data
+# removal figures of the Linux build, each printed as markdown with the
+# command that produced it.
 #
-#   bench/run.sh [-b BUILD_DIR] [-n FILES] [-r ROUNDS] [--no-removal]
+#   bench/run.sh [-b BUILD_DIR] [-n FILES] [-r ROUNDS] [--removal]
 #
 #   -b  build folder of the linux preset (default build/linux); configured
 #       when empty, and settings_bench, tick_bench and remove_tree built in it
+#   --removal  also the stale "Data" removal against rm -rf (many minutes)
 #   -n  files per tree for the removal (default 100000)
 #   -r  removal rounds (default 4 on disk, 6 in memory; even, so MoveToTrash
 #       and rm -rf each go first as often)
-#   --no-removal  the two benchmarks only (about a minute)
 #
+# Without --removal about 2 minutes.
 # The start-up, memory and idle figures come from bench/startup/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,14 +23,15 @@ root=$PWD
 build=$root/build/linux
 files=100000
 rounds=
-removal=1
+removal=0
 while [ $# -gt 0 ]; do
     case "$1" in
         -b) build=$(realpath -m "$2"); shift 2 ;;
         -n) files=$2; shift 2 ;;
         -r) rounds=$2; shift 2 ;;
+        --removal) removal=1; shift ;;
         --no-removal) removal=0; shift ;;
-        *) sed -n '2,14p' "$0" >&2; exit 2 ;;
+        *) sed -n '2,15p' "$0" >&2; exit 2 ;;
     esac
 done
 python=/usr/bin/python3
@@ -63,7 +66,7 @@ EOF
 echo
 
 # ---- Timer tick against its floor ----
-tick_cmd="$rel_build/bench/tick_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true"
+tick_cmd="$rel_build/bench/tick_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true"
 $tick_cmd --benchmark_format=json >"$out/tick.json" 2>/dev/null
 echo "### Timer tick (RefreshAvailability) against the bare system calls"
 echo
@@ -77,12 +80,15 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
         name, keys = b["run_name"].split("/")
         med[(name, int(keys))] = b
 label = {0: "freshly seeded file", 100: "100 keys before [Paths]", 10000: "10,000 keys before [Paths]"}
-print("| settings file | bytes | tick | floor | tick / floor |")
-print("| --- | --- | --- | --- | --- |")
+print("| settings file | bytes | `OfferedEditions` read afresh | the window's whole tick (`BM_WindowTick`), file unchanged | floor | read afresh / floor | window's tick / floor |")
+print("| --- | --- | --- | --- | --- | --- | --- |")
 for keys in sorted({k for n, k in med if n == "BM_Tick"}):
     t, f = med[("BM_Tick", keys)], med[("BM_Floor", keys)]
-    print(f"| {label.get(keys, keys)} | {t['file_bytes']:,.0f} | {t['real_time']:.2f} µs | {f['real_time']:.2f} µs "
-          f"| {t['real_time'] / f['real_time']:.2f}x |")
+    w = med.get(("BM_WindowTick", keys))
+    wt = f"{w['real_time']:.2f} µs" if w else ""
+    wr = f"{w['real_time'] / f['real_time']:.2f}x" if w else ""
+    print(f"| {label.get(keys, keys)} | {t['file_bytes']:,.0f} | {t['real_time']:.2f} µs | {wt} | {f['real_time']:.2f} µs "
+          f"| {t['real_time'] / f['real_time']:.2f}x | {wr} |")
 small, large = med[("BM_Tick", 100)], med[("BM_Tick", 10000)]
 grow = large["real_time"] / small["real_time"]
 size = large["file_bytes"] / small["file_bytes"]
@@ -114,10 +120,13 @@ echo
 # ---- System calls per tick ----
 if command -v strace >/dev/null; then
     tick_bin=$rel_build/bench/tick_bench
-    for n in 0 1000; do strace -f -c -o "$out/strace-$n.txt" "$tick_bin" --ticks=$n >/dev/null; done
+    # The window's own tick, with what it keeps between ticks (the settings'
+    # reading, the mark of the active data) as a player's window does.
+    for n in 0 1000; do strace -f -c -o "$out/strace-$n.txt" "$tick_bin" --window-ticks=$n >/dev/null; done
     echo "### System calls per tick"
     echo
-    echo "\`strace -f -c $tick_bin --ticks=1000\` less the same with \`--ticks=0\`, divided by 1000:"
+    echo "\`strace -f -c $tick_bin --window-ticks=1000\` less the same with \`--window-ticks=0\`, divided by 1000;"
+    echo "the floor is 7: open, fstat, read and close the settings file, stat three executables."
     echo
     $python - "$out/strace-0.txt" "$out/strace-1000.txt" <<'EOF'
 import sys
@@ -138,6 +147,8 @@ for name in sorted(set(base) | set(run)):
         print(f"| {name} | {per:g} |")
         total += per
 print(f"| all | {total:g} |")
+print()
+print(f"Goal: system calls per tick ≤ 1.3x the floor of 7: {total:g} / 7 = {total / 7:.2f}x {'✓' if total / 7 <= 1.3 else '✗'}")
 EOF
     echo
 fi

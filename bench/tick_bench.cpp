@@ -4,8 +4,10 @@
 // program first copies itself into a temporary launcher folder, next to a
 // game folder holding the three executables, and runs the benchmarks from
 // that copy. `--ticks=N` runs N ticks and nothing else, for strace -c;
-// `--window-ticks=N` runs N of the window's ticks, which also keep the mark of
-// the edition whose data is "Data" (Kel's, with the other two parked).
+// `--window-ticks=N` runs N of the window's own ticks (WindowModel::Tick, on
+// a shell that draws nothing), which also keep the mark of the edition whose
+// data is "Data" (Kel's, with the other two parked) and the settings' reading
+// while the file stays the same.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -29,6 +31,7 @@
 #include "os.h"
 #include "settings.h"
 #include "window_logic.h"
+#include "window_model.h"
 
 namespace {
 
@@ -104,6 +107,39 @@ void BM_Floor(benchmark::State& state) {
 BENCHMARK(BM_Tick)->Arg(0)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->Arg(0)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A toolkit's window that draws nothing: what the window's tick costs
+// without Qt.
+class NoShell final : public qs::ui::Shell {
+public:
+    qs::Offered OfferedNow() const override { return offered; }
+    void ShowEdition(qs::ui::Button button, bool shown) override { offered[static_cast<size_t>(button)] = shown; }
+    void ShowChooseFolder(bool) override {}
+    void FocusOn(std::optional<qs::ui::Button>) override {}
+    void EnableOpenFolder(bool) override {}
+    void ShowActive(std::optional<qs::ui::Button>) override {}
+    void MessageChanged() override {}
+    void StartBlink() override {}
+    void ShowStopped(const qs::LaunchOutcome&, const std::optional<std::string>&) override {}
+    void RequestQuit() override {}
+    qs::Offered offered{};
+};
+
+// The window's whole tick, as the Qt window runs it ten times a second.
+void BM_WindowTick(benchmark::State& state) {
+    WriteSettings(static_cast<size_t>(state.range(0)));
+    NoShell shell;
+    qs::ui::WindowModel model(qs::platform::NativeOs(), shell);
+    model.Tick();
+    if (shell.offered != qs::Offered{true, true, true}) {
+        state.SkipWithError("the three executables are not seen");
+        return;
+    }
+    for (auto _ : state) model.Tick();
+    state.counters["file_bytes"] = static_cast<double>(FileSize(SettingsFile()));
+}
+
+BENCHMARK(BM_WindowTick)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -178,15 +214,18 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--window-ticks=", 15) == 0) {
             WriteSettings(0);
             for (const char* folder : {"Data", "Data_Dru", "Data_Pav"}) fs::create_directory(fs::path(GameFolder()) / folder);
+            // Left alone first, as a player's folder is while the window waits:
+            // the listing of a folder that settled is kept.
+            std::this_thread::sleep_for(std::chrono::seconds(4));
             const long n = std::strtol(argv[i] + 15, nullptr, 10);
-            auto& os = qs::platform::NativeOs();
-            qs::ui::ActiveDataWatch watch;
+                    NoShell shell;
+            qs::ui::WindowModel model(qs::platform::NativeOs(), shell);
             int kel = 0;
             for (long t = 0; t < n; ++t) {
-                watch.Tick(os, qs::ui::OfferedEditions(os));
-                kel += watch.Active() == qs::ui::Button::Kel;
+                model.Tick();
+                kel += shell.offered[0];
             }
-            std::printf("%ld window ticks, Kel marked %d times\n", n, kel);
+            std::printf("%ld window ticks, Kel seen %d times\n", n, kel);
             return 0;
         }
         if (std::strncmp(argv[i], "--ticks=", 8) == 0) {

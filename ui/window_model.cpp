@@ -219,16 +219,17 @@ void WindowModel::Tick() noexcept {
         if (std::exchange(focusAfterPicker_, false)) shell_.FocusOn(FocusAfterPicker(offered));
         // An offered edition means the folder is there: looked for only while none is.
         shell_.EnableOpenFolder(!none || !GameFolderToOpen(settings).empty());
-        // Over the greeting only, never over what a click or a start had to say.
-        const std::string greeting = LineText(text::kGreeting.str());
-        if (none && (message_ == greeting || notFoundShown_)) {
+        // Over the greeting only, never over what a click or a start had to
+        // say. Made only where it is compared: most ticks don't.
+        const auto greeting = [] { return LineText(text::kGreeting.str()); };
+        if (none && (notFoundShown_ || message_ == greeting())) {
             const std::string notFound = LineText(GameNotFound(settings, seeded_));
             // What keeps any edition from starting: said as a refusal.
             if (notFound != message_) Say(notFound, MessageLook::kRefusal);
             notFoundShown_ = true;
         } else if (!none && notFoundShown_) {
             notFoundShown_ = false;
-            if (message_ != greeting) SetMessage(greeting);
+            if (const std::string said = greeting(); message_ != said) SetMessage(said);
         }
         // The first tick, which shows the buttons, also describes them.
         if (activeData_.Tick(settings, offered) || !described_) {

@@ -7,6 +7,7 @@
 #include "launch.h"
 #include "message_look.h"
 #include "os.h"
+#include "settings_snapshot.h"
 #include "system_folders.h"
 #include "view.h"
 #include "window_logic.h"

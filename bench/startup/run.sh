@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
 # Start-up, memory and idle load of both launchers, each against a minimal
 # program of its toolkit, on a private Xvfb display with no window manager.
-# Prints a markdown table of medians and ratios.
+# Prints each goal's figure as a ratio taken within one run, its median and
+# spread, and the command.
 #
-#   bench/startup/run.sh [--rounds N] [--idle-seconds S] [--settle-ms MS]
+#   bench/startup/run.sh [--rounds N] [--wine-rounds N] [--idle-seconds S]
+#                        [--idle-repeats K] [--settle-ms MS]
 #                        [--linux-build DIR] [--windows-build DIR]
-#                        [--no-windows] [--no-idle]
+#                        [--launcher FILE] [--no-windows] [--no-idle]
 #
-# Defaults: 30 rounds, 60 s of idle, 300 ms settle, build/startup-linux and
-# build/startup-windows (configured from the `linux` and `windows` presets
-# with tests off, so only what is timed gets built).
+# Defaults: 25 rounds, 15 under Wine, idle 3 x 20 s, 300 ms settle,
+# build/startup-linux and build/startup-windows (configured from the `linux`
+# and `windows` presets with tests off, so only what is timed gets built).
+# --launcher times another build of the Linux launcher (main's, say) instead
+# of the one built here. About 3 minutes with Wine, 2 without.
 #
 # Start-up is the time from fork+exec to the first MapNotify of the program's
-# top-level window (startup_probe.c). Memory is VmRSS and Pss read after the
-# window has been shown and left alone for the settle time; idle load is the
-# CPU time over the idle period after that (the process CPU clock, and
-# utime+stime from /proc), as % of one core.
-# Drawn is the first drawing into that window after the map (DAMAGE
-# extension). Rounds alternate the programs so drifting load hits each alike.
-# Each program's first start (a fresh Wine prefix's first program may take
-# far longer: fonts, services) is waited for up to 10 minutes and reported
-# apart; the timed rounds give up after 30 s.
-# The Qt yardstick also runs with one line of bold text (minimal_qt --text):
-# the floor for any window that shows a message.
+# top-level window, drawn the first drawing into it after the map (DAMAGE),
+# both by startup_probe.c. Memory is VmRSS read after the window has been
+# shown and left alone for the settle time.
+#
+# Noise: the machine may be busy, so no figure is a time on its own. Each
+# round starts every program once, in an order shuffled anew each round, and
+# a round's ratio compares the launcher with the yardstick of the same round;
+# the table gives the median of those ratios with their middle half
+# (25th-75th percentile) and full range. The idle load is measured by
+# running the launcher and its floor side by side over the same seconds,
+# `--idle-repeats` times. Under Wine one persistent wineserver, its services
+# up, serves both programs: neither pays a cold server.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/packages.sh
@@ -30,26 +35,32 @@ source scripts/lib/wine-prefix.sh
 qs_install_packages "${QS_BENCH_PACKAGES[@]}"
 root=$PWD
 
-rounds=30
-idle=60
+rounds=25
+wine_rounds=15
+idle=20
+idle_repeats=3
 settle=300
 linux_build=$root/build/startup-linux
 windows_build=$root/build/startup-windows
+launcher_bin=
 windows=1
 while [ $# -gt 0 ]; do
     case "$1" in
         --rounds) rounds=$2; shift 2 ;;
+        --wine-rounds) wine_rounds=$2; shift 2 ;;
         --idle-seconds) idle=$2; shift 2 ;;
+        --idle-repeats) idle_repeats=$2; shift 2 ;;
         --settle-ms) settle=$2; shift 2 ;;
         --linux-build) linux_build=$(realpath -m "$2"); shift 2 ;;
         --windows-build) windows_build=$(realpath -m "$2"); shift 2 ;;
+        --launcher) launcher_bin=$(realpath -m "$2"); shift 2 ;;
         --no-windows) windows=0; shift ;;
         --no-idle) idle=0; shift ;;
-        *) sed -n '2,13p' "$0" >&2; exit 2 ;;
+        *) sed -n '2,16p' "$0" >&2; exit 2 ;;
     esac
 done
 
-for tool in Xvfb cmake ninja; do
+for tool in Xvfb cmake ninja python3; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing" >&2; exit 1; }
 done
 [ "$windows" -eq 0 ] || command -v wine >/dev/null || { echo "run.sh: wine is missing (or pass --no-windows)" >&2; exit 1; }
@@ -66,13 +77,14 @@ if [ -f "$linux_build/build.ninja" ]; then
 else
     cmake --preset linux -B "$linux_build" -DQS_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$linux_build" -j2 --target quorvane-shell minimal_qt startup_probe idle_floor >/dev/null
+cmake --build "$linux_build" -j4 --target quorvane-shell minimal_qt startup_probe idle_floor >/dev/null
 probe=$linux_build/bench/startup/startup_probe
 [ -x "$probe" ] || { echo "run.sh: no startup_probe: install libx11-dev and libxdamage-dev" >&2; exit 1; }
+[ -n "$launcher_bin" ] || launcher_bin=$linux_build/quorvane-shell
 if [ "$windows" -eq 1 ]; then
     log "building in $windows_build"
     [ -f "$windows_build/build.ninja" ] || cmake --preset windows -B "$windows_build" -DQS_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$windows_build" -j2 --target quorvane-shell minimal_win32 >/dev/null
+    cmake --build "$windows_build" -j4 --target quorvane-shell minimal_win32 >/dev/null
 fi
 
 # ---- A private display and a game folder with all three editions ----
@@ -97,43 +109,42 @@ game=$work/game
 mkdir -p "$game/Data" "$game/Data_Dru" "$game/Data_Pav" "$work/qt/launcher" "$work/qt/minimal"
 # The window only checks that the editions' files exist.
 touch "$game/quorvane.exe" "$game/quorvanedru.exe" "$game/quorvanepav.exe"
-cp "$linux_build/quorvane-shell" "$work/qt/launcher/"
+cp "$launcher_bin" "$work/qt/launcher/quorvane-shell"
 cp "$linux_build/bench/startup/minimal_qt" "$work/qt/minimal/"
 printf '[Paths]\nAppPath=%s/\n' "$game" >"$work/qt/launcher/quorvane-shell.ini"
 
 # ---- Helpers ----
-# Column `key` of the probe's lines in a file.
-column() { sed -n "s/.*\b$2=\([-0-9.]*\).*/\1/p" "$1"; }
-median() {
-    sort -g | awk '{v[NR]=$1} END {if (NR==0) print "n/a"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'
+# One probe run, its line appended to $work/NAME.txt with the round's number;
+# a start that fails is logged and leaves its round out of that program's figures.
+probe_once() {  # name round title command...
+    local name=$1 round=$2 title=$3 line
+    shift 3
+    if line=$("$probe" --title "$title" --settle-ms "$settle" -- "$@" 2>>"$work/probe-errors.txt"); then
+        echo "round=$round $line" >>"$work/$name.txt"
+    else
+        log "$name, round $round: no window (see the probe's words below)"
+        tail -1 "$work/probe-errors.txt" >&2 || true
+    fi
 }
-med() { column "$1" "$2" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b+0 == 0) print "n/a"; else printf "%.2f", a/b}'; }
-
-# One probe run of a program, its line appended to $work/NAME.txt.
-probe_once() {  # name title command...
-    local name=$1 title=$2
-    shift 2
-    "$probe" --title "$title" --settle-ms "$settle" -- "$@" >>"$work/$name.txt"
-}
-# The programs of one toolkit, as "name|title|command" lines; each round runs
-# them one after the other, after one start each that is not counted (page
-# cache warm, settings seeded as on any later start) but kept in
-# $work/NAME-first.txt: on a fresh Wine prefix it is the first run's cost.
-alternate() {  # spec...
-    local spec name title cmd i
+# The programs of one toolkit, as "name|title|command" lines: one start each
+# that is not counted (page cache warm, settings seeded as on any later
+# start, a fresh Wine prefix's first-run cost) kept in $work/NAME-first.txt,
+# then `n` rounds, each starting every program once in a shuffled order.
+alternate() {  # n spec...
+    local n=$1 spec name title cmd i
+    shift
     for spec in "$@"; do
         IFS='|' read -r name title cmd <<<"$spec"
         # shellcheck disable=SC2086 # the command is words without spaces
-        "$probe" --timeout-s 600 --title "$title" --settle-ms "$settle" -- $cmd >"$work/$name-first.txt"
+        "$probe" --timeout-s 600 --title "$title" --settle-ms "$settle" -- $cmd >"$work/$name-first.txt" || true
         : >"$work/$name.txt"
     done
-    for i in $(seq 1 "$rounds"); do
-        for spec in "$@"; do
+    for i in $(seq 1 "$n"); do
+        while IFS= read -r spec; do
             IFS='|' read -r name title cmd <<<"$spec"
             # shellcheck disable=SC2086
-            probe_once "$name" "$title" $cmd
-        done
+            probe_once "$name" "$i" "$title" $cmd
+        done < <(printf '%s\n' "$@" | shuf)
     done
 }
 
@@ -141,25 +152,39 @@ caption="Quorvane: Kel, Dru, Pav: shell v1.1"
 
 # ---- Linux: start-up and memory ----
 log "Qt: $rounds rounds on $DISPLAY"
-alternate "qt-launcher|$caption|$work/qt/launcher/quorvane-shell" \
+alternate "$rounds" "qt-launcher|$caption|$work/qt/launcher/quorvane-shell" \
     "qt-minimal|minimal|$work/qt/minimal/minimal_qt" \
     "qt-minimal-text|minimal|$work/qt/minimal/minimal_qt --text"
 
-# ---- Linux: idle load ----
+# ---- Linux: idle load, the launcher and its floor side by side ----
 if [ "$idle" -gt 0 ]; then
-    log "Qt: idle load, ${idle} s each"
-    "$probe" --title "$caption" --settle-ms 2000 --idle-s "$idle" -- "$work/qt/launcher/quorvane-shell" \
-        >"$work/qt-launcher-idle.txt"
-    "$probe" --title minimal --settle-ms 2000 --idle-s "$idle" -- "$work/qt/minimal/minimal_qt" \
-        >"$work/qt-minimal-idle.txt"
-    # The floor of anything woken ten times a second: an empty 100 ms timer.
-    "$probe" --title minimal --settle-ms 2000 --idle-s "$idle" -- "$work/qt/minimal/minimal_qt" --timer \
-        >"$work/qt-minimal-timer-idle.txt"
-    # And without Qt: the tick's system calls alone, and the bare wake-up.
-    "$linux_build/bench/startup/idle_floor" "$work/qt/launcher/quorvane-shell.ini" "$game/" "$idle" \
-        >"$work/floor-calls-idle.txt"
-    "$linux_build/bench/startup/idle_floor" "$work/qt/launcher/quorvane-shell.ini" "$game/" "$idle" --sleep-only \
-        >"$work/floor-sleep-idle.txt"
+    log "Qt: idle load, $idle_repeats x ${idle} s"
+    : >"$work/idle.txt"
+    for k in $(seq 1 "$idle_repeats"); do
+        "$probe" --title "$caption" --settle-ms 2000 --idle-s "$idle" -- "$work/qt/launcher/quorvane-shell" \
+            >"$work/idle-launcher.txt" &
+        a=$!
+        # The floor of anything woken ten times a second: an empty 100 ms Qt
+        # timer, plus what the tick's own system calls cost over the bare
+        # wake-up (idle_floor without any toolkit).
+        "$probe" --title minimal --settle-ms 2000 --idle-s "$idle" -- "$work/qt/minimal/minimal_qt" --timer \
+            >"$work/idle-timer.txt" &
+        b=$!
+        sleep 2
+        "$linux_build/bench/startup/idle_floor" "$work/qt/launcher/quorvane-shell.ini" "$game/" "$idle" \
+            >"$work/idle-calls.txt" &
+        c=$!
+        "$linux_build/bench/startup/idle_floor" "$work/qt/launcher/quorvane-shell.ini" "$game/" "$idle" --sleep-only \
+            >"$work/idle-sleep.txt" &
+        d=$!
+        pct() { sed -n 's/.*idle_cpu_pct=\([-0-9.]*\).*/\1/p' "$work/idle-$1.txt"; }
+        if wait "$a" && wait "$b" && wait "$c" && wait "$d"; then
+            echo "round=$k launcher=$(pct launcher) timer=$(pct timer) calls=$(pct calls) sleep=$(pct sleep)" \
+                >>"$work/idle.txt"
+        else
+            log "idle repeat $k failed"
+        fi
+    done
 fi
 
 # ---- Windows under Wine: size and start-up ----
@@ -173,8 +198,8 @@ if [ "$windows" -eq 1 ]; then
     # display), its services included.
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
     WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
-    # One server for all rounds, and its services up before the first one;
-    # Wine's own fonts in it, as on a player's prefix.
+    # One persistent server for all rounds, its services up before the
+    # first one; Wine's own fonts in it, as on a player's prefix.
     prefix_began=$(date +%s.%N)
     qs_wine_prefix "$prefix"
     prefix_s=$(awk -v a="$prefix_began" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b-a}')
@@ -185,80 +210,124 @@ if [ "$windows" -eq 1 ]; then
     wingame="Z:$game/"
     printf '[Paths]\r\nAppPath=%s\r\n' "${wingame//\//\\}" >"$work/win/launcher/quorvane-shell.ini"
 
-    log "Wine: $rounds rounds"
-    alternate "win-launcher|$caption|wine $work/win/launcher/quorvane-shell.exe" \
+    log "Wine: $wine_rounds rounds"
+    alternate "$wine_rounds" "win-launcher|$caption|wine $work/win/launcher/quorvane-shell.exe" \
         "win-minimal|minimal|wine $work/win/minimal/minimal_win32.exe"
-    # Which windows Wine maps on the way, for the record.
-    "$probe" --verbose --title "$caption" --settle-ms "$settle" -- wine "$work/win/launcher/quorvane-shell.exe" \
-        >/dev/null 2>"$work/wine-maps.txt" || true
+    stat -c %s "$windows_build/quorvane-shell.exe" >"$work/win-launcher-size.txt"
+    stat -c %s "$windows_build/bench/startup/minimal_win32.exe" >"$work/win-minimal-size.txt"
 fi
 
 # ---- Report ----
-ql=$work/qt-launcher.txt
-qm=$work/qt-minimal.txt
-qt=$work/qt-minimal-text.txt
-row() {  # label unit launcher-file key minimal-file [text-file] goal
-    local label=$1 unit=$2 fl=$3 key=$4 fm=$5 ft=$6 goal=$7 a b c
-    a=$(med "$fl" "$key") b=$(med "$fm" "$key")
-    if [ -n "$ft" ]; then
-        c=$(med "$ft" "$key")
-        echo "| $label | $a $unit | $b $unit | $(ratio "$a" "$b")× | $c $unit | $(ratio "$a" "$c")× | $goal |"
-    else
-        echo "| $label | $a $unit | $b $unit | $(ratio "$a" "$b")× | | | $goal |"
-    fi
-}
-range() { echo "$(column "$1" "$2" | sort -g | head -1)–$(column "$1" "$2" | sort -g | tail -1)"; }
+echo
+echo "Measured $(date -u '+%F %H:%M UTC'), $(nproc) cores, load average at the end $(cut -d' ' -f1-3 /proc/loadavg)."
+echo
+python3 - "$work" "$idle" <<'EOF'
+import os, re, statistics, sys
 
-echo
-echo "Medians of $rounds rounds (programs alternating), $(date -u '+%F %H:%M UTC'), $(nproc) cores, load average at the end $(cut -d' ' -f1-3 /proc/loadavg)."
-echo
-echo "| measure | launcher | minimal window | launcher ÷ minimal | minimal window with one line of text | launcher ÷ with text | goal |"
-echo "| --- | --- | --- | --- | --- | --- | --- |"
-row "Qt: exec to window mapped" ms "$ql" start_ms "$qm" "$qt" "≤ 1.2×"
-row "Qt: exec to first drawing in the window" ms "$ql" drawn_ms "$qm" "$qt" "≤ 1.2×"
-row "Qt: CPU time of the program up to the first drawing" ms "$ql" drawn_cpu_ms "$qm" "$qt" ""
-row "Qt: resident memory (VmRSS) ${settle} ms after the map" kB "$ql" rss_kb "$qm" "$qt" "≤ 1.1×"
-row "Qt: proportional memory (Pss), same moment" kB "$ql" pss_kb "$qm" "$qt" ""
-if [ "$idle" -gt 0 ]; then
-    li=$work/qt-launcher-idle.txt
-    mi=$work/qt-minimal-idle.txt
-    echo "| Qt: idle CPU over ${idle} s, CPU clock | $(column "$li" idle_cpu_pct) % ($(column "$li" idle_cpu_ms) ms) | $(column "$mi" idle_cpu_pct) % ($(column "$mi" idle_cpu_ms) ms) | | | | < 0.2 % |"
-    echo "| Qt: idle CPU over ${idle} s, utime+stime | $(column "$li" idle_ticks_pct) % ($(column "$li" idle_ticks) ticks) | $(column "$mi" idle_ticks_pct) % ($(column "$mi" idle_ticks) ticks) | | | | < 0.2 % |"
-    ti=$work/qt-minimal-timer-idle.txt
-    echo "| Qt: idle CPU over ${idle} s of the minimal window with an empty 100 ms timer, CPU clock | | $(column "$ti" idle_cpu_pct) % ($(column "$ti" idle_cpu_ms) ms) | | | | |"
-    fc=$work/floor-calls-idle.txt fs=$work/floor-sleep-idle.txt
-    echo "| No toolkit (idle_floor): a tick's system calls every 100 ms / the wake-up alone, CPU clock | | $(column "$fc" idle_cpu_pct) % / $(column "$fs" idle_cpu_pct) % | | | | |"
-fi
-if [ "$windows" -eq 1 ]; then
-    wl=$work/win-launcher.txt
-    wm=$work/win-minimal.txt
-    a=$(stat -c %s "$windows_build/quorvane-shell.exe") b=$(stat -c %s "$windows_build/bench/startup/minimal_win32.exe")
-    echo "| Windows exe: file size (static, stripped) | $a B | $b B | $(ratio "$a" "$b")× | | | |"
-    row "Wine: exec to window mapped" ms "$wl" start_ms "$wm" "" ""
-    row "Wine: exec to first drawing in the window" ms "$wl" drawn_ms "$wm" "" ""
-    row "Wine: CPU time of the program up to the first drawing" ms "$wl" drawn_cpu_ms "$wm" "" ""
-    row "Wine: resident memory (VmRSS) of the Wine process" kB "$wl" rss_kb "$wm" "" ""
-fi
-first() { column "$work/$1-first.txt" drawn_ms; }
-echo
-echo "First starts, not counted above (exec to first drawing): Qt launcher $(first qt-launcher) ms," \
-     "minimal $(first qt-minimal) ms, with text $(first qt-minimal-text) ms."
+work, idle = sys.argv[1], int(sys.argv[2])
+
+def rows(name):
+    path = os.path.join(work, name + ".txt")
+    out = {}
+    if os.path.exists(path):
+        for line in open(path):
+            fields = dict(re.findall(r"(\w+)=(-?[0-9.]+)", line))
+            if "round" in fields:
+                out[int(fields["round"])] = {k: float(v) for k, v in fields.items()}
+    return out
+
+def quantile(values, q):
+    v = sorted(values)
+    if not v:
+        return float("nan")
+    at = (len(v) - 1) * q
+    lo = int(at)
+    hi = min(lo + 1, len(v) - 1)
+    return v[lo] + (v[hi] - v[lo]) * (at - lo)
+
+def spread(values, digits=2):
+    f = f"{{:.{digits}f}}"
+    return (f"{f.format(quantile(values, 0.5))} ({f.format(quantile(values, 0.25))}–{f.format(quantile(values, 0.75))}; "
+            f"range {f.format(min(values))}–{f.format(max(values))}; n={len(values)})")
+
+def ratios(ours, theirs, key):
+    a, b = rows(ours), rows(theirs)
+    return [a[r][key] / b[r][key] for r in sorted(set(a) & set(b)) if b[r][key] > 0 and a[r][key] >= 0]
+
+def median_of(name, key):
+    v = [r[key] for r in rows(name).values() if r[key] >= 0]
+    return quantile(v, 0.5) if v else float("nan")
+
+goals = []
+def goal(label, values, bound, unit_line):
+    if not values:
+        print(f"| {label} | no rounds | | ≤ {bound}× | |")
+        return
+    met = quantile(values, 0.5) <= bound
+    print(f"| {label} | {spread(values)} | {unit_line} | ≤ {bound}× | {'✓' if met else '✗'} |")
+
+print("| goal: ours ÷ yardstick, per round | median ratio (middle half; range; rounds) | medians of the times | goal | |")
+print("| --- | --- | --- | --- | --- |")
+goal("Linux: exec to window mapped ÷ minimal Qt window with one line of text",
+     ratios("qt-launcher", "qt-minimal-text", "start_ms"), 1.2,
+     f"{median_of('qt-launcher', 'start_ms'):.1f} ms ÷ {median_of('qt-minimal-text', 'start_ms'):.1f} ms")
+goal("Linux: resident memory (VmRSS) ÷ the same window",
+     ratios("qt-launcher", "qt-minimal-text", "rss_kb"), 1.05,
+     f"{median_of('qt-launcher', 'rss_kb'):,.0f} kB ÷ {median_of('qt-minimal-text', 'rss_kb'):,.0f} kB")
+if idle > 0:
+    reps = []
+    for r in rows("idle").values():
+        if all(k in r for k in ("launcher", "timer", "calls", "sleep")):
+            reps.append((r["launcher"], r["timer"] + max(0.0, r["calls"] - r["sleep"])))
+    idle_rows = [rows("idle")[k] for k in sorted(rows("idle"))]
+    idle_note = "; ".join(f"{r['launcher']:.4f} % against {r['timer']:.4f} + ({r['calls']:.4f} − {r['sleep']:.4f}) %"
+                          for r in idle_rows)
+    goal("Linux: idle CPU ÷ its floor (empty 100 ms Qt timer + the tick's system calls), side by side",
+         [a / b for a, b in reps if b > 0], 1.2,
+         f"{quantile([a for a, _ in reps], 0.5):.4f} % ÷ {quantile([b for _, b in reps], 0.5):.4f} % of a core" if reps else "")
+if os.path.exists(os.path.join(work, "win-launcher.txt")):
+    goal("Wine: exec to first drawing ÷ minimal Win32 window, warm wineserver",
+         ratios("win-launcher", "win-minimal", "drawn_ms"), 1.15,
+         f"{median_of('win-launcher', 'drawn_ms'):.1f} ms ÷ {median_of('win-minimal', 'drawn_ms'):.1f} ms")
+print()
+if idle > 0:
+    print(f"Idle, each repeat: launcher against the empty timer + (the tick's calls − the bare wake-up): {idle_note}.")
+    print()
+
+print("Beside the goals, same rounds:")
+print()
+print("| measure | launcher | minimal window | ÷ | with one line of text | ÷ |")
+print("| --- | --- | --- | --- | --- | --- |")
+for label, key, unit in [("Qt: exec to window mapped", "start_ms", "ms"), ("Qt: exec to first drawing", "drawn_ms", "ms"),
+                         ("Qt: CPU time up to the first drawing", "drawn_cpu_ms", "ms"),
+                         ("Qt: VmRSS", "rss_kb", "kB"), ("Qt: Pss", "pss_kb", "kB")]:
+    l, m, t = (median_of(n, key) for n in ("qt-launcher", "qt-minimal", "qt-minimal-text"))
+    print(f"| {label} | {l:,.1f} {unit} | {m:,.1f} {unit} | {spread(ratios('qt-launcher', 'qt-minimal', key))} "
+          f"| {t:,.1f} {unit} | {spread(ratios('qt-launcher', 'qt-minimal-text', key))} |")
+if os.path.exists(os.path.join(work, "win-launcher.txt")):
+    for label, key, unit in [("Wine: exec to window mapped", "start_ms", "ms"), ("Wine: exec to first drawing", "drawn_ms", "ms"),
+                             ("Wine: CPU time up to the first drawing", "drawn_cpu_ms", "ms"),
+                             ("Wine: VmRSS of the Wine process", "rss_kb", "kB")]:
+        l, m = median_of("win-launcher", key), median_of("win-minimal", key)
+        print(f"| {label} | {l:,.1f} {unit} | {m:,.1f} {unit} | {spread(ratios('win-launcher', 'win-minimal', key))} | | |")
+    size = [int(open(os.path.join(work, f"win-{n}-size.txt")).read()) for n in ("launcher", "minimal")]
+    print(f"| Windows exe: file size (static, stripped) | {size[0]:,} B | {size[1]:,} B | {size[0] / size[1]:.0f}× | | |")
+print()
+firsts = []
+for name in ("qt-launcher", "qt-minimal", "qt-minimal-text", "win-launcher", "win-minimal"):
+    path = os.path.join(work, name + "-first.txt")
+    if os.path.exists(path):
+        m = re.search(r"drawn_ms=([-0-9.]+)", open(path).read())
+        firsts.append(f"{name} {m.group(1) if m else 'n/a'} ms")
+print("First starts, not counted (exec to first drawing): " + ", ".join(firsts) + ".")
+EOF
 if [ "$windows" -eq 1 ]; then
     if [ "$QS_WINE_PREFIX_MADE" -eq 1 ]; then made="made and its services started in $prefix_s s"
     else made="already there, its services started in $prefix_s s"; fi
-    echo "Wine prefix $made; then the launcher's first start $(first win-launcher) ms," \
-         "the minimal window's $(first win-minimal) ms."
+    echo "Wine prefix $made."
 fi
 echo
-echo "Ranges (min–max): Qt launcher mapped $(range "$ql" start_ms) ms, drawn $(range "$ql" drawn_ms) ms;" \
-     "minimal $(range "$qm" start_ms) / $(range "$qm" drawn_ms) ms; with text $(range "$qt" start_ms) / $(range "$qt" drawn_ms) ms."
-if [ "$windows" -eq 1 ]; then
-    echo "Wine launcher mapped $(range "$wl" start_ms) ms, drawn $(range "$wl" drawn_ms) ms;" \
-         "minimal $(range "$wm" start_ms) / $(range "$wm" drawn_ms) ms."
-    echo
-    echo "Top-level windows mapped while Wine started the launcher (the first counted one is timed):"
-    sed -n 's/^startup_probe: /    /p' "$work/wine-maps.txt"
-fi
-echo
-echo "Command: bench/startup/run.sh --rounds $rounds --idle-seconds $idle --settle-ms $settle" \
-     "--linux-build ${linux_build#"$root"/}$([ "$windows" -eq 1 ] && echo " --windows-build ${windows_build#"$root"/}" || echo ' --no-windows')"
+echo "Command: bench/startup/run.sh --rounds $rounds --wine-rounds $wine_rounds --idle-seconds $idle" \
+     "--idle-repeats $idle_repeats --settle-ms $settle --linux-build ${linux_build#"$root"/}" \
+     "$([ "$windows" -eq 1 ] && echo "--windows-build ${windows_build#"$root"/}" || echo '--no-windows')" \
+     "$([ "$launcher_bin" = "$linux_build/quorvane-shell" ] || echo "--launcher $launcher_bin")"

@@ -8,6 +8,7 @@
 
 #include "direct_launch.h"
 #include "game_fixture.h"
+#include "path_separator.h"
 #include "settings.h"
 #include "stale_data_note.h"
 #include "texts.h"
@@ -186,6 +187,43 @@ TEST_F(WindowModelTest, TheSameRefusalAgainBlinks) {
     EXPECT_TRUE(model.Blanked());
     model.EndBlink();
     EXPECT_FALSE(model.Blanked());
+}
+
+// A rewrite of the settings by another program shows at the next tick, also
+// one that keeps the file's size and last-write time, and one that puts
+// another file in its place.
+TEST_F(WindowModelTest, SettingsRewrittenByAnotherProgramShowAtTheNextTick) {
+    namespace fs = std::filesystem;
+    // Two game folders of one length: the rewrites keep the file's size.
+    const std::string first = game / "a" + platform::kSeparator, second = game / "b" + platform::kSeparator;
+    MakeFolder(first);
+    MakeFolder(second);
+    WriteFile(first + "quorvane.exe", "");
+    WriteFile(second + "quorvanepav.exe", "");
+    WriteSetting(os, "Paths", "AppPath", first);
+    const std::string seeded = ReadFile(settingsPath());
+    const auto pointingAt = [&](const std::string& folder) {
+        std::string text = seeded;
+        return text.replace(text.find(first), first.size(), folder);
+    };
+    model.Tick();
+    model.Tick();
+    EXPECT_EQ(shell.offered, (Offered{true, false, false}));
+
+    // In place, its time set back as a copy that keeps times would.
+    const fs::file_time_type written = fs::last_write_time(settingsPath());
+    WriteFile(settingsPath(), pointingAt(second));
+    fs::last_write_time(settingsPath(), written);
+    model.Tick();
+    EXPECT_EQ(shell.offered, (Offered{false, false, true}));
+
+    model.Tick();
+    // Another file renamed over it, written and timed as the one read.
+    WriteFile(launcher / "settings.new", seeded);
+    fs::last_write_time(launcher / "settings.new", fs::last_write_time(settingsPath()));
+    fs::rename(launcher / "settings.new", settingsPath());
+    model.Tick();
+    EXPECT_EQ(shell.offered, (Offered{true, false, false}));
 }
 
 }  // namespace

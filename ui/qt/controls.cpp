@@ -6,6 +6,7 @@
 #include "error.h"
 #include "texts.h"
 #include "main.h"
+#include "qt_translations.h"
 #include "window_look.h"
 
 namespace ui = qs::ui;
@@ -127,6 +128,7 @@ void TFormMain::OfferWine(bool offered) {
 }
 
 void TFormMain::OpenMenu() {
+    qs::qt::UseQtTranslations();  // a shortcut's name, in Qt's words
     const QWidget* at = focusWidget() && focusWidget()->isVisible() ? focusWidget() : this;
     QMenu::exec(actions(), at->mapToGlobal(at->rect().center()), nullptr, this);
 }
@@ -144,6 +146,7 @@ void TFormMain::ShowActive(std::optional<Button> active) {
 // The error box of the toolkit: modal, error icon, titled with the application title.
 void TFormMain::ShowStopped(const qs::LaunchOutcome& outcome, const std::optional<std::string>&) {
     if (!outcome.error) return;
+    qs::qt::UseQtTranslations();  // its button's text
     QMessageBox::critical(isVisible() ? this : nullptr, ApplicationTitle(),
                           QString::fromUtf8(ui::ErrorBoxText(outcome.error->what())));
 }

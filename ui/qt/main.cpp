@@ -9,6 +9,8 @@
 
 #include "gamepad_poller.h"
 #include "layout.h"
+#include "png_picture.h"
+#include "qt_translations.h"
 #include "system_folders_qt.h"
 #include "window_look.h"
 #include "window_place.h"
@@ -45,7 +47,7 @@ TFormMain::TFormMain(qs::platform::Os& os, QWidget* parent)
     setWindowTitle(QString::fromUtf8(ui::kCaption));
     // The application's icon, set once by the program entry, is every window's:
     // a second decode of the picture would only cost start-up time.
-    if (QApplication::windowIcon().isNull()) setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    if (QApplication::windowIcon().isNull()) setWindowIcon(QIcon(qs::qt::PngPicture(QStringLiteral(":/icon.png"))));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ColorOf(ui::kBackground));
     palette.setColor(QPalette::WindowText, ColorOf(ui::kWindowText));
@@ -93,6 +95,10 @@ TFormMain::~TFormMain() {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LMess && event->type() == QEvent::Enter && !messageSelectable_) {
+        messageSelectable_ = true;
+        LetMessageBeSelected();
+    }
     if (watched == LMess && event->type() == QEvent::ToolTip) {
         // Below the line, never over the text the player reads.
         QToolTip::showText(LMess->mapToGlobal(QPoint(0, LMess->height() + 2)), LMess->toolTip(), LMess);
@@ -113,6 +119,10 @@ bool TFormMain::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::Show:
             shown_ = true;
+            break;
+        case QEvent::ContextMenu:
+            // Qt's own texts (a shortcut's name) in the menu Qt makes of the actions.
+            qs::qt::UseQtTranslations();
             break;
         case QEvent::KeyPress:
             // Tab reaches QWidget::event before keyPressEvent.

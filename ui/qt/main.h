@@ -132,6 +132,8 @@ private:
     // Draws the message line's text, broken into lines at spaces, the area
     // as tall as they need.
     void DrawMessage();
+    // The mouse can select the line's text where it fits and, see messageSelectable_, is wanted.
+    void LetMessageBeSelected();
     // Ctrl+C: what the mouse selected, where it selected part of the line; else all of it.
     void CopyMessage();
 
@@ -143,6 +145,11 @@ private:
     bool placed_ = false;  // placed on the screen
     int messageGrowth_ = 0;  // how much taller than designed the message area is
     QString message_;     // the message line's whole text, lines joined by "\n"
+    // Selectable text makes QLabel keep a whole text document (its font,
+    // its layout): made once the mouse comes to the line or the line says
+    // something new, not for the greeting of every start.
+    bool messageSelectable_ = false;
+    bool messageFits_ = false;  // the text is no taller than the line
     QTimer* blink_ = nullptr;
     // Stands for a refusal to screen readers, shown anew with each one.
     QWidget* alert_ = nullptr;

@@ -91,6 +91,7 @@ void TFormMain::CreateMessageArea() {
 
 void TFormMain::MessageChanged() {
     message_ = LineText(model_.Message());
+    if (shown_) messageSelectable_ = true;
     // A refusal, a note and the greeting each in a colour of its own.
     const bool trouble = model_.Refusal();
     QPalette palette = LMess->palette();
@@ -139,11 +140,16 @@ void TFormMain::DrawMessage() {
     // (Ctrl+C copies it whole). Not a text taller than the line: Qt lays
     // selectable text out from the top, where the line cuts it at its top
     // and bottom alike, centred.
-    const bool fits = lines.size() * metrics.lineSpacing() <= LMess->height();
-    LMess->setTextInteractionFlags(fits ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
-    LMess->setFocusPolicy(Qt::NoFocus);
+    messageFits_ = lines.size() * metrics.lineSpacing() <= LMess->height();
+    LetMessageBeSelected();
     // Where a path is cut, the whole text is a hover away.
     LMess->setToolTip(cut ? message_ : QString::fromStdString(qs::text::kMessageTooltip));
+}
+
+void TFormMain::LetMessageBeSelected() {
+    const bool selectable = messageFits_ && messageSelectable_;
+    LMess->setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    LMess->setFocusPolicy(Qt::NoFocus);
 }
 
 void TFormMain::StartBlink() {

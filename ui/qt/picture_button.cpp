@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "png_picture.h"
 #include "scale.h"
 #include "window_logic.h"
 
@@ -20,7 +21,7 @@ const QPixmap& PictureButton::Drawing(int scale) {
     if (drawing.isNull()) {
         QString name = picture_;
         if (scale == 2) name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
-        drawing.load(name);
+        drawing = qs::qt::PngPicture(name);
         if (drawing.isNull() && scale == 2) return Drawing(1);
     }
     return drawing;

@@ -13,8 +13,8 @@
 #include "exit_status.h"
 #include "language.h"
 #include "main.h"
+#include "png_picture.h"
 #include "status_report.h"
-#include "qt_translations.h"
 #include "version.h"
 
 namespace {
@@ -91,9 +91,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(ApplicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(QS_VERSION_STRING));
     QApplication::setDesktopFileName(QStringLiteral("quorvane-shell"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
-    // Its dialogs (the folder picker) in the window's language.
-    qs::qt::UseQtTranslations();
+    QApplication::setWindowIcon(QIcon(qs::qt::PngPicture(QStringLiteral(":/icon.png"))));
 
     // OnOpen runs in here; an error box it shows does not stop the window.
     TFormMain FormMain(qs::platform::NativeOs());

@@ -6,6 +6,8 @@
 namespace qs::qt {
 
 // Installs it in the running application, once; true when it was found.
+// Asked for by what shows Qt's texts (its dialogs, its menus), right before
+// it is made: a start that shows none of them never reads it.
 bool UseQtTranslations();
 
 }  // namespace qs::qt

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "layout.h"
+#include "qt_translations.h"
 #include "texts.h"
 
 namespace {
@@ -62,7 +63,9 @@ std::optional<std::string> Picked(QFileDialog& dialog, const QWidget* parent) {
 
 }  // namespace
 
+// Qt's own texts go in before a dialog is made: it takes them then.
 std::optional<std::string> QtSystemFolders::PickFolder(const std::string& start) {
+    qs::qt::UseQtTranslations();
     QFileDialog dialog(parent_, Title(qs::text::kChooseGameFolder), QFile::decodeName(start.c_str()));
     dialog.setObjectName(QStringLiteral("GameFolderDialog"));
     dialog.setFileMode(QFileDialog::Directory);
@@ -71,6 +74,7 @@ std::optional<std::string> QtSystemFolders::PickFolder(const std::string& start)
 }
 
 std::optional<std::string> QtSystemFolders::PickWine(const std::string& start) {
+    qs::qt::UseQtTranslations();
     // Wine's own folder where none was chosen yet: where a distribution puts it.
     const QString folder = start.empty() ? QStringLiteral("/usr/bin") : QFile::decodeName(start.c_str());
     QFileDialog dialog(parent_, Title(qs::text::kChooseWine), folder);
