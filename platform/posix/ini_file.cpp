@@ -236,7 +236,7 @@ std::string ReadIniKey(const std::string& path, const std::string& section, cons
                        bool* missing) {
     // Neither a FIFO nor a device at that path may hang the launcher's timer.
     struct stat st;
-    Fd fd(OpenSmallFile(path, kIniFileLimit, &st));
+    Fd fd(OpenSmallFileToRead(path, kIniFileLimit, &st));
     if (missing) *missing = fd.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
     if (fd.get() < 0) return {};
     std::string content;
@@ -247,7 +247,7 @@ std::string ReadIniKey(const std::string& path, const std::string& section, cons
 Os::IniContent ReadIniFile(const std::string& path) {
     Os::IniContent read;
     struct stat st;
-    Fd fd(OpenSmallFile(path, kIniFileLimit, &st));
+    Fd fd(OpenSmallFileToRead(path, kIniFileLimit, &st));
     if (fd.get() < 0) {
         read.missing = errno == ENOENT || errno == ENOTDIR;
         if (!read.missing) read.status = ErrnoStatus(errno);
@@ -291,7 +291,7 @@ Status EditIniFile(const std::string& path, bool create, Edit edit) {
     bool exists = false;
     {
         // The name the link check resolved: a link there now was swapped in since.
-        Fd fd(OpenSmallFile(name, kIniFileLimit, &fileStat, lock.fd()));
+        Fd fd(OpenSmallFileToRead(name, kIniFileLimit, &fileStat, lock.fd()));
         if (fd.get() >= 0) {
             exists = true;
             if (!(fileStat.st_mode & S_IWUSR)) return ErrnoStatus(EACCES);
@@ -369,7 +369,7 @@ Status RemoveIniKey(const std::string& path, const std::string& section, const s
 
 Os::IniKey FindIniKey(const std::string& path, const std::string& section, const std::string& key) {
     struct stat st;
-    Fd fd(OpenSmallFile(path, kIniFileLimit, &st));
+    Fd fd(OpenSmallFileToRead(path, kIniFileLimit, &st));
     if (fd.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return Os::IniKey::kNoFile;
     std::string content;
     // A file that can't be read holds no key, as a read finds none.

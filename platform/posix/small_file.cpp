@@ -18,6 +18,12 @@ constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 bool Trusted(uid_t owner) { return owner == geteuid() || owner == 0; }
 
+// Reads of a regular file wait for the disk as they should.
+bool WaitingReads(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // The text a link holds; nullopt with errno set.
 std::optional<std::string> LinkText(int folderFd, const std::string& path) {
     std::vector<char> buffer(4096);
@@ -77,7 +83,7 @@ bool LinkOfAnother(const std::string& path, uid_t* owner) {
     return !Trusted(st.st_uid);
 }
 
-int OpenSmallFile(const std::string& path, size_t limit, struct stat* st, int folderFd) {
+int OpenSmallFileToRead(const std::string& path, size_t limit, struct stat* st, int folderFd) {
     int fd = openat(folderFd, path.c_str(), kOpenFlags | O_NOFOLLOW);
     if (fd < 0 && errno == ELOOP) fd = OpenThroughOwnLink(folderFd, path);
     if (fd < 0) return -1;
@@ -88,15 +94,21 @@ int OpenSmallFile(const std::string& path, size_t limit, struct stat* st, int fo
     else if (S_ISDIR(seen.st_mode)) refused = EISDIR;
     else if (!S_ISREG(seen.st_mode)) refused = EINVAL;
     else if (static_cast<unsigned long long>(seen.st_size) > limit) refused = EFBIG;
-    // Reads of a regular file wait for the disk as they should.
-    else if (const int flags = fcntl(fd, F_GETFL); flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        refused = errno;
     if (refused) {
         close(fd);
         errno = refused;
         return -1;
     }
     return fd;
+}
+
+int OpenSmallFile(const std::string& path, size_t limit, struct stat* st, int folderFd) {
+    const int fd = OpenSmallFileToRead(path, limit, st, folderFd);
+    if (fd < 0 || WaitingReads(fd)) return fd;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
 }
 
 bool ReadOpenFile(int fd, size_t expected, size_t limit, std::string& content) {
@@ -115,6 +127,9 @@ bool ReadOpenFile(int fd, size_t expected, size_t limit, std::string& content) {
         }
         const ssize_t n = read(fd, content.data() + size, content.size() - size);
         if (n < 0 && errno == EINTR) continue;
+        // Only a file system that takes the open's O_NONBLOCK for a regular
+        // file says so: from then on, its reads wait.
+        if (n < 0 && errno == EAGAIN && WaitingReads(fd)) continue;
         if (n < 0) {
             content.clear();
             return false;
@@ -135,7 +150,7 @@ bool ReadOpenFile(int fd, size_t expected, size_t limit, std::string& content) {
 
 std::optional<std::string> ReadSmallFile(const std::string& path, size_t limit) {
     struct stat st {};
-    const int fd = OpenSmallFile(path, limit, &st);
+    const int fd = OpenSmallFileToRead(path, limit, &st);
     if (fd < 0) return std::nullopt;
     std::string content;
     const bool read = ReadOpenFile(fd, static_cast<size_t>(st.st_size), limit, content);

@@ -32,6 +32,10 @@ bool LinkOfAnother(const std::string& path, uid_t* owner = nullptr);
 // EINVAL for anything else that is no regular file, EFBIG past the bound,
 // EPERM for another user's link.
 int OpenSmallFile(const std::string& path, size_t limit, struct stat* st = nullptr, int folderFd = AT_FDCWD);
+// The same, its O_NONBLOCK kept, for a file read only through ReadOpenFile,
+// which waits where that matters: two system calls fewer, ten times a
+// second for the settings file.
+int OpenSmallFileToRead(const std::string& path, size_t limit, struct stat* st = nullptr, int folderFd = AT_FDCWD);
 
 // Reads the open file to its end, at most `limit` bytes (EFBIG past that);
 // `expected` is the size fstat gave, so that a file that keeps its size costs
