@@ -95,8 +95,9 @@ TEST(WindowsFolderLock, EverySpellingOfTheFolderMeetsOne) {
         Turn held = os.LockFolder(holding, 0);
         ASSERT_EQ(Told(held), "lock") << holding;
         for (const std::string& other : spellings)
-            if (other != holding)
+            if (other != holding) {
                 EXPECT_EQ(TriedInAnotherProcess(other), "busy") << other << " while " << holding << " holds it";
+            }
     }
     EXPECT_EQ(TriedInAnotherProcess(folder), "lock") << "let go";
 }
