@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 
 namespace qs::platform::posix::ini {
 namespace {
@@ -249,22 +250,22 @@ std::string ReadValue(std::string_view content, std::string_view section, std::s
 std::vector<Os::IniSection> ReadAll(std::string_view content) {
     const Text text(content);
     std::vector<Os::IniSection> sections(1);  // "" first: the keys before any header
-    // A later section of a name already had is skipped whole, as by ReadValue.
+    // A later section of a name already had is skipped whole, as by ReadValue;
+    // the names had so far are kept folded, so a long file reads in one pass.
+    std::unordered_set<std::string> sectionsHad{""}, keysHad;
     Os::IniSection* current = &sections.front();
     LineReader lines(text.view());
     Line line;
     while (lines.Next(line)) {
         if (line.kind == Line::Section) {
             current = nullptr;
-            const bool had = std::any_of(sections.begin(), sections.end(), [&](const Os::IniSection& s) {
-                return EqualsAsciiNoCase(s.name, line.name);
-            });
-            if (!had) current = &sections.emplace_back(Os::IniSection{std::string(line.name), {}});
+            if (sectionsHad.insert(AsciiLowered(line.name)).second) {
+                current = &sections.emplace_back(Os::IniSection{std::string(line.name), {}});
+                keysHad.clear();
+            }
         } else if (line.kind == Line::Key && current) {
             const KeyLine key = lines.ParseKey(line);
-            const bool had = std::any_of(current->keys.begin(), current->keys.end(),
-                                         [&](const auto& k) { return EqualsAsciiNoCase(k.first, key.name); });
-            if (had) continue;
+            if (!keysHad.insert(AsciiLowered(key.name)).second) continue;
             std::string value;
             if (key.valueBegin != kNone)
                 value = UnquotedIniValue(CutAtNul(text.view().substr(key.valueBegin, line.textEnd - key.valueBegin)));
