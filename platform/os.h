@@ -72,7 +72,7 @@ public:
     // From now on, called again and again, at most kWaitStepMs apart, while
     // the system waits on the player's behalf for more than a moment: a
     // rename waiting out another program's brief lock (Windows), a start
-    // waiting for its answer. The window is the caller's to keep painted
+    // waiting for its answer, a Wine's answer to whether it is one (Linux). The window is the caller's to keep painted
     // there; the system touches none. An empty one: nothing is called.
     virtual void CallWhileWaiting(std::function<void()> whileWaiting) = 0;
 
