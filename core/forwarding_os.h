@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "os.h"
@@ -47,6 +49,9 @@ public:
     bool ProgramPathFits(const std::string& program) override { return os_.ProgramPathFits(program); }
     platform::Status StartProgram(const std::string& program, const std::string& work) override {
         return os_.StartProgram(program, work);
+    }
+    void CallWhileWaiting(std::function<void()> whileWaiting) override {
+        os_.CallWhileWaiting(std::move(whileWaiting));
     }
     FolderTurn LockFolder(const std::string& folder, int waitMs) override { return os_.LockFolder(folder, waitMs); }
     PlantedLink LinkOfAnother(const std::string& p) override { return os_.LinkOfAnother(p); }

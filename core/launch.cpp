@@ -48,6 +48,23 @@ private:
     View& view_;
 };
 
+// For as long as it lives, the system's own waits (a rename waiting out a
+// brief lock, a start waiting for its answer) call the view's WhileWaiting,
+// as the wait for the folder's lock does: the window is painted by its shell
+// alone.
+class SystemWaitsCallView {
+public:
+    SystemWaitsCallView(platform::Os& os, View& view) : os_(os) {
+        os_.CallWhileWaiting([&view] { view.WhileWaiting(); });
+    }
+    ~SystemWaitsCallView() { os_.CallWhileWaiting({}); }
+    SystemWaitsCallView(const SystemWaitsCallView&) = delete;
+    SystemWaitsCallView& operator=(const SystemWaitsCallView&) = delete;
+
+private:
+    platform::Os& os_;
+};
+
 // The start of the edition, the launch's last step: nothing to take back.
 class StartStep final : public LaunchStep {
 public:
@@ -230,6 +247,7 @@ std::string StepsTold(platform::Os& os, const StepsOutcome& outcome) {
 
 SwitchReport SwitchDataFolder(platform::Os& os, View& view, const std::string& game, std::string_view code,
                               const Offered& offered, const platform::Status* unlocked) {
+    const SystemWaitsCallView waits(os, view);
     view.SetMessage(text::kGreeting);
     StepRunner runner;
     const SwitchReport report = SwitchDataFolder(os, game, code, offered, runner, false, unlocked);
@@ -245,6 +263,7 @@ LaunchOutcome LaunchEdition(platform::Os& system, View& view, std::string_view c
     log.Note("launch " + std::string(code) + ": settings '" + system.ToUtf8(SettingsPath(system)) +
              "', game folder '" + system.ToUtf8(GameFolder(system)) + "'");
     NotedView noted(view);
+    const SystemWaitsCallView waits(log, view);
     const LaunchOutcome outcome = Launch(log, noted, code, offered);
     if (outcome.started) {
         log.Note("launched");

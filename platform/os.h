@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,13 @@ public:
     // Starts the program at its full path in the given working folder, not
     // waiting for it.
     virtual Status StartProgram(const std::string& program, const std::string& workFolder) = 0;
+
+    // From now on, called again and again, at most kWaitStepMs apart, while
+    // the system waits on the player's behalf for more than a moment: a
+    // rename waiting out another program's brief lock (Windows), a start
+    // waiting for its answer, a Wine's answer to whether it is one (Linux). The window is the caller's to keep painted
+    // there; the system touches none. An empty one: nothing is called.
+    virtual void CallWhileWaiting(std::function<void()> whileWaiting) = 0;
 
     // Held until destroyed.
     class Lock {
@@ -169,6 +177,10 @@ public:
 };
 
 inline constexpr long long kLogBytes = 1 << 20;
+
+// A wait of the system's in steps of this many ms, CallWhileWaiting's call
+// between them: short enough that the window looks alive.
+inline constexpr int kWaitStepMs = 20;
 
 // The real operating system of this build.
 Os& NativeOs();

@@ -36,6 +36,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -307,8 +308,10 @@ public:
     Status StartProgram(const std::string& program, const std::string& workFolder) override {
         const std::optional<std::string> found = Existing(program), folder = Existing(workFolder);
         if (!found || !folder) return posix::ErrnoStatus(ENOENT);
-        return posix::StartDetached(*found, *folder);
+        return posix::StartDetached(*found, *folder, whileWaiting_);
     }
+
+    void CallWhileWaiting(std::function<void()> whileWaiting) override { whileWaiting_ = std::move(whileWaiting); }
 
     std::string ForeignOwner(const std::string& folder) override {
         struct stat st {};
@@ -366,7 +369,7 @@ public:
         return image == ProgramImage::kOther;
     }
 
-    Status CheckWine(const std::string& wine) override { return posix::CheckWine(wine); }
+    Status CheckWine(const std::string& wine) override { return posix::CheckWine(wine, whileWaiting_); }
 
     bool RunsAsRoot() override { return geteuid() == 0; }
 
@@ -482,6 +485,7 @@ private:
     std::once_flag settingsFolderOnce_;
     std::string settingsFolder_;
     bool settingsFolderToMake_ = false;
+    std::function<void()> whileWaiting_;  // CallWhileWaiting's
 };
 
 }  // namespace

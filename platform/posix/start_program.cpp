@@ -4,6 +4,7 @@
 #include "posix/start_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -376,7 +377,7 @@ namespace {
 // StartDetached's work: true once started; otherwise `failure` the errno that
 // stopped it, or 0 and `ended` the exit code it ended with at once.
 bool Start(const std::string& program, const std::string& workFolder, int& failure, int& ended,
-           std::string* printedText) {
+           std::string* printedText, const std::function<void()>& whileWaiting) {
     failure = ENOENT;
     ended = 0;
     if (program.empty()) return false;
@@ -459,16 +460,22 @@ bool Start(const std::string& program, const std::string& workFolder, int& failu
     }
 
     close(report[1]);
-    int status = 0;
-    pid_t waited;
-    do waited = waitpid(child, &status, 0);
-    while (waited < 0 && errno == EINTR);
-
-    // Read to the end: the exec (or the failure) closes the last writer.
+    // Read to the end: the exec (or the failure) closes one writer, the
+    // middle process's end of its watch the other. Up to kEarlyEndMs, in
+    // steps between which the caller keeps its window alive.
     pid_t process = 0;
     int failed = 0, endedCode = 0;
     bool torn = false;
     for (;;) {
+        if (whileWaiting) {
+            pollfd ready{report[0], POLLIN, 0};
+            const int polled = poll(&ready, 1, kWaitStepMs);
+            if (polled < 0 && errno == EINTR) continue;
+            if (polled == 0) {
+                whileWaiting();
+                continue;
+            }
+        }
         Report reported{};
         ssize_t got;
         do got = read(report[0], &reported, sizeof reported);
@@ -483,6 +490,10 @@ bool Start(const std::string& program, const std::string& workFolder, int& failu
         if (reported.kind == Report::kEnded) endedCode = reported.value;
     }
     close(report[0]);
+    int status = 0;
+    pid_t waited;
+    do waited = waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
 
     // Someone else may have reaped the middle process (ECHILD); the pipe still tells.
     const bool childOk = waited < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -502,10 +513,11 @@ bool Start(const std::string& program, const std::string& workFolder, int& failu
 
 }  // namespace
 
-Status StartDetached(const std::string& program, const std::string& workFolder) {
+Status StartDetached(const std::string& program, const std::string& workFolder,
+                     const std::function<void()>& whileWaiting) {
     int error = 0, ended = 0;
     std::string printed;
-    if (Start(program, workFolder, error, ended, &printed)) return {};
+    if (Start(program, workFolder, error, ended, &printed, whileWaiting)) return {};
     if (ended)
         return {.code = ended, .reason = {}, .accessDenied = false, .exitCode = ended, .printed = std::move(printed)};
     return ErrnoStatus(error ? error : ENOEXEC);

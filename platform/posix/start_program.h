@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "os.h"
@@ -19,8 +20,10 @@ void ChooseWine(const std::string& wine);
 // A Windows program's standard error is Wine's, kept in memory while the
 // start is watched: a start that ended at once also gives, in
 // Status::printed, the end of what Wine printed there. Once the watch is
-// over, Wine's further writes there fail, as to a full disk.
-Status StartDetached(const std::string& program, const std::string& workFolder);
+// over, Wine's further writes there fail, as to a full disk. The watch's
+// wait calls `whileWaiting`, when set, between steps of it.
+Status StartDetached(const std::string& program, const std::string& workFolder,
+                     const std::function<void()>& whileWaiting = {});
 
 // The Wine StartDetached runs a Windows program with; "" when none is found.
 

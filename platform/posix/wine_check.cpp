@@ -57,7 +57,7 @@ bool IsInstalledWine(const std::string& path) {
 Status NotAWine() { return {.code = ENOEXEC, .reason = {}, .accessDenied = false, .exitCode = 0}; }
 
 // What the program writes to its standard output for "--version", within kAnswerMs.
-Status Ask(const std::string& program, std::string& answer) {
+Status Ask(const std::string& program, std::string& answer, const std::function<void()>& whileWaiting) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return ErrnoStatus(errno);
     posix_spawn_file_actions_t actions;
@@ -95,8 +95,12 @@ Status Ask(const std::string& program, std::string& answer) {
     bool timedOut = false;
     for (;;) {
         pollfd ready{out[0], POLLIN, 0};
-        const int polled = poll(&ready, 1, left());
+        const int polled = poll(&ready, 1, whileWaiting ? std::min(left(), kWaitStepMs) : left());
         if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0 && whileWaiting && left() > 0) {
+            whileWaiting();
+            continue;
+        }
         if (polled <= 0) {
             timedOut = polled == 0;
             break;
@@ -123,7 +127,7 @@ Status Ask(const std::string& program, std::string& answer) {
 
 }  // namespace
 
-Status CheckWine(const std::string& wine) {
+Status CheckWine(const std::string& wine, const std::function<void()>& whileWaiting) {
     static std::mutex guard;
     static std::set<std::string> wines;  // found to be a Wine in this run
     if (wine.empty()) return ErrnoStatus(ENOENT);
@@ -144,7 +148,7 @@ Status CheckWine(const std::string& wine) {
         return {};
     }
     std::string answer;
-    if (Status asked = Ask(program, answer); !asked) return asked;
+    if (Status asked = Ask(program, answer, whileWaiting); !asked) return asked;
     // A line of its own: a distribution's wrapper may print a notice first.
     std::string_view rest = answer;
     for (;;) {

@@ -23,7 +23,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 namespace qs::platform {
 namespace {
@@ -76,19 +78,20 @@ private:
     bool busy_ = false;
 };
 
-// Waits `ms` (or until `handle` is signalled), painting the launcher's
-// windows meanwhile so that it does not look hung. True when signalled.
-bool WaitKeepingPainted(DWORD ms, HANDLE handle = nullptr) {
-    const ULONGLONG end = GetTickCount64() + ms;
+// Waits `ms` (INFINITE: for ever), or until `handle` is signalled, in steps
+// between which `whileWaiting`, when set, is called. True when signalled.
+bool WaitInSteps(DWORD ms, HANDLE handle, const std::function<void()>& whileWaiting) {
+    const ULONGLONG end = ms == INFINITE ? ~0ULL : GetTickCount64() + ms;
     for (;;) {
         const ULONGLONG now = GetTickCount64();
-        const DWORD left = now >= end ? 0 : static_cast<DWORD>(end - now);
-        const DWORD count = handle ? 1 : 0;
-        const DWORD woke = MsgWaitForMultipleObjects(count, handle ? &handle : nullptr, FALSE, left, QS_PAINT);
-        if (handle && (woke == WAIT_OBJECT_0 || woke == WAIT_ABANDONED_0)) return true;
-        if (woke != WAIT_OBJECT_0 + count) return false;  // time is up, or the wait failed
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&msg);
+        const DWORD step = static_cast<DWORD>(std::min<ULONGLONG>(now >= end ? 0 : end - now, kWaitStepMs));
+        if (!handle) {
+            Sleep(step);
+        } else if (const DWORD woke = WaitForSingleObject(handle, step); woke != WAIT_TIMEOUT) {
+            return woke == WAIT_OBJECT_0 || woke == WAIT_ABANDONED;  // or the wait failed
+        }
+        if (GetTickCount64() >= end) return false;
+        if (whileWaiting) whileWaiting();
     }
 }
 
@@ -140,7 +143,7 @@ Status LastErrorAbout(const std::string& ansiPath) {
 // rename or removal refused meanwhile is tried again with growing pauses,
 // about two seconds in all, before the refusal counts.
 template <class Call>
-Status WaitingOutBriefLocks(const std::string& path, Call call) {
+Status WaitingOutBriefLocks(const std::string& path, const std::function<void()>& whileWaiting, Call call) {
     constexpr DWORD kBudgetMs = 2000;
     DWORD waited = 0;
     for (DWORD pause = 25;; pause *= 2) {
@@ -149,7 +152,7 @@ Status WaitingOutBriefLocks(const std::string& path, Call call) {
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || waited >= kBudgetMs)
             return win32::ErrorStatus(error, Utf8Path(path));
         pause = std::min(pause, kBudgetMs - waited);
-        WaitKeepingPainted(pause);
+        WaitInSteps(pause, nullptr, whileWaiting);
         waited += pause;
     }
 }
@@ -222,8 +225,10 @@ Status EditInPlace(const std::string& path, const std::string& section, const st
 // renamed over it. The profile function keeps its own format byte for byte;
 // the copy keeps the file's attributes. MoveFileExW rather than ReplaceFile:
 // one call for a new file and an old one, written through, and one that Wine
-// does as a rename. Every error names the file, not its copy.
-Status EditIni(const std::string& path, const std::string& section, const std::string& key, const char* value) {
+// does as a rename, a brief lock on the file waited out (`whileWaiting`
+// called meanwhile). Every error names the file, not its copy.
+Status EditIni(const std::string& path, const std::string& section, const std::string& key, const char* value,
+               const std::function<void()>& whileWaiting) {
     const IniLock lock(path, IniLock::kWrite);
     if (lock.busy()) return win32::ErrorStatus(WAIT_TIMEOUT);
     if (IsReparsePoint(path)) return win32::ErrorStatus(ERROR_CANT_RESOLVE_FILENAME, Utf8Path(path));
@@ -270,7 +275,7 @@ Status EditIni(const std::string& path, const std::string& section, const std::s
     if (GetFileAttributesA(copy.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
     if (Status flushed = FlushFile(copy); !flushed) return dropCopy(win32::ErrorStatus(flushed.code, Utf8Path(path)));
     const std::wstring from = win32::WideFromAnsi(copy), to = win32::WideFromAnsi(path);
-    Status moved = WaitingOutBriefLocks(path, [&] {
+    Status moved = WaitingOutBriefLocks(path, whileWaiting, [&] {
         return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     });
     ReleaseIni(path);
@@ -364,7 +369,7 @@ public:
         // The user's own settings folder is made at the first write there.
         if (settingsFolderToMake_ && path.starts_with(SettingsFolder()))
             CreateDirectoryA(SettingsFolder().c_str(), nullptr);
-        return EditIni(path, section, key, value.c_str());
+        return EditIni(path, section, key, value.c_str(), whileWaiting_);
     }
 
     // A section by the list of names; a key read with two defaults: only a
@@ -398,7 +403,7 @@ public:
     Status RemoveIniKey(const std::string& path, const std::string& section, const std::string& key) override {
         // A missing file has no key to remove, and must not be made.
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
-        return EditIni(path, section, key, nullptr);
+        return EditIni(path, section, key, nullptr, whileWaiting_);
     }
     Status RemoveIniFile(const std::string& path) override { return RemoveFile(path); }
 
@@ -483,8 +488,9 @@ public:
     // that trusts the folders is written.
     Status Rename(const std::string& from, const std::string& to) override {
         const std::wstring source = win32::WideFromAnsi(from), target = win32::WideFromAnsi(to);
-        return WaitingOutBriefLocks(
-            from, [&] { return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
+        return WaitingOutBriefLocks(from, whileWaiting_, [&] {
+            return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+        });
     }
 
     // The renames wrote through already.
@@ -503,7 +509,8 @@ public:
         if ((attributes & kFolderLink) != kFolderLink)
             return win32::ErrorStatus(ERROR_NOT_A_REPARSE_POINT, Utf8Path(path));
         // A junction or folder link goes like an empty folder, its target untouched.
-        Status removed = WaitingOutBriefLocks(path, [&] { return RemoveDirectoryA(path.c_str()) != 0; });
+        Status removed =
+            WaitingOutBriefLocks(path, whileWaiting_, [&] { return RemoveDirectoryA(path.c_str()) != 0; });
         // Windows never finds a link "not empty". Wine 8 does for a Unix link,
         // which no Windows call removes there (each refuses it, or reaches the
         // folder it points to): told as what it is, not as a full folder.
@@ -528,13 +535,16 @@ public:
     Status StartProgram(const std::string& program, const std::string& workFolder) override {
         // Through a starter of its own, so that a launcher killed meanwhile
         // can't leave the edition held (win32/program_starter.h). Waited
-        // for with the window painted: it answers how the start went.
+        // for as long as it takes, the caller's call between steps: it
+        // answers how the start went.
         Status refused;
         const HANDLE starter = win32::BeginStart(program, workFolder, refused);
         if (!starter) return refused;
-        WaitKeepingPainted(INFINITE, starter);
+        WaitInSteps(INFINITE, starter, whileWaiting_);
         return win32::StarterResult(starter, Utf8Path(program));
     }
+
+    void CallWhileWaiting(std::function<void()> whileWaiting) override { whileWaiting_ = std::move(whileWaiting); }
 
     FolderTurn LockFolder(const std::string& folder, int waitMs) override {
         FolderTurn turn;
@@ -642,6 +652,7 @@ private:
     bool settingsFolderChosen_ = false;
     std::string settingsFolder_;
     bool settingsFolderToMake_ = false;
+    std::function<void()> whileWaiting_;  // CallWhileWaiting's
 };
 
 }  // namespace

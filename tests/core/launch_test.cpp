@@ -489,6 +489,21 @@ TEST_F(LaunchTest, TheSettingsAreReadAgainInTheFoldersTurn) {
     EXPECT_EQ(shared("Alternate_Script_Location"), "..\\Theirs\\");
 }
 
+// The system's own waits in a launch (here the start's, for its answer) keep
+// the window painted through the view, and only while the launch lasts: the
+// view may be gone after it.
+TEST_F(LaunchTest, TheSystemsWaitsCallTheViewOnlyDuringTheLaunch) {
+    class CountingView : public RecordingView {
+    public:
+        int waits = 0;
+        void WhileWaiting() override { ++waits; }
+    } counting;
+    os.fakeStartWaits = true;
+    ASSERT_TRUE(LaunchEdition(os, counting, "Dru", {true, true, true}).started) << counting.message();
+    EXPECT_EQ(counting.waits, 1);
+    EXPECT_FALSE(os.whileWaiting) << "still set once the launch is over";
+}
+
 #ifndef _WIN32
 // A stale "Data" is set aside in the game folder and goes to the Trash only
 // once the edition has started: a start that fails puts it back, and nothing

@@ -409,6 +409,19 @@ TEST_F(WindowsProgram, WineThatEndsAtOnceGivesWhatItPrinted) {
     EXPECT_TRUE(NoChildLeft());
 }
 
+// The watch for an early end is waited for with the caller's call between
+// steps (a click's window kept painted), and the end is told as without it.
+TEST_F(WindowsProgram, WatchCallsTheCallerWhileWaiting) {
+    WriteExe(game + "quorvane.exe");
+    WriteScript(temp / "bin/wine", "sleep 0.3\nexit 3\n");
+    int calls = 0;
+    const platform::Status start = StartDetached(game + "quorvane.exe", game, [&calls] { ++calls; });
+    EXPECT_FALSE(start);
+    EXPECT_EQ(start.exitCode, 3);
+    EXPECT_GT(calls, 0);
+    EXPECT_TRUE(NoChildLeft());
+}
+
 // Once the watch is over, Wine's output goes nowhere, as it went to
 // /dev/null before: a game printing for hours neither fills memory nor is
 // killed for a reader that went away.

@@ -60,6 +60,16 @@ TEST(WineCheck, TakesOnlyAWine) {
     }
 }
 
+// A wrapper slow to answer is waited for with the caller's call between
+// steps (a click's window kept painted), and taken all the same.
+TEST(WineCheck, CallsTheCallerWhileWaitingForTheAnswer) {
+    TempFolder folder;
+    WriteProgram(folder / "slow-wine", "sleep 0.3\necho wine-9.0\n");
+    int calls = 0;
+    EXPECT_TRUE(CheckWine(folder / "slow-wine", [&calls] { ++calls; }));
+    EXPECT_GT(calls, 0);
+}
+
 // The Wine that players have, where this machine has one.
 TEST(WineCheck, TakesTheSystemsWine) {
     if (!std::filesystem::exists("/usr/bin/wine")) GTEST_SKIP() << "no /usr/bin/wine here";

@@ -38,6 +38,7 @@ platform::Status TestOs::Rename(const std::string& from, const std::string& to) 
 platform::Status TestOs::StartProgram(const std::string& program, const std::string& work) {
     starts.push_back({program, work});
     if (!fakeStart) return real().StartProgram(program, work);
+    if (fakeStartWaits && whileWaiting) whileWaiting();
     return *fakeStart ? platform::Status{} : kRefused;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ public:
     std::vector<std::string> failingRenameTargets;
     // When set, programs are not really started: the call is recorded and this is the result.
     std::optional<bool> fakeStart;
+    // A fake start waits a step for its answer, as a real one does.
+    bool fakeStartWaits = false;
+    // What the system's waits call, as last set; passed on to the real system.
+    std::function<void()> whileWaiting;
+    void CallWhileWaiting(std::function<void()> call) override {
+        whileWaiting = call;
+        ForwardingOs::CallWhileWaiting(std::move(call));
+    }
     // The system's trash, off unless a test points it at a folder of its own.
     bool realTrash = false;
     std::vector<std::string> trashed;  // what went to the trash, in order

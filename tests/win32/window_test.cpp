@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -286,6 +287,41 @@ struct Watched {
     }
 };
 
+// The message line's paints and Dru's press watched while it lives.
+class Watching {
+public:
+    explicit Watching(TFormMain& form) : form_(form) {
+        Watched::paints = 0;
+        Watched::pressed = false;
+        Watched::line = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(form.LMess, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Watched::Line)));
+        Watched::button = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(form.ButtonDru, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Watched::Button)));
+    }
+    ~Watching() {
+        SetWindowLongPtrW(form_.LMess, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watched::line));
+        SetWindowLongPtrW(form_.ButtonDru, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watched::button));
+    }
+    Watching(const Watching&) = delete;
+    Watching& operator=(const Watching&) = delete;
+
+private:
+    TFormMain& form_;
+};
+
+// The paints of the message line asked for once a press is a moment into
+// its launch, counted over the next 400 ms; then `after`.
+int PaintsOnceWaiting(const TFormMain& form, const std::function<void()>& after = {}) {
+    for (int i = 0; i < 500 && !Watched::pressed; ++i) Sleep(10);
+    Sleep(200);  // the click is waiting by now
+    const int before = Watched::paints;
+    InvalidateRect(form.LMess, nullptr, TRUE);
+    Sleep(400);
+    const int painted = Watched::paints - before;
+    if (after) after();
+    return painted;
+}
+
 // While a click waits for another launcher's turn, the window is still
 // painted: a repaint asked for during the wait is done before the turn
 // comes, and the click then launches.
@@ -294,12 +330,7 @@ TEST_F(FormMainTest, KeepsPaintingWhileAClickWaitsForAnotherLauncher) {
     LayOutData();
     Open();
     ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
-    Watched::paints = 0;
-    Watched::pressed = false;
-    Watched::line = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(form.LMess, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Watched::Line)));
-    Watched::button = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(form.ButtonDru, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Watched::Button)));
+    std::optional<Watching> watching(form);
     std::atomic<bool> tried{false}, held{false};
     std::atomic<int> paintedInTheWait{-1};
     std::thread other([&] {
@@ -307,25 +338,46 @@ TEST_F(FormMainTest, KeepsPaintingWhileAClickWaitsForAnotherLauncher) {
         held = turn.lock != nullptr;
         tried = true;
         if (!turn.lock) return;
-        for (int i = 0; i < 500 && !Watched::pressed; ++i) Sleep(10);
-        Sleep(200);  // the click is waiting by now
-        const int before = Watched::paints;
-        InvalidateRect(form.LMess, nullptr, TRUE);
-        Sleep(400);
-        paintedInTheWait = Watched::paints - before;
+        paintedInTheWait = PaintsOnceWaiting(form);
     });
     while (!tried) Sleep(5);
     if (held) ClickCentreOf(form.ButtonDru);
     const bool quit = held && PumpUntil([&] { return Quit(); }, 10000);
     other.join();
     ASSERT_TRUE(held);
-    SetWindowLongPtrW(form.LMess, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watched::line));
-    SetWindowLongPtrW(form.ButtonDru, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watched::button));
+    watching.reset();
     ASSERT_TRUE(Watched::pressed);
     EXPECT_GT(paintedInTheWait, 0) << "nothing painted while the click waited";
     ASSERT_TRUE(quit) << platform::win32::Utf8FromWide(FormMessage(form));
     EXPECT_EQ(Started(), game / "quorvanedru.exe");
     EXPECT_EQ(Owner("Data"), "Dru");
+}
+
+// A rename held back by another program's brief lock (a scanner, an
+// indexer holding what just changed) waits it out with the window still
+// painted, and the click then launches.
+TEST_F(FormMainTest, KeepsPaintingWhileARenameWaitsOutABriefLock) {
+    InstallAll();
+    LayOutData();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return AllShown(); }));
+    // Open without leave to rename it: "Data" stays where it is meanwhile.
+    const HANDLE scanned = CreateFileA((game / "Data").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(scanned, INVALID_HANDLE_VALUE);
+    std::optional<Watching> watching(form);
+    std::atomic<int> paintedInTheWait{-1};
+    std::thread scanner([&] { paintedInTheWait = PaintsOnceWaiting(form, [scanned] { CloseHandle(scanned); }); });
+    ClickCentreOf(form.ButtonDru);
+    const bool quit = PumpUntil([&] { return Quit(); }, 10000);
+    scanner.join();
+    watching.reset();
+    ASSERT_TRUE(Watched::pressed);
+    EXPECT_GT(paintedInTheWait, 0) << "nothing painted while the rename waited";
+    ASSERT_TRUE(quit) << platform::win32::Utf8FromWide(FormMessage(form));
+    EXPECT_EQ(Started(), game / "quorvanedru.exe");
+    EXPECT_EQ(Owner("Data"), "Dru");
+    EXPECT_EQ(Owner("Data_Kel"), "Kel");
 }
 
 TEST_F(FormMainTest, RefusedSwitchLeavesTheErrorTextAndTheWindowOpen) {
