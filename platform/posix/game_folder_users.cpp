@@ -1,4 +1,5 @@
 #include "posix/game_folder_users.h"
+#include "posix/paths.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -56,7 +57,7 @@ std::string Comm(const std::string& folder) {
 std::set<int> OwnLine(const std::string& proc) {
     std::set<int> line;
     for (int pid = getpid(); pid > 1 && line.insert(pid).second;) {
-        const int fd = open((proc + "/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = open(Joined(Joined(proc, std::to_string(pid)), "stat").c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) break;
         char buffer[1024];
         const ssize_t n = read(fd, buffer, sizeof buffer - 1);
@@ -96,7 +97,7 @@ FolderUser FindGameFolderUser(const std::string& gamePath, const std::string& da
         if (id.empty() || !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
         const int pid = std::atoi(entry->d_name);
         if (own.count(pid)) continue;
-        const std::string folder = proc + "/" + entry->d_name + "/";
+        const std::string folder = Joined(proc, entry->d_name) + "/";
         // Another user's processes: theirs to tell, and not readable anyway.
         struct stat st {};
         if (stat(folder.c_str(), &st) != 0 || st.st_uid != me) continue;

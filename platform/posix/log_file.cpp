@@ -30,7 +30,7 @@ int OpenLog(const std::string& path) {
 std::string LogFilePath(const char* stateHome, const char* home) {
     const std::string folder = XdgFolder(stateHome, home ? home : "", ".local/state");
     if (folder.empty()) return {};
-    return folder + "/" + kLogFolder + "/" + kLogName;
+    return Joined(Joined(folder, kLogFolder), kLogName);
 }
 
 std::string LogFilePath() {

@@ -69,7 +69,7 @@ std::string Absolute(const std::string& path) {
     if (path.empty() || path.front() == '/') return path;
     char here[PATH_MAX];
     if (!getcwd(here, sizeof here)) return {};
-    return std::string(here) + "/" + path;
+    return Joined(here, path);
 }
 
 // The program a shell would run for `name`, searching PATH; "" when none.
@@ -88,7 +88,7 @@ std::string FindOnPath(const std::string& name) {
         const size_t stop = std::min(folders.find(':', start), folders.size());
         std::string folder = folders.substr(start, stop - start);
         if (folder.empty()) folder = ".";  // an empty entry is the current folder
-        const std::string candidate = folder + "/" + name;
+        const std::string candidate = Joined(folder, name);
         // A "." entry means here, not the game folder the program starts in.
         if (IsExecutableFile(candidate)) return Absolute(candidate);
         if (stop >= folders.size()) return {};
