@@ -63,6 +63,13 @@ std::vector<std::wstring> ChildTexts(HWND window) {
     return texts;
 }
 
+// The first child text naming `name` (UTF-8), "" when none does yet.
+std::string TextNaming(HWND window, const wchar_t* name) {
+    for (const std::wstring& t : ChildTexts(window))
+        if (t.find(name) != std::wstring::npos) return platform::win32::Utf8FromWide(t);
+    return {};
+}
+
 bool Visible(HWND child) { return child && (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE); }
 
 // Where the log is, as the lines after a launch's refusal say it.
@@ -325,8 +332,7 @@ TEST_F(ShellExeTest, LaunchOfAMissingEditionOpensTheWindowNamingItAndMovesNothin
     Start("--launch Kel");
     const HWND window = Window();
     ASSERT_TRUE(window) << "the window opens";
-    // The program named, and on the lines after it where the log is, once
-    // the window is shown (it is made with the refusal alone).
+    // The program named, and on the lines after it where the log is.
     const std::wstring message =
         platform::win32::WideFromUtf8(text::EditionMissing(game / "quorvane.exe") + "\r\n" + LogPlace());
     std::vector<std::wstring> texts;
@@ -370,11 +376,7 @@ TEST_F(ShellExeTest, AnEditionCutShortIsNamedAndLeavesTheGameFolderAsItWas) {
     const HWND window = Window();
     ASSERT_TRUE(window) << "the window opens";
     std::string said;
-    WaitUntil([&] {
-        for (const std::wstring& t : ChildTexts(window))
-            if (t.find(L"quorvanedru.exe") != std::wstring::npos) said = platform::win32::Utf8FromWide(t);
-        return !said.empty();
-    });
+    WaitUntil([&] { return !(said = TextNaming(window, L"quorvanedru.exe")).empty(); });
     EXPECT_NE(said.find(game / "quorvanedru.exe"), std::string::npos) << said;
     EXPECT_EQ(said.find("%1"), std::string::npos) << said;
     EXPECT_EQ(Owner("Data"), "Kel");
@@ -436,13 +438,9 @@ TEST_F(ShellExeTest, LaunchRefusedForARunningEditionEndsWith75OnceItsWindowClose
     Start("--launch Dru");
     const HWND window = Window();
     ASSERT_TRUE(window) << "the window opens";
-    // The window is made with the refusal alone; shown, it says where the log is too.
+    // The refusal, and on the lines after it where the log is.
     std::string said;
-    WaitUntil([&] {
-        for (const std::wstring& t : ChildTexts(window))
-            if (t.find(L"quorvanedru.exe") != std::wstring::npos) said = platform::win32::Utf8FromWide(t);
-        return said.ends_with(LogPlace());
-    });
+    WaitUntil([&] { return (said = TextNaming(window, L"quorvanedru.exe")).ends_with(LogPlace()); });
     EXPECT_EQ(said, text::GameRunning("Druvenna (Dru)", "quorvanedru.exe") + "\r\n" + LogPlace()) << said;
     EXPECT_EQ(Owner("Data"), "Kel");
     EXPECT_EQ(Owner("Data_Dru"), "Dru");
