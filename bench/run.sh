@@ -48,22 +48,29 @@ trap 'rm -rf "$out"' EXIT
 echo "## Measured on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
-# ---- Settings reads and writes ----
-settings_cmd="$rel_build/bench/settings_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true"
-$settings_cmd --benchmark_format=json >"$out/settings.json" 2>/dev/null
-echo "### Settings file access"
-echo
-echo "\`$settings_cmd\`"
-echo
-$python - "$out/settings.json" <<'EOF'
+# A Google Benchmark run as a table of its medians: title, decimals, command.
+median_table() {
+    local title=$1 digits=$2 cmd=$3
+    $cmd --benchmark_format=json >"$out/table.json" 2>/dev/null
+    echo "### $title"
+    echo
+    echo "\`$cmd\`"
+    echo
+    $python - "$out/table.json" "$digits" <<'EOF'
 import json, sys
 runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"]
+d = int(sys.argv[2])
 print("| benchmark | median wall time | median CPU time |")
 print("| --- | --- | --- |")
 for b in runs:
-    print(f"| `{b['run_name']}` | {b['real_time']:.1f} {b['time_unit']} | {b['cpu_time']:.1f} {b['time_unit']} |")
+    print(f"| `{b['run_name']}` | {b['real_time']:.{d}f} {b['time_unit']} | {b['cpu_time']:.{d}f} {b['time_unit']} |")
 EOF
-echo
+    echo
+}
+
+# ---- Settings reads and writes ----
+median_table "Settings file access" 1 \
+    "$rel_build/bench/settings_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true"
 
 # ---- Timer tick against its floor ----
 tick_cmd="$rel_build/bench/tick_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true"
@@ -101,21 +108,8 @@ echo
 
 # ---- The game controller's readings ----
 cmake --build "$build" -j2 --target pad_bench >/dev/null
-pad_cmd="$rel_build/bench/pad_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true"
-$pad_cmd --benchmark_format=json >"$out/pad.json" 2>/dev/null
-echo "### Game controller readings (once a second with no pad, every 30 ms with one)"
-echo
-echo "\`$pad_cmd\`"
-echo
-$python - "$out/pad.json" <<'EOF'
-import json, sys
-runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"]
-print("| benchmark | median wall time | median CPU time |")
-print("| --- | --- | --- |")
-for b in runs:
-    print(f"| `{b['run_name']}` | {b['real_time']:.2f} {b['time_unit']} | {b['cpu_time']:.2f} {b['time_unit']} |")
-EOF
-echo
+median_table "Game controller readings (once a second with no pad, every 30 ms with one)" 2 \
+    "$rel_build/bench/pad_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true"
 
 # ---- System calls per tick ----
 if command -v strace >/dev/null; then
