@@ -15,6 +15,11 @@
 # --launcher times another build of the Linux launcher (main's, say) instead
 # of the one built here. About 3 minutes with Wine, 2 without.
 #
+# The Qt programs run as a player does, as an ordinary user: run by root (a
+# build machine, a CI container), as the user qs-player (scripts/lib/player.sh).
+# Run by root, the launcher would open on its note about root instead of the
+# greeting every player sees. Wine runs as the caller, its prefix the caller's.
+#
 # Start-up is the time from fork+exec to the first MapNotify of the program's
 # top-level window, drawn the first drawing into it after the map (DAMAGE),
 # both by startup_probe.c. Memory is VmRSS read after the window has been
@@ -32,6 +37,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/packages.sh
 source scripts/lib/wine-prefix.sh
+source scripts/lib/player.sh
 qs_install_packages "${QS_BENCH_PACKAGES[@]}"
 root=$PWD
 
@@ -66,6 +72,8 @@ done
 [ "$windows" -eq 0 ] || command -v wine >/dev/null || { echo "run.sh: wine is missing (or pass --no-windows)" >&2; exit 1; }
 
 log() { echo "run.sh: $*" >&2; }
+# The probe (and so the program it starts) as the player, on the private display.
+as_player() { qs_as_player "$player_home" env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb "$@"; }
 
 # ---- Builds ----
 log "building in $linux_build"
@@ -93,7 +101,7 @@ xvfb_pid=
 cleanup() {
     if [ "$windows" -eq 1 ] && [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf -- "$work"
+    rm -rf -- "$work" "${player_home:-}"
 }
 trap cleanup EXIT
 
@@ -101,6 +109,7 @@ trap cleanup EXIT
 start_private_display run.sh
 mkdir -p -m 700 "$work/xdg"
 export XDG_RUNTIME_DIR=$work/xdg
+player_home=$(qs_player_home)
 # As a player starts it: the X11 platform, no session-specific style plugins.
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE SESSION_MANAGER
@@ -112,6 +121,9 @@ touch "$game/quorvane.exe" "$game/quorvanedru.exe" "$game/quorvanepav.exe"
 cp "$launcher_bin" "$work/qt/launcher/quorvane-shell"
 cp "$linux_build/bench/startup/minimal_qt" "$work/qt/minimal/"
 printf '[Paths]\nAppPath=%s/\n' "$game" >"$work/qt/launcher/quorvane-shell.ini"
+# The player's own: the game folder and the launcher's, which writes beside itself.
+qs_player_owns "$game" "$work/qt"
+[ "$(id -u)" -ne 0 ] || chmod 711 "$work"
 
 # ---- Helpers ----
 # One probe run, its line appended to $work/NAME.txt with the round's number;
@@ -119,7 +131,7 @@ printf '[Paths]\nAppPath=%s/\n' "$game" >"$work/qt/launcher/quorvane-shell.ini"
 probe_once() {  # name round title command...
     local name=$1 round=$2 title=$3 line
     shift 3
-    if line=$("$probe" --title "$title" --settle-ms "$settle" -- "$@" 2>>"$work/probe-errors.txt"); then
+    if line=$($run_as "$probe" --title "$title" --settle-ms "$settle" -- "$@" 2>>"$work/probe-errors.txt"); then
         echo "round=$round $line" >>"$work/$name.txt"
     else
         log "$name, round $round: no window (see the probe's words below)"
@@ -136,7 +148,7 @@ alternate() {  # n spec...
     for spec in "$@"; do
         IFS='|' read -r name title cmd <<<"$spec"
         # shellcheck disable=SC2086 # the command is words without spaces
-        "$probe" --timeout-s 600 --title "$title" --settle-ms "$settle" -- $cmd >"$work/$name-first.txt" || true
+        $run_as "$probe" --timeout-s 600 --title "$title" --settle-ms "$settle" -- $cmd >"$work/$name-first.txt" || true
         : >"$work/$name.txt"
     done
     for i in $(seq 1 "$n"); do
@@ -152,6 +164,7 @@ caption="Quorvane: Kel, Dru, Pav: shell v1.1"
 
 # ---- Linux: start-up and memory ----
 log "Qt: $rounds rounds on $DISPLAY"
+run_as=as_player
 alternate "$rounds" "qt-launcher|$caption|$work/qt/launcher/quorvane-shell" \
     "qt-minimal|minimal|$work/qt/minimal/minimal_qt" \
     "qt-minimal-text|minimal|$work/qt/minimal/minimal_qt --text"
@@ -161,13 +174,13 @@ if [ "$idle" -gt 0 ]; then
     log "Qt: idle load, $idle_repeats x ${idle} s"
     : >"$work/idle.txt"
     for k in $(seq 1 "$idle_repeats"); do
-        "$probe" --title "$caption" --settle-ms 2000 --idle-s "$idle" -- "$work/qt/launcher/quorvane-shell" \
+        as_player "$probe" --title "$caption" --settle-ms 2000 --idle-s "$idle" -- "$work/qt/launcher/quorvane-shell" \
             >"$work/idle-launcher.txt" &
         a=$!
         # The floor of anything woken ten times a second: an empty 100 ms Qt
         # timer, plus what the tick's own system calls cost over the bare
         # wake-up (idle_floor without any toolkit).
-        "$probe" --title minimal --settle-ms 2000 --idle-s "$idle" -- "$work/qt/minimal/minimal_qt" --timer \
+        as_player "$probe" --title minimal --settle-ms 2000 --idle-s "$idle" -- "$work/qt/minimal/minimal_qt" --timer \
             >"$work/idle-timer.txt" &
         b=$!
         sleep 2
@@ -211,6 +224,7 @@ if [ "$windows" -eq 1 ]; then
     printf '[Paths]\r\nAppPath=%s\r\n' "${wingame//\//\\}" >"$work/win/launcher/quorvane-shell.ini"
 
     log "Wine: $wine_rounds rounds"
+    run_as=
     alternate "$wine_rounds" "win-launcher|$caption|wine $work/win/launcher/quorvane-shell.exe" \
         "win-minimal|minimal|wine $work/win/minimal/minimal_win32.exe"
     stat -c %s "$windows_build/quorvane-shell.exe" >"$work/win-launcher-size.txt"

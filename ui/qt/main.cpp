@@ -25,12 +25,12 @@ QString ApplicationTitle() {
 
 namespace qs::qt {
 
-// Asking for a family that is not installed sends Qt through fontconfig's
-// fallback sort at the first paint: about 5 M instructions of start-up.
+// The classic face first, the desktop's sans-serif after it: Qt takes the
+// first installed, so nothing is asked of fontconfig before the first
+// measurement or paint (a check for the face would start it at creation).
 QFont WindowFont(bool bold) {
-    static const bool faceInstalled = QFontDatabase::hasFamily(QString::fromLatin1(ui::kFontFace));
-    QFont font(faceInstalled ? QString::fromLatin1(ui::kFontFace)
-                             : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    QFont font;
+    font.setFamilies({QString::fromLatin1(ui::kFontFace), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(ui::kFontPixelHeight);
     font.setBold(bold);
@@ -113,6 +113,12 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
             if (watched == ButtonOf(b)) rememberedFocus_ = b;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TFormMain::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    // Mapped by now, and not yet painted: that comes from the event loop.
+    if (visible && greetingUnmeasured_) DrawMessage();
 }
 
 bool TFormMain::event(QEvent* event) {

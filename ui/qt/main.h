@@ -72,6 +72,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Shown, the window measures the greeting it was made with.
+    void setVisible(bool visible) override;
 
 private:
     // ---- Controls and menu (controls.cpp) ----
@@ -150,6 +152,7 @@ private:
     // something new, not for the greeting of every start.
     bool messageSelectable_ = false;
     bool messageFits_ = false;  // the text is no taller than the line
+    bool greetingUnmeasured_ = false;  // the greeting is set, not yet measured (not shown yet)
     QTimer* blink_ = nullptr;
     // Stands for a refusal to screen readers, shown anew with each one.
     QWidget* alert_ = nullptr;

@@ -105,7 +105,18 @@ void TFormMain::MessageChanged() {
     const QString description =
         model_.Look() == ui::MessageLook::kGreeting ? QString::fromStdString(qs::text::kMessageTooltip) : QString();
     if (LMess->accessibleDescription() != description) LMess->setAccessibleDescription(description);
-    DrawMessage();
+    // The greeting is one short line, well within the designed area at any
+    // density: in a window not shown yet, at its designed size, it is
+    // measured once the window is on the screen, so the window need not wait
+    // for fontconfig to start. Anything else may make the window taller, so
+    // it is measured before the window is placed.
+    if (!isVisible() && model_.Look() == ui::MessageLook::kGreeting && messageGrowth_ == 0) {
+        LMess->setText(message_);
+        LMess->setToolTip(QString::fromStdString(qs::text::kMessageTooltip));
+        greetingUnmeasured_ = true;
+    } else {
+        DrawMessage();
+    }
     alert_->hide();
     if (trouble) Alert();
 }
@@ -122,6 +133,7 @@ void TFormMain::Alert() {
 }
 
 void TFormMain::DrawMessage() {
+    greetingUnmeasured_ = false;
     blink_->stop();
     const QFontMetrics metrics(LMess->font());
     const int width = ui::kMessageRect.width - 2 * LMess->margin();
