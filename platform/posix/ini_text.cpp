@@ -172,6 +172,36 @@ private:
     size_t nextCr_, nextLf_;
 };
 
+// The names read so far, ASCII case folded: a settings file's handful
+// compared one by one (the window reads the file ten times a second), a long
+// file's many through a set, so that it still reads in one pass.
+class NamesHad {
+public:
+    // Whether `name` is new; it is had from now on. A view into the text read.
+    bool Add(std::string_view name) {
+        if (folded_.empty()) {
+            for (std::string_view had : few_)
+                if (EqualsAsciiNoCase(had, name)) return false;
+            if (few_.size() < kFew) {
+                if (few_.empty()) few_.reserve(kFew);
+                few_.push_back(name);
+                return true;
+            }
+            for (std::string_view had : few_) folded_.insert(AsciiLowered(had));
+        }
+        return folded_.insert(AsciiLowered(name)).second;
+    }
+    void Clear() {
+        few_.clear();
+        folded_.clear();
+    }
+
+private:
+    static constexpr size_t kFew = 16;
+    std::vector<std::string_view> few_;
+    std::unordered_set<std::string> folded_;
+};
+
 }  // namespace
 
 namespace {
@@ -250,22 +280,22 @@ std::string ReadValue(std::string_view content, std::string_view section, std::s
 std::vector<Os::IniSection> ReadAll(std::string_view content) {
     const Text text(content);
     std::vector<Os::IniSection> sections(1);  // "" first: the keys before any header
-    // A later section of a name already had is skipped whole, as by ReadValue;
-    // the names had so far are kept folded, so a long file reads in one pass.
-    std::unordered_set<std::string> sectionsHad{""}, keysHad;
+    // A later section of a name already had is skipped whole, as by ReadValue.
+    NamesHad sectionsHad, keysHad;
+    sectionsHad.Add("");
     Os::IniSection* current = &sections.front();
     LineReader lines(text.view());
     Line line;
     while (lines.Next(line)) {
         if (line.kind == Line::Section) {
             current = nullptr;
-            if (sectionsHad.insert(AsciiLowered(line.name)).second) {
+            if (sectionsHad.Add(line.name)) {
                 current = &sections.emplace_back(Os::IniSection{std::string(line.name), {}});
-                keysHad.clear();
+                keysHad.Clear();
             }
         } else if (line.kind == Line::Key && current) {
             const KeyLine key = lines.ParseKey(line);
-            if (!keysHad.insert(AsciiLowered(key.name)).second) continue;
+            if (!keysHad.Add(key.name)) continue;
             std::string value;
             if (key.valueBegin != kNone)
                 value = UnquotedIniValue(CutAtNul(text.view().substr(key.valueBegin, line.textEnd - key.valueBegin)));

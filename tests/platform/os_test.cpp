@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "message_inserts.h"
@@ -154,6 +155,40 @@ TEST(OsTest, ReadIniFileAgreesWithReadIniForEveryKey) {
     EXPECT_TRUE(none.missing);
     EXPECT_TRUE(none.status);
     EXPECT_TRUE(none.sections.empty());
+}
+
+// Names met again after many others: the first key and the first section of
+// a name still win, in any case, however far into the file the copy comes.
+TEST(OsTest, ReadIniFileKeepsTheFirstOfANameAmongMany) {
+    TempFolder folder;
+    const std::string path = folder / "many.ini";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[Paths]\r\n";
+        for (int i = 0; i < 40; ++i) out << "Key" << i << "=first " << i << "\r\n";
+        out << "KEY3=again\r\nkey35=again\r\n";
+        for (int i = 0; i < 30; ++i) out << "[Section" << i << "]\r\nValue=first " << i << "\r\n";
+        out << "[SECTION2]\r\nValue=again\r\nOnly=in the copy\r\n[section25]\r\nValue=again\r\n";
+    }
+    const platform::Os::IniContent read = os.ReadIniFile(path);
+    ASSERT_TRUE(read.status) << read.status.reason;
+    std::map<std::string, std::map<std::string, std::string>> whole;
+    for (const auto& s : read.sections) {
+        EXPECT_TRUE(whole.emplace(s.name, std::map<std::string, std::string>{}).second) << s.name;
+        for (const auto& [name, value] : s.keys) EXPECT_TRUE(whole[s.name].emplace(name, value).second) << name;
+    }
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Paths", "Key3", "first 3"},         {"Paths", "Key35", "first 35"},
+        {"Section2", "Value", "first 2"},     {"Section25", "Value", "first 25"},
+    };
+    for (const auto& [section, key, value] : cases) {
+        SCOPED_TRACE(std::string(section) + " / " + key);
+        EXPECT_EQ(os.ReadIni(path, section, key), value);
+        EXPECT_EQ(whole[section][key], value);
+    }
+    EXPECT_EQ(whole["Paths"].size(), 40u);
+    EXPECT_EQ(whole["Section2"].count("Only"), 0u);
+    EXPECT_EQ(os.ReadIni(path, "Section2", "Only"), "");
 }
 
 TEST(OsTest, FolderAndFileExistence) {
