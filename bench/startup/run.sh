@@ -7,13 +7,15 @@
 #   bench/startup/run.sh [--rounds N] [--wine-rounds N] [--idle-seconds S]
 #                        [--idle-repeats K] [--settle-ms MS]
 #                        [--linux-build DIR] [--windows-build DIR]
-#                        [--launcher FILE] [--no-windows] [--no-idle]
+#                        [--launcher FILE] [--no-windows] [--no-linux]
+#                        [--no-idle]
 #
 # Defaults: 25 rounds, 15 under Wine, idle 3 x 20 s, 300 ms settle,
 # build/startup-linux and build/startup-windows (configured from the `linux`
 # and `windows` presets with tests off, so only what is timed gets built).
 # --launcher times another build of the Linux launcher (main's, say) instead
-# of the one built here. About 3 minutes with Wine, 2 without.
+# of the one built here. --no-linux times the Windows exe alone (the probe is
+# still built natively). About 3 minutes with Wine, 2 without.
 #
 # Start-up is the time from fork+exec to the first MapNotify of the program's
 # top-level window, drawn the first drawing into it after the map (DAMAGE),
@@ -44,6 +46,7 @@ linux_build=$root/build/startup-linux
 windows_build=$root/build/startup-windows
 launcher_bin=
 windows=1
+linux=1
 while [ $# -gt 0 ]; do
     case "$1" in
         --rounds) rounds=$2; shift 2 ;;
@@ -55,8 +58,9 @@ while [ $# -gt 0 ]; do
         --windows-build) windows_build=$(realpath -m "$2"); shift 2 ;;
         --launcher) launcher_bin=$(realpath -m "$2"); shift 2 ;;
         --no-windows) windows=0; shift ;;
+        --no-linux) linux=0; idle=0; shift ;;
         --no-idle) idle=0; shift ;;
-        *) sed -n '2,16p' "$0" >&2; exit 2 ;;
+        *) sed -n '2,18p' "$0" >&2; exit 2 ;;
     esac
 done
 
@@ -77,7 +81,11 @@ if [ -f "$linux_build/build.ninja" ]; then
 else
     cmake --preset linux -B "$linux_build" -DQS_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$linux_build" -j4 --target quorvane-shell minimal_qt startup_probe idle_floor >/dev/null
+if [ "$linux" -eq 1 ]; then
+    cmake --build "$linux_build" -j4 --target quorvane-shell minimal_qt startup_probe idle_floor >/dev/null
+else
+    cmake --build "$linux_build" -j4 --target startup_probe >/dev/null
+fi
 probe=$linux_build/bench/startup/startup_probe
 [ -x "$probe" ] || { echo "run.sh: no startup_probe: install libx11-dev and libxdamage-dev" >&2; exit 1; }
 [ -n "$launcher_bin" ] || launcher_bin=$linux_build/quorvane-shell
@@ -109,8 +117,10 @@ game=$work/game
 mkdir -p "$game/Data" "$game/Data_Dru" "$game/Data_Pav" "$work/qt/launcher" "$work/qt/minimal"
 # The window only checks that the editions' files exist.
 touch "$game/quorvane.exe" "$game/quorvanedru.exe" "$game/quorvanepav.exe"
-cp "$launcher_bin" "$work/qt/launcher/quorvane-shell"
-cp "$linux_build/bench/startup/minimal_qt" "$work/qt/minimal/"
+if [ "$linux" -eq 1 ]; then
+    cp "$launcher_bin" "$work/qt/launcher/quorvane-shell"
+    cp "$linux_build/bench/startup/minimal_qt" "$work/qt/minimal/"
+fi
 printf '[Paths]\nAppPath=%s/\n' "$game" >"$work/qt/launcher/quorvane-shell.ini"
 
 # ---- Helpers ----
@@ -151,10 +161,12 @@ alternate() {  # n spec...
 caption="Quorvane: Kel, Dru, Pav: shell v1.1"
 
 # ---- Linux: start-up and memory ----
-log "Qt: $rounds rounds on $DISPLAY"
-alternate "$rounds" "qt-launcher|$caption|$work/qt/launcher/quorvane-shell" \
-    "qt-minimal|minimal|$work/qt/minimal/minimal_qt" \
-    "qt-minimal-text|minimal|$work/qt/minimal/minimal_qt --text"
+if [ "$linux" -eq 1 ]; then
+    log "Qt: $rounds rounds on $DISPLAY"
+    alternate "$rounds" "qt-launcher|$caption|$work/qt/launcher/quorvane-shell" \
+        "qt-minimal|minimal|$work/qt/minimal/minimal_qt" \
+        "qt-minimal-text|minimal|$work/qt/minimal/minimal_qt --text"
+fi
 
 # ---- Linux: idle load, the launcher and its floor side by side ----
 if [ "$idle" -gt 0 ]; then
@@ -268,12 +280,14 @@ def goal(label, values, bound, unit_line):
 
 print("| goal: ours ÷ yardstick, per round | median ratio (middle half; range; rounds) | medians of the times | goal | |")
 print("| --- | --- | --- | --- | --- |")
-goal("Linux: exec to window mapped ÷ minimal Qt window with one line of text",
-     ratios("qt-launcher", "qt-minimal-text", "start_ms"), 1.2,
-     f"{median_of('qt-launcher', 'start_ms'):.1f} ms ÷ {median_of('qt-minimal-text', 'start_ms'):.1f} ms")
-goal("Linux: resident memory (VmRSS) ÷ the same window",
-     ratios("qt-launcher", "qt-minimal-text", "rss_kb"), 1.05,
-     f"{median_of('qt-launcher', 'rss_kb'):,.0f} kB ÷ {median_of('qt-minimal-text', 'rss_kb'):,.0f} kB")
+linux = os.path.exists(os.path.join(work, "qt-launcher.txt"))
+if linux:
+    goal("Linux: exec to window mapped ÷ minimal Qt window with one line of text",
+         ratios("qt-launcher", "qt-minimal-text", "start_ms"), 1.2,
+         f"{median_of('qt-launcher', 'start_ms'):.1f} ms ÷ {median_of('qt-minimal-text', 'start_ms'):.1f} ms")
+    goal("Linux: resident memory (VmRSS) ÷ the same window",
+         ratios("qt-launcher", "qt-minimal-text", "rss_kb"), 1.05,
+         f"{median_of('qt-launcher', 'rss_kb'):,.0f} kB ÷ {median_of('qt-minimal-text', 'rss_kb'):,.0f} kB")
 if idle > 0:
     reps = []
     for r in rows("idle").values():
@@ -300,7 +314,7 @@ print("| measure | launcher | minimal window | ÷ | with one line of text | ÷ |
 print("| --- | --- | --- | --- | --- | --- |")
 for label, key, unit in [("Qt: exec to window mapped", "start_ms", "ms"), ("Qt: exec to first drawing", "drawn_ms", "ms"),
                          ("Qt: CPU time up to the first drawing", "drawn_cpu_ms", "ms"),
-                         ("Qt: VmRSS", "rss_kb", "kB"), ("Qt: Pss", "pss_kb", "kB")]:
+                         ("Qt: VmRSS", "rss_kb", "kB"), ("Qt: Pss", "pss_kb", "kB")] if linux else []:
     l, m, t = (median_of(n, key) for n in ("qt-launcher", "qt-minimal", "qt-minimal-text"))
     print(f"| {label} | {l:,.1f} {unit} | {m:,.1f} {unit} | {spread(ratios('qt-launcher', 'qt-minimal', key))} "
           f"| {t:,.1f} {unit} | {spread(ratios('qt-launcher', 'qt-minimal-text', key))} |")
@@ -330,4 +344,5 @@ echo
 echo "Command: bench/startup/run.sh --rounds $rounds --wine-rounds $wine_rounds --idle-seconds $idle" \
      "--idle-repeats $idle_repeats --settle-ms $settle --linux-build ${linux_build#"$root"/}" \
      "$([ "$windows" -eq 1 ] && echo "--windows-build ${windows_build#"$root"/}" || echo '--no-windows')" \
+     "$([ "$linux" -eq 1 ] || echo '--no-linux')" \
      "$([ "$launcher_bin" = "$linux_build/quorvane-shell" ] || echo "--launcher $launcher_bin")"
