@@ -29,7 +29,10 @@
 # (25th-75th percentile) and full range. The idle load is measured by
 # running the launcher and its floor side by side over the same seconds,
 # `--idle-repeats` times. Under Wine one persistent wineserver, its services
-# up, serves both programs: neither pays a cold server.
+# up, serves every program: none pays a cold server. Beside the plain Win32
+# window (the goal's yardstick) runs minimal_win32_controls, the same window
+# with the launcher's manifest and one common control, what any window built
+# of version 6 of the common controls pays before it draws.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/packages.sh
@@ -92,7 +95,7 @@ probe=$linux_build/bench/startup/startup_probe
 if [ "$windows" -eq 1 ]; then
     log "building in $windows_build"
     [ -f "$windows_build/build.ninja" ] || cmake --preset windows -B "$windows_build" -DQS_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$windows_build" -j4 --target quorvane-shell minimal_win32 >/dev/null
+    cmake --build "$windows_build" -j4 --target quorvane-shell minimal_win32 minimal_win32_controls >/dev/null
 fi
 
 # ---- A private display and a game folder with all three editions ----
@@ -219,12 +222,14 @@ if [ "$windows" -eq 1 ]; then
     mkdir -p "$work/win/launcher" "$work/win/minimal"
     cp "$windows_build/quorvane-shell.exe" "$work/win/launcher/"
     cp "$windows_build/bench/startup/minimal_win32.exe" "$work/win/minimal/"
+    cp "$windows_build/bench/startup/minimal_win32_controls.exe" "$work/win/minimal/"
     wingame="Z:$game/"
     printf '[Paths]\r\nAppPath=%s\r\n' "${wingame//\//\\}" >"$work/win/launcher/quorvane-shell.ini"
 
     log "Wine: $wine_rounds rounds"
     alternate "$wine_rounds" "win-launcher|$caption|wine $work/win/launcher/quorvane-shell.exe" \
-        "win-minimal|minimal|wine $work/win/minimal/minimal_win32.exe"
+        "win-minimal|minimal|wine $work/win/minimal/minimal_win32.exe" \
+        "win-controls|minimal|wine $work/win/minimal/minimal_win32_controls.exe"
     stat -c %s "$windows_build/quorvane-shell.exe" >"$work/win-launcher-size.txt"
     stat -c %s "$windows_build/bench/startup/minimal_win32.exe" >"$work/win-minimal-size.txt"
 fi
@@ -310,7 +315,7 @@ if idle > 0:
 
 print("Beside the goals, same rounds:")
 print()
-print("| measure | launcher | minimal window | ÷ | with one line of text | ÷ |")
+print("| measure | launcher | minimal window | ÷ | Qt: with one line of text; Wine: with the launcher's manifest and one common control | ÷ |")
 print("| --- | --- | --- | --- | --- | --- |")
 for label, key, unit in [("Qt: exec to window mapped", "start_ms", "ms"), ("Qt: exec to first drawing", "drawn_ms", "ms"),
                          ("Qt: CPU time up to the first drawing", "drawn_cpu_ms", "ms"),
@@ -322,13 +327,17 @@ if os.path.exists(os.path.join(work, "win-launcher.txt")):
     for label, key, unit in [("Wine: exec to window mapped", "start_ms", "ms"), ("Wine: exec to first drawing", "drawn_ms", "ms"),
                              ("Wine: CPU time up to the first drawing", "drawn_cpu_ms", "ms"),
                              ("Wine: VmRSS of the Wine process", "rss_kb", "kB")]:
-        l, m = median_of("win-launcher", key), median_of("win-minimal", key)
-        print(f"| {label} | {l:,.1f} {unit} | {m:,.1f} {unit} | {spread(ratios('win-launcher', 'win-minimal', key))} | | |")
+        l, m, c = (median_of(n, key) for n in ("win-launcher", "win-minimal", "win-controls"))
+        print(f"| {label} | {l:,.1f} {unit} | {m:,.1f} {unit} | {spread(ratios('win-launcher', 'win-minimal', key))} "
+              f"| {c:,.1f} {unit} | {spread(ratios('win-launcher', 'win-controls', key))} |")
+    floor = ratios("win-controls", "win-minimal", "drawn_ms")
+    if floor:
+        print(f"| Wine: exec to first drawing, the window with one common control ÷ the plain one | | | {spread(floor)} | | |")
     size = [int(open(os.path.join(work, f"win-{n}-size.txt")).read()) for n in ("launcher", "minimal")]
     print(f"| Windows exe: file size (static, stripped) | {size[0]:,} B | {size[1]:,} B | {size[0] / size[1]:.0f}× | | |")
 print()
 firsts = []
-for name in ("qt-launcher", "qt-minimal", "qt-minimal-text", "win-launcher", "win-minimal"):
+for name in ("qt-launcher", "qt-minimal", "qt-minimal-text", "win-launcher", "win-minimal", "win-controls"):
     path = os.path.join(work, name + "-first.txt")
     if os.path.exists(path):
         m = re.search(r"drawn_ms=([-0-9.]+)", open(path).read())
