@@ -20,6 +20,11 @@ if(WIN32)
     # No link time in the PE header; ASLR (high-entropy where 64-bit) and
     # DEP asked for by name rather than left to the linker's defaults.
     add_link_options(-Wl,--no-insert-timestamp -Wl,--dynamicbase -Wl,--nxcompat)
+    # The static runtime and libraries bring far more than the program calls:
+    # each function and datum in its own section, the unreferenced ones left
+    # out of the exe, so there is less to map and relocate at every start.
+    add_compile_options(-ffunction-sections -fdata-sections)
+    add_link_options(-Wl,--gc-sections)
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
       add_link_options(-Wl,--high-entropy-va)
     endif()

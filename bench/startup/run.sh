@@ -7,13 +7,15 @@
 #   bench/startup/run.sh [--rounds N] [--wine-rounds N] [--idle-seconds S]
 #                        [--idle-repeats K] [--settle-ms MS]
 #                        [--linux-build DIR] [--windows-build DIR]
-#                        [--launcher FILE] [--no-windows] [--no-idle]
+#                        [--launcher FILE] [--no-windows] [--no-linux]
+#                        [--no-idle]
 #
 # Defaults: 25 rounds, 15 under Wine, idle 3 x 20 s, 300 ms settle,
 # build/startup-linux and build/startup-windows (configured from the `linux`
 # and `windows` presets with tests off, so only what is timed gets built).
 # --launcher times another build of the Linux launcher (main's, say) instead
-# of the one built here. About 3 minutes with Wine, 2 without.
+# of the one built here. --no-linux times the Windows exe alone (the probe is
+# still built natively). About 3 minutes with Wine, 2 without.
 #
 # The Qt programs run as a player does, as an ordinary user: run by root (a
 # build machine, a CI container), as the user qs-player (scripts/lib/player.sh).
@@ -32,7 +34,10 @@
 # (25th-75th percentile) and full range. The idle load is measured by
 # running the launcher and its floor side by side over the same seconds,
 # `--idle-repeats` times. Under Wine one persistent wineserver, its services
-# up, serves both programs: neither pays a cold server.
+# up, serves every program: none pays a cold server. Beside the plain Win32
+# window (the goal's yardstick) runs minimal_win32_controls, the same window
+# with the launcher's manifest and one common control, what any window built
+# of version 6 of the common controls pays before it draws.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/packages.sh
@@ -50,6 +55,7 @@ linux_build=$root/build/startup-linux
 windows_build=$root/build/startup-windows
 launcher_bin=
 windows=1
+linux=1
 while [ $# -gt 0 ]; do
     case "$1" in
         --rounds) rounds=$2; shift 2 ;;
@@ -61,8 +67,9 @@ while [ $# -gt 0 ]; do
         --windows-build) windows_build=$(realpath -m "$2"); shift 2 ;;
         --launcher) launcher_bin=$(realpath -m "$2"); shift 2 ;;
         --no-windows) windows=0; shift ;;
+        --no-linux) linux=0; idle=0; shift ;;
         --no-idle) idle=0; shift ;;
-        *) sed -n '2,16p' "$0" >&2; exit 2 ;;
+        *) sed -n '2,18p' "$0" >&2; exit 2 ;;
     esac
 done
 
@@ -85,14 +92,18 @@ if [ -f "$linux_build/build.ninja" ]; then
 else
     cmake --preset linux -B "$linux_build" -DQS_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$linux_build" -j4 --target quorvane-shell minimal_qt startup_probe idle_floor >/dev/null
+if [ "$linux" -eq 1 ]; then
+    cmake --build "$linux_build" -j4 --target quorvane-shell minimal_qt startup_probe idle_floor >/dev/null
+else
+    cmake --build "$linux_build" -j4 --target startup_probe >/dev/null
+fi
 probe=$linux_build/bench/startup/startup_probe
 [ -x "$probe" ] || { echo "run.sh: no startup_probe: install libx11-dev and libxdamage-dev" >&2; exit 1; }
 [ -n "$launcher_bin" ] || launcher_bin=$linux_build/quorvane-shell
 if [ "$windows" -eq 1 ]; then
     log "building in $windows_build"
     [ -f "$windows_build/build.ninja" ] || cmake --preset windows -B "$windows_build" -DQS_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$windows_build" -j4 --target quorvane-shell minimal_win32 >/dev/null
+    cmake --build "$windows_build" -j4 --target quorvane-shell minimal_win32 minimal_win32_controls >/dev/null
 fi
 
 # ---- A private display and a game folder with all three editions ----
@@ -118,8 +129,10 @@ game=$work/game
 mkdir -p "$game/Data" "$game/Data_Dru" "$game/Data_Pav" "$work/qt/launcher" "$work/qt/minimal"
 # The window only checks that the editions' files exist.
 touch "$game/quorvane.exe" "$game/quorvanedru.exe" "$game/quorvanepav.exe"
-cp "$launcher_bin" "$work/qt/launcher/quorvane-shell"
-cp "$linux_build/bench/startup/minimal_qt" "$work/qt/minimal/"
+if [ "$linux" -eq 1 ]; then
+    cp "$launcher_bin" "$work/qt/launcher/quorvane-shell"
+    cp "$linux_build/bench/startup/minimal_qt" "$work/qt/minimal/"
+fi
 printf '[Paths]\nAppPath=%s/\n' "$game" >"$work/qt/launcher/quorvane-shell.ini"
 # The player's own: the game folder and the launcher's, which writes beside itself.
 qs_player_owns "$game" "$work/qt"
@@ -163,11 +176,13 @@ alternate() {  # n spec...
 caption="Quorvane: Kel, Dru, Pav: shell v1.1"
 
 # ---- Linux: start-up and memory ----
-log "Qt: $rounds rounds on $DISPLAY"
-run_as=as_player
-alternate "$rounds" "qt-launcher|$caption|$work/qt/launcher/quorvane-shell" \
-    "qt-minimal|minimal|$work/qt/minimal/minimal_qt" \
-    "qt-minimal-text|minimal|$work/qt/minimal/minimal_qt --text"
+if [ "$linux" -eq 1 ]; then
+    log "Qt: $rounds rounds on $DISPLAY"
+    run_as=as_player
+    alternate "$rounds" "qt-launcher|$caption|$work/qt/launcher/quorvane-shell" \
+        "qt-minimal|minimal|$work/qt/minimal/minimal_qt" \
+        "qt-minimal-text|minimal|$work/qt/minimal/minimal_qt --text"
+fi
 
 # ---- Linux: idle load, the launcher and its floor side by side ----
 if [ "$idle" -gt 0 ]; then
@@ -220,13 +235,15 @@ if [ "$windows" -eq 1 ]; then
     mkdir -p "$work/win/launcher" "$work/win/minimal"
     cp "$windows_build/quorvane-shell.exe" "$work/win/launcher/"
     cp "$windows_build/bench/startup/minimal_win32.exe" "$work/win/minimal/"
+    cp "$windows_build/bench/startup/minimal_win32_controls.exe" "$work/win/minimal/"
     wingame="Z:$game/"
     printf '[Paths]\r\nAppPath=%s\r\n' "${wingame//\//\\}" >"$work/win/launcher/quorvane-shell.ini"
 
     log "Wine: $wine_rounds rounds"
     run_as=
     alternate "$wine_rounds" "win-launcher|$caption|wine $work/win/launcher/quorvane-shell.exe" \
-        "win-minimal|minimal|wine $work/win/minimal/minimal_win32.exe"
+        "win-minimal|minimal|wine $work/win/minimal/minimal_win32.exe" \
+        "win-controls|minimal|wine $work/win/minimal/minimal_win32_controls.exe"
     stat -c %s "$windows_build/quorvane-shell.exe" >"$work/win-launcher-size.txt"
     stat -c %s "$windows_build/bench/startup/minimal_win32.exe" >"$work/win-minimal-size.txt"
 fi
@@ -282,12 +299,14 @@ def goal(label, values, bound, unit_line):
 
 print("| goal: ours ÷ yardstick, per round | median ratio (middle half; range; rounds) | medians of the times | goal | |")
 print("| --- | --- | --- | --- | --- |")
-goal("Linux: exec to window mapped ÷ minimal Qt window with one line of text",
-     ratios("qt-launcher", "qt-minimal-text", "start_ms"), 1.2,
-     f"{median_of('qt-launcher', 'start_ms'):.1f} ms ÷ {median_of('qt-minimal-text', 'start_ms'):.1f} ms")
-goal("Linux: resident memory (VmRSS) ÷ the same window",
-     ratios("qt-launcher", "qt-minimal-text", "rss_kb"), 1.05,
-     f"{median_of('qt-launcher', 'rss_kb'):,.0f} kB ÷ {median_of('qt-minimal-text', 'rss_kb'):,.0f} kB")
+linux = os.path.exists(os.path.join(work, "qt-launcher.txt"))
+if linux:
+    goal("Linux: exec to window mapped ÷ minimal Qt window with one line of text",
+         ratios("qt-launcher", "qt-minimal-text", "start_ms"), 1.2,
+         f"{median_of('qt-launcher', 'start_ms'):.1f} ms ÷ {median_of('qt-minimal-text', 'start_ms'):.1f} ms")
+    goal("Linux: resident memory (VmRSS) ÷ the same window",
+         ratios("qt-launcher", "qt-minimal-text", "rss_kb"), 1.05,
+         f"{median_of('qt-launcher', 'rss_kb'):,.0f} kB ÷ {median_of('qt-minimal-text', 'rss_kb'):,.0f} kB")
 if idle > 0:
     reps = []
     for r in rows("idle").values():
@@ -310,11 +329,11 @@ if idle > 0:
 
 print("Beside the goals, same rounds:")
 print()
-print("| measure | launcher | minimal window | ÷ | with one line of text | ÷ |")
+print("| measure | launcher | minimal window | ÷ | Qt: with one line of text; Wine: with the launcher's manifest and one common control | ÷ |")
 print("| --- | --- | --- | --- | --- | --- |")
 for label, key, unit in [("Qt: exec to window mapped", "start_ms", "ms"), ("Qt: exec to first drawing", "drawn_ms", "ms"),
                          ("Qt: CPU time up to the first drawing", "drawn_cpu_ms", "ms"),
-                         ("Qt: VmRSS", "rss_kb", "kB"), ("Qt: Pss", "pss_kb", "kB")]:
+                         ("Qt: VmRSS", "rss_kb", "kB"), ("Qt: Pss", "pss_kb", "kB")] if linux else []:
     l, m, t = (median_of(n, key) for n in ("qt-launcher", "qt-minimal", "qt-minimal-text"))
     print(f"| {label} | {l:,.1f} {unit} | {m:,.1f} {unit} | {spread(ratios('qt-launcher', 'qt-minimal', key))} "
           f"| {t:,.1f} {unit} | {spread(ratios('qt-launcher', 'qt-minimal-text', key))} |")
@@ -322,13 +341,17 @@ if os.path.exists(os.path.join(work, "win-launcher.txt")):
     for label, key, unit in [("Wine: exec to window mapped", "start_ms", "ms"), ("Wine: exec to first drawing", "drawn_ms", "ms"),
                              ("Wine: CPU time up to the first drawing", "drawn_cpu_ms", "ms"),
                              ("Wine: VmRSS of the Wine process", "rss_kb", "kB")]:
-        l, m = median_of("win-launcher", key), median_of("win-minimal", key)
-        print(f"| {label} | {l:,.1f} {unit} | {m:,.1f} {unit} | {spread(ratios('win-launcher', 'win-minimal', key))} | | |")
+        l, m, c = (median_of(n, key) for n in ("win-launcher", "win-minimal", "win-controls"))
+        print(f"| {label} | {l:,.1f} {unit} | {m:,.1f} {unit} | {spread(ratios('win-launcher', 'win-minimal', key))} "
+              f"| {c:,.1f} {unit} | {spread(ratios('win-launcher', 'win-controls', key))} |")
+    floor = ratios("win-controls", "win-minimal", "drawn_ms")
+    if floor:
+        print(f"| Wine: exec to first drawing, the window with one common control ÷ the plain one | | | {spread(floor)} | | |")
     size = [int(open(os.path.join(work, f"win-{n}-size.txt")).read()) for n in ("launcher", "minimal")]
     print(f"| Windows exe: file size (static, stripped) | {size[0]:,} B | {size[1]:,} B | {size[0] / size[1]:.0f}× | | |")
 print()
 firsts = []
-for name in ("qt-launcher", "qt-minimal", "qt-minimal-text", "win-launcher", "win-minimal"):
+for name in ("qt-launcher", "qt-minimal", "qt-minimal-text", "win-launcher", "win-minimal", "win-controls"):
     path = os.path.join(work, name + "-first.txt")
     if os.path.exists(path):
         m = re.search(r"drawn_ms=([-0-9.]+)", open(path).read())
@@ -344,4 +367,5 @@ echo
 echo "Command: bench/startup/run.sh --rounds $rounds --wine-rounds $wine_rounds --idle-seconds $idle" \
      "--idle-repeats $idle_repeats --settle-ms $settle --linux-build ${linux_build#"$root"/}" \
      "$([ "$windows" -eq 1 ] && echo "--windows-build ${windows_build#"$root"/}" || echo '--no-windows')" \
+     "$([ "$linux" -eq 1 ] || echo '--no-linux')" \
      "$([ "$launcher_bin" = "$linux_build/quorvane-shell" ] || echo "--launcher $launcher_bin")"

@@ -52,8 +52,6 @@ void TFormMain::CreateControls() {
         const ui::Rect b = ui::Scaled(ui::kButtonRects[i], dpi_);
         *named[i] = win32::CreatePictureButton(handle_, win32::kFirstButtonId + i, instance_, b.left, b.top,
                                                b.width, b.height, WideFromUtf8(ui::kButtonTooltips[i]));
-        pictures_[static_cast<size_t>(i)].Reset(static_cast<HBITMAP>(
-            LoadImageW(instance_, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     }
     // The default button while it is shown: its text is also its name for screen readers.
     const ui::Rect c = ui::Scaled(ui::kChooseFolderRect, dpi_);
@@ -122,7 +120,7 @@ void TFormMain::DrawButton(const DRAWITEMSTRUCT& item, Button button) {
     const auto i = static_cast<size_t>(ui::Index(button));
     HBITMAP shown = scaledPictures_[i]                                   ? scaledPictures_[i].get()
                     : ui::PictureScale(dpi_) == 2 && pictures2x_[i] ? pictures2x_[i].get()
-                                                                     : pictures_[i].get();
+                                                                     : Picture(i);
     win32::DrawPictureButton(item, shown, dpi_, active_ == button,
                              ui::DrawnAsDefault(button, OfferedNow(), FocusedButton()));
 }
@@ -134,12 +132,22 @@ void TFormMain::MakePictures() {
         if (ui::PictureScale(dpi_) == 2 && !pictures2x_[n])
             pictures2x_[n].Reset(win32::LoadPngPicture(instance_, kPicture2xIds[i]));
         // The drawing nearest the density; the 96-dpi one where the larger can't be read.
-        HBITMAP nearest = ui::PictureScale(dpi_) == 2 && pictures2x_[n] ? pictures2x_[n].get() : pictures_[n].get();
+        HBITMAP nearest = ui::PictureScale(dpi_) == 2 && pictures2x_[n] ? pictures2x_[n].get() : Picture(n);
         scaledPictures_[n].Reset();
         const SIZE has = PictureSize(nearest);
         if (nearest && (has.cx != wanted.cx || has.cy != wanted.cy))
             scaledPictures_[n].Reset(win32::ScaledPicture(nearest, wanted.cx, wanted.cy));
     }
+}
+
+HBITMAP TFormMain::Picture(size_t i) {
+    // Tried once: a picture that can't be read is drawn black, as it always was.
+    if (!picturesTried_[i]) {
+        picturesTried_[i] = true;
+        pictures_[i].Reset(static_cast<HBITMAP>(LoadImageW(instance_, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP,
+                                                           0, 0, LR_CREATEDIBSECTION)));
+    }
+    return pictures_[i].get();
 }
 
 HWND TFormMain::ButtonOf(Button button) const {

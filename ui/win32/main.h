@@ -102,6 +102,10 @@ private:
     bool OnSetCursor(HWND window, UINT hitTest);
     void DrawButton(const DRAWITEMSTRUCT& item, qs::ui::Button button);
     void MakePictures();
+    // Button i's picture as drawn (96 dpi), read from the resources when first
+    // needed: the buttons are hidden until the first tick, so the first drawing
+    // of the window has none to wait for.
+    HBITMAP Picture(size_t i);
     HWND ButtonOf(qs::ui::Button button) const;
     std::optional<qs::ui::Button> ButtonFor(HWND window) const;
     void ShowEdition(qs::ui::Button button, bool shown) override;
@@ -170,6 +174,7 @@ private:
     // first needed; and the ones shown, resampled for the window's density
     // where neither fits it (empty: the drawn one is shown as it is).
     std::array<qs::win32::Bitmap, qs::ui::kButtonCount> pictures_{};
+    std::array<bool, qs::ui::kButtonCount> picturesTried_{};
     std::array<qs::win32::Bitmap, qs::ui::kButtonCount> pictures2x_{};
     std::array<qs::win32::Bitmap, qs::ui::kButtonCount> scaledPictures_{};
     qs::win32::Icon smallIcon_, bigIcon_;  // set for a density other than 96 dpi
