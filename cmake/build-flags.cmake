@@ -68,7 +68,9 @@ endif()
 # its own, lld puts the ones start-up runs (cmake/startup-functions.txt, made
 # by scripts/startup-functions) first, and cmake/startup-first.ld moves the
 # start's .init and the calls' .plt in front of them: the rest of the code is
-# never read in. A sanitized build is left in the usual order.
+# never read in. The same script puts the pictures at twice the size, which a
+# start at 1x never reads, beside the unwinding tables, which no start reads.
+# A sanitized build is left in the usual order.
 if(NOT QS_SANITIZE)
   add_compile_options(-ffunction-sections)
   include(CheckLinkerFlag)

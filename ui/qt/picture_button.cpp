@@ -5,9 +5,9 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "freed_memory.h"
 #include "png_picture.h"
 #include "scale.h"
-#include "freed_memory.h"
 #include "window_logic.h"
 
 namespace ui = qs::ui;
