@@ -5,6 +5,19 @@
 option(QS_HARDENING "Debian's hardening flags: stack protector, fortified calls, full RELRO, PIE" ON)
 option(QS_SANITIZE "AddressSanitizer and UndefinedBehaviorSanitizer in every native program" OFF)
 
+# Links `target` with the start-up functions first (see below), where lld is there.
+function(qs_link_startup_first target)
+  if(QS_SANITIZE OR NOT QS_HAVE_LLD)
+    return()
+  endif()
+  set(order ${PROJECT_SOURCE_DIR}/cmake/startup-functions.txt)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/startup-first.ld)
+  # A name in the list that is no longer in the program is passed over.
+  target_link_options(${target} PRIVATE -fuse-ld=lld "LINKER:--symbol-ordering-file=${order}"
+                      "LINKER:--no-warn-symbol-ordering" "LINKER:-T,${script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order} ${script})
+endfunction()
+
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   return()
 endif()
@@ -52,4 +65,22 @@ if(QS_HARDENING)
     add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
   add_link_options(-Wl,-z,relro -Wl,-z,now)
+endif()
+
+# The Linux launcher's start-up runs about 160 kB of its 650 kB of code, here
+# and there, and the kernel maps up to 64 kB of a program's file around every
+# page touched: all of it came to be resident. Each function in a section of
+# its own, lld puts the ones start-up runs (cmake/startup-functions.txt, made
+# by scripts/startup-functions) first, and cmake/startup-first.ld moves the
+# start's .init and the calls' .plt in front of them: the rest of the code is
+# never read in. The same script puts the pictures at twice the size, which a
+# start at 1x never reads, beside the unwinding tables, which no start reads.
+# A sanitized build is left in the usual order.
+if(NOT QS_SANITIZE)
+  add_compile_options(-ffunction-sections)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" QS_HAVE_LLD)
+  if(NOT QS_HAVE_LLD)
+    message(STATUS "No lld (package lld): the launcher's start-up code is linked in the usual order")
+  endif()
 endif()

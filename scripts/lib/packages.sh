@@ -1,6 +1,6 @@
 # The Debian packages the project builds and tests with, and their installer.
 
-QS_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins)
+QS_BUILD_PACKAGES=(cmake ninja-build g++ lld pkg-config qt6-base-dev qt6-qpa-plugins)
 # The game controller: SDL's headers (the window loads the library itself at run time).
 QS_BUILD_PACKAGES+=(libsdl2-dev)
 QS_TEST_PACKAGES=("${QS_BUILD_PACKAGES[@]}"

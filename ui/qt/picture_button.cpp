@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "freed_memory.h"
 #include "png_picture.h"
 #include "scale.h"
 #include "window_logic.h"
@@ -22,6 +23,8 @@ const QPixmap& PictureButton::Drawing(int scale) {
         QString name = picture_;
         if (scale == 2) name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
         drawing = qs::qt::PngPicture(name);
+        // The decoder's buffers, and this paint's frame, are of no more use.
+        qs::qt::ReleaseFreedMemorySoon();
         if (drawing.isNull() && scale == 2) return Drawing(1);
     }
     return drawing;
