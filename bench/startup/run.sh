@@ -10,7 +10,7 @@
 #                        [--launcher FILE] [--no-windows] [--no-linux]
 #                        [--no-idle]
 #
-# Defaults: 25 rounds, 15 under Wine, idle 3 x 20 s, 300 ms settle,
+# Defaults: 25 rounds, 15 under Wine, idle 3 x 20 s (on one core), 300 ms settle,
 # build/startup-linux and build/startup-windows (configured from the `linux`
 # and `windows` presets with tests off, so only what is timed gets built).
 # --launcher times another build of the Linux launcher (main's, say) instead
@@ -188,21 +188,25 @@ fi
 if [ "$idle" -gt 0 ]; then
     log "Qt: idle load, $idle_repeats x ${idle} s"
     : >"$work/idle.txt"
+    # All four on one core: a wake-up's cost differs from core to core and
+    # from moment to moment in a virtual machine by more than the tick costs,
+    # and the ratio compares programs that met the same.
+    pin=(taskset -c "$(($(nproc) - 1))")
     for k in $(seq 1 "$idle_repeats"); do
-        as_player "$probe" --title "$caption" --settle-ms 2000 --idle-s "$idle" -- "$work/qt/launcher/quorvane-shell" \
+        as_player "${pin[@]}" "$probe" --title "$caption" --settle-ms 2000 --idle-s "$idle" -- "$work/qt/launcher/quorvane-shell" \
             >"$work/idle-launcher.txt" &
         a=$!
         # The floor of anything woken ten times a second: an empty 100 ms Qt
         # timer, plus what the tick's own system calls cost over the bare
         # wake-up (idle_floor without any toolkit).
-        as_player "$probe" --title minimal --settle-ms 2000 --idle-s "$idle" -- "$work/qt/minimal/minimal_qt" --timer \
+        as_player "${pin[@]}" "$probe" --title minimal --settle-ms 2000 --idle-s "$idle" -- "$work/qt/minimal/minimal_qt" --timer \
             >"$work/idle-timer.txt" &
         b=$!
         sleep 2
-        "$linux_build/bench/startup/idle_floor" "$work/qt/launcher/quorvane-shell.ini" "$game/" "$idle" \
+        "${pin[@]}" "$linux_build/bench/startup/idle_floor" "$work/qt/launcher/quorvane-shell.ini" "$game/" "$idle" \
             >"$work/idle-calls.txt" &
         c=$!
-        "$linux_build/bench/startup/idle_floor" "$work/qt/launcher/quorvane-shell.ini" "$game/" "$idle" --sleep-only \
+        "${pin[@]}" "$linux_build/bench/startup/idle_floor" "$work/qt/launcher/quorvane-shell.ini" "$game/" "$idle" --sleep-only \
             >"$work/idle-sleep.txt" &
         d=$!
         pct() { sed -n 's/.*idle_cpu_pct=\([-0-9.]*\).*/\1/p' "$work/idle-$1.txt"; }
